@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tavrel need, from Debian's
+# packages. Idempotent: packages already present are left alone, and apt-get
+# runs only when something is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build clang pkg-config
+  qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools libqt6sql6-sqlite
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qttest qml6-module-qtqml-models
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}" >&2
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
