@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel
+
+ApplicationWindow {
+    id: window
+
+    function showScreen() {
+        page.setSource(navigator.view, {
+                "screen": navigator.screen
+            });
+    }
+
+    width: 420
+    height: 820
+    minimumWidth: 320
+    minimumHeight: 480
+    visible: true
+    title: "Tavrel"
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.accent
+    Component.onCompleted: showScreen()
+
+    Loader {
+        id: page
+
+        objectName: "page"
+        anchors.fill: parent
+        focus: true
+    }
+
+    Connections {
+        function onScreenChanged() {
+            window.showScreen();
+        }
+
+        target: navigator
+    }
+
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", "Back"]
+        enabled: !messageBox.open
+        onActivated: navigator.back()
+    }
+
+    Notice {
+        text: navigator.screen ? navigator.screen.notice : ""
+    }
+
+    MessageBox {
+        model: messageBox
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// An icon button of the title bar, bound to a screen's button control.
+ToolButton {
+    id: button
+
+    property var control: null
+    property string iconName
+
+    objectName: control ? control.name : ""
+    visible: !!control && control.visible
+    enabled: !!control && control.enabled
+    display: AbstractButton.IconOnly
+    icon.source: Theme.asset(iconName)
+    icon.color: "white"
+    icon.width: 24
+    icon.height: 24
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: control ? control.caption : ""
+    ToolTip.visible: hovered && !!control
+    ToolTip.text: control ? control.caption : ""
+    ToolTip.delay: 600
+    onClicked: control.tap()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A caption above a one-line input bound to a screen's input control. The
+// input carries the control's name; a masked control hides what is typed.
+ColumnLayout {
+    id: root
+
+    required property var control
+    property alias field: field
+    // Buttons placed at the right of the input (show, copy, dial ...).
+    default property alias trailing: trailingRow.data
+
+    signal accepted
+
+    visible: control.visible
+    spacing: 0
+
+    Label {
+        text: root.control.caption
+        visible: text !== ""
+        color: field.activeFocus ? Theme.primary : Theme.secondaryText
+        font.pixelSize: 13
+        Layout.fillWidth: true
+    }
+
+    RowLayout {
+        spacing: 2
+        Layout.fillWidth: true
+
+        TextField {
+            id: field
+
+            objectName: root.control.name
+            text: root.control.text
+            enabled: root.control.enabled
+            placeholderText: root.control.placeholder
+            echoMode: root.control.masked ? TextInput.Password : TextInput.Normal
+            inputMethodHints: root.control.masked ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase) : Qt.ImhNone
+            selectByMouse: true
+            Layout.fillWidth: true
+            Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
+            Accessible.passwordEdit: root.control.masked
+            onTextEdited: root.control.edit(text)
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    root.control.noteFocus();
+            }
+            onAccepted: root.accepted()
+            Component.onCompleted: {
+                if (root.control.focused)
+                    forceActiveFocus();
+            }
+
+            Connections {
+                function onFocusRequested() {
+                    field.forceActiveFocus();
+                }
+
+                target: root.control
+            }
+        }
+
+        Row {
+            id: trailingRow
+
+            Layout.alignment: Qt.AlignVCenter
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The title bar: home and back at the start, the title, the screen's own
+// actions, and the log-out button at the end.
+ToolBar {
+    id: bar
+
+    required property var screen
+    default property alias actions: actionRow.data
+
+    Material.background: Theme.primary
+    Material.foreground: "white"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 0
+
+        BarButton {
+            control: bar.screen.controls.btnHome ?? null
+            iconName: "home"
+        }
+
+        BarButton {
+            control: bar.screen.controls.btnBack ?? null
+            iconName: "back"
+        }
+
+        Label {
+            objectName: "title"
+            text: bar.screen.title
+            elide: Text.ElideRight
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            color: "white"
+            leftPadding: 8
+            Layout.fillWidth: true
+            Accessible.role: Accessible.TitleBar
+            Accessible.name: text
+        }
+
+        Row {
+            id: actionRow
+        }
+
+        BarButton {
+            control: bar.screen.controls.btnLogOut ?? null
+            iconName: "exit"
+        }
+    }
+}

@@ -1,0 +1,147 @@
+#include "navigator.h"
+
+#include "app/guard.h"
+#include "app/platform.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+
+namespace tavrel {
+
+namespace {
+// Counts screen instances, so the promise that only the top screen is alive
+// can be checked.
+std::atomic<int> g_live{0};
+} // namespace
+
+void ScreenRegistry::add(const QString& screenClass, ScreenFactory make, const QString& view) {
+    entries_[screenClass] = Entry{std::move(make), view};
+}
+
+const ScreenRegistry::Entry* ScreenRegistry::find(const QString& screenClass) const {
+    const auto it = entries_.find(screenClass);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+QStringList ScreenRegistry::names() const {
+    QStringList out;
+    for (const auto& [name, entry] : entries_) {
+        out << name;
+    }
+    return out;
+}
+
+Tavrel::Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBase)
+    : context_(context), registry_(registry), viewBase_(std::move(viewBase)) {
+    context_.navigator = this;
+}
+
+Tavrel::~Tavrel() {
+    retired_.clear();
+    if (current_) {
+        current_.reset();
+        --g_live;
+    }
+    if (context_.navigator == this) {
+        context_.navigator = nullptr;
+    }
+}
+
+void Tavrel::start() {
+    push(QString::fromLatin1(kFirstScreen));
+}
+
+bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
+    const ScreenRegistry::Entry* how = registry_.find(screenClass);
+    if (!how) {
+        reportFailure(
+            "navigation",
+            ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
+        return false;
+    }
+    stack_.push_back(Entry{screenClass, data});
+    if (!show(stack_.back(), *how)) {
+        stack_.pop_back();
+        return false;
+    }
+    return true;
+}
+
+bool Tavrel::back() {
+    if (stack_.size() <= 1 || context_.platform.messageOpen()) {
+        return false;
+    }
+    Entry top = std::move(stack_.back());
+    stack_.pop_back();
+    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
+    if (!how || !show(stack_.back(), *how)) {
+        stack_.push_back(std::move(top));
+        return false;
+    }
+    return true;
+}
+
+bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how) {
+    std::unique_ptr<ScreenInstance> next;
+    const bool made =
+        runGuarded("opening a screen", [&] { next = how.make(context_, entry.data); });
+    if (!made || !next) {
+        return false; // the screen on show stays
+    }
+    ++g_live;
+    retire();
+    current_ = std::move(next);
+    emit screenChanged();
+    // The creation handler runs once the screen is on top, as the screen's
+    // controls already exist.
+    ScreenInstance* shown = current_.get();
+    runGuarded("starting a screen", [shown] { shown->created(); });
+    return true;
+}
+
+void Tavrel::retire() {
+    if (!current_) {
+        return;
+    }
+    // The handler that moved on may still be running on the old screen (it
+    // may, for instance, clear a label after pushing), so it goes away only
+    // once control is back in the event loop.
+    retired_.push_back(std::move(current_));
+    if (!reapQueued_) {
+        reapQueued_ = true;
+        QMetaObject::invokeMethod(this, &Tavrel::reap, Qt::QueuedConnection);
+    }
+}
+
+void Tavrel::reap() {
+    reapQueued_ = false;
+    auto gone = std::move(retired_);
+    retired_.clear();
+    for (auto& screen : gone) {
+        screen.reset();
+        --g_live;
+    }
+}
+
+int Tavrel::liveScreens() {
+    return g_live.load();
+}
+
+QString Tavrel::screenClass() const {
+    return stack_.empty() ? QString() : stack_.back().screenClass;
+}
+
+QUrl Tavrel::view() const {
+    if (stack_.empty()) {
+        return {};
+    }
+    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
+    return how ? viewBase_.resolved(QUrl(how->view)) : QUrl();
+}
+
+const DataRecord* Tavrel::currentData() const {
+    return stack_.empty() ? nullptr : &stack_.back().data;
+}
+
+} // namespace tavrel

@@ -1,0 +1,110 @@
+// Tavrel, the application class: it owns the screen stack.
+//
+// The stack holds entries {screen class, data record}. Only the top screen
+// is alive: every push makes a new instance, and the back action rebuilds the
+// screen below from its entry, so its creation handler runs again. Memory and
+// open connections stay flat however deep the stack grows.
+#pragma once
+
+#include "app/context.h"
+#include "app/view_data.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tavrel {
+
+// The part of a screen the navigator sees.
+class ScreenInstance : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // The creation handler, run once the screen's controls exist.
+    virtual void created() = 0;
+};
+
+using ScreenFactory =
+    std::function<std::unique_ptr<ScreenInstance>(AppContext&, const DataRecord&)>;
+
+class ScreenRegistry {
+public:
+    struct Entry {
+        ScreenFactory make;
+        QString view; // the QML file that lays the screen out
+    };
+
+    void add(const QString& screenClass, ScreenFactory make, const QString& view);
+    const Entry* find(const QString& screenClass) const;
+    QStringList names() const;
+
+private:
+    std::map<QString, Entry> entries_;
+};
+
+class Tavrel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* screen READ screen NOTIFY screenChanged)
+    Q_PROPERTY(QString screenClass READ screenClass NOTIFY screenChanged)
+    Q_PROPERTY(QUrl view READ view NOTIFY screenChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY screenChanged)
+
+public:
+    static constexpr const char* kFirstScreen = "TavrelHome";
+
+    Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBase = {});
+    ~Tavrel() override;
+
+    // Makes TavrelHome the first screen; nothing else happens at start.
+    void start();
+
+    // Makes a new instance of the class, hands it the record, puts it on top
+    // and shows it. A class that is not (yet) part of the app is refused with
+    // a line on stderr. Returns whether the push happened.
+    bool push(const QString& screenClass, const DataRecord& data = {});
+
+    // The platform's back action: removes the top entry and rebuilds the one
+    // below. Does nothing on the first screen or while a message box is up.
+    Q_INVOKABLE bool back();
+
+    QObject* screen() const { return current_.get(); }
+    ScreenInstance* currentScreen() const { return current_.get(); }
+    QString screenClass() const;
+    QUrl view() const;
+    int depth() const { return static_cast<int>(stack_.size()); }
+    const DataRecord* currentData() const;
+
+    // Destroys the screens that have left the top. Runs from the event loop
+    // once the handler that moved on has finished; tests may call it.
+    Q_INVOKABLE void reap();
+
+    // Number of screen instances alive, the top one included.
+    static int liveScreens();
+
+signals:
+    void screenChanged();
+
+private:
+    struct Entry {
+        QString screenClass;
+        DataRecord data;
+    };
+
+    bool show(const Entry& entry, const ScreenRegistry::Entry& how);
+    void retire();
+
+    AppContext& context_;
+    const ScreenRegistry& registry_;
+    QUrl viewBase_;
+    std::vector<Entry> stack_;
+    std::unique_ptr<ScreenInstance> current_;
+    std::vector<std::unique_ptr<ScreenInstance>> retired_;
+    bool reapQueued_ = false;
+};
+
+} // namespace tavrel

@@ -1,0 +1,47 @@
+#include "platform.h"
+
+namespace tavrel {
+
+QString messageIconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Add:
+        return QStringLiteral("add");
+    case MessageIcon::Alert:
+        return QStringLiteral("alert");
+    case MessageIcon::Cancel:
+        return QStringLiteral("cancel");
+    case MessageIcon::Clear:
+        return QStringLiteral("clear");
+    case MessageIcon::Close:
+        return QStringLiteral("close");
+    case MessageIcon::Delete:
+        return QStringLiteral("delete");
+    case MessageIcon::Edit:
+        return QStringLiteral("edit");
+    case MessageIcon::Help:
+        return QStringLiteral("help");
+    case MessageIcon::Info:
+        return QStringLiteral("info");
+    case MessageIcon::More:
+        return QStringLiteral("more");
+    case MessageIcon::Save:
+        return QStringLiteral("save");
+    }
+    return {};
+}
+
+QString messageButtonName(MessageButton button) {
+    switch (button) {
+    case MessageButton::Ok:
+        return QStringLiteral("OK");
+    case MessageButton::Cancel:
+        return QStringLiteral("Cancel");
+    case MessageButton::Yes:
+        return QStringLiteral("Yes");
+    case MessageButton::No:
+        return QStringLiteral("No");
+    }
+    return {};
+}
+
+} // namespace tavrel

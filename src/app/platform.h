@@ -1,0 +1,61 @@
+// What the screens ask of the device: message boxes, the clipboard, opening
+// an address, the clock, repeating timers and ending the app. The app runs on
+// the Qt implementation; the tests drive the screens through a recording one.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavrel {
+
+enum class MessageIcon { Add, Alert, Cancel, Clear, Close, Delete, Edit, Help, Info, More, Save };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageButton { Ok, Cancel, Yes, No };
+
+struct Message {
+    MessageIcon icon = MessageIcon::Alert;
+    QString title;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Stops its timer when destroyed.
+class TimerHandle {
+public:
+    virtual ~TimerHandle() = default;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Shows a modal box and returns at once; `onAnswer` runs with the button
+    // the user pressed, after which the box is gone.
+    virtual void showMessage(const Message& message,
+                             std::function<void(MessageButton)> onAnswer) = 0;
+    // True while a message box waits for its answer.
+    virtual bool messageOpen() const = 0;
+
+    // Replaces the clipboard's content; the empty text empties it. A secret
+    // is marked so that clipboard managers do not keep it in their history.
+    virtual void copyToClipboard(const QString& text, bool secret) = 0;
+
+    // Hands an address to the handler the platform has for its scheme.
+    virtual void openUrl(const QString& address) = 0;
+
+    // Milliseconds since 1970-01-01 UTC.
+    virtual qint64 nowMillis() const = 0;
+
+    virtual std::unique_ptr<TimerHandle> startTimer(int periodMillis,
+                                                    std::function<void()> onTick) = 0;
+
+    // Ends the application at once.
+    virtual void quit() = 0;
+};
+
+QString messageIconName(MessageIcon icon);
+QString messageButtonName(MessageButton button);
+
+} // namespace tavrel

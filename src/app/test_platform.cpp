@@ -1,0 +1,82 @@
+#include "test_platform.h"
+
+namespace tavrel {
+
+class TestPlatform::Handle : public TimerHandle {
+public:
+    Handle(TestPlatform& owner, int id) : owner_(owner), id_(id) {}
+    ~Handle() override { owner_.timers_.erase(id_); }
+
+private:
+    TestPlatform& owner_;
+    int id_;
+};
+
+void TestPlatform::showMessage(const Message& message,
+                               std::function<void(MessageButton)> onAnswer) {
+    messages.push_back({message, false, MessageButton::Ok});
+    pending_.push_back({messages.size() - 1, std::move(onAnswer)});
+}
+
+bool TestPlatform::messageOpen() const {
+    return !pending_.empty();
+}
+
+const Message* TestPlatform::openMessage() const {
+    return pending_.empty() ? nullptr : &messages[pending_.front().index].message;
+}
+
+bool TestPlatform::press(MessageButton button) {
+    if (pending_.empty()) {
+        return false;
+    }
+    PendingBox box = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    messages[box.index].answered = true;
+    messages[box.index].answer = button;
+    if (box.onAnswer) {
+        box.onAnswer(button);
+    }
+    return true;
+}
+
+void TestPlatform::copyToClipboard(const QString& text, bool secret) {
+    clipboard = text;
+    clipboardSecret = secret;
+    ++clipboardWrites;
+}
+
+void TestPlatform::openUrl(const QString& address) {
+    openedUrls << address;
+}
+
+std::unique_ptr<TimerHandle> TestPlatform::startTimer(int periodMillis,
+                                                      std::function<void()> onTick) {
+    const int id = nextTimerId_++;
+    timers_[id] = Timer{periodMillis, now_ + periodMillis, std::move(onTick)};
+    return std::make_unique<Handle>(*this, id);
+}
+
+void TestPlatform::advance(qint64 millis) {
+    const qint64 end = now_ + millis;
+    for (;;) {
+        // The earliest due tick across all timers fires first.
+        auto due = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->second.next <= end &&
+                (due == timers_.end() || it->second.next < due->second.next)) {
+                due = it;
+            }
+        }
+        if (due == timers_.end()) {
+            break;
+        }
+        now_ = due->second.next;
+        due->second.next += due->second.period;
+        auto tick = due->second.onTick; // the tick may stop its own timer
+        tick();
+    }
+    now_ = end;
+}
+
+} // namespace tavrel

@@ -1,0 +1,68 @@
+// A platform for headless tests: it records every box, address, clipboard
+// write and quit, lets a test press a box's buttons, and moves the clock and
+// the timers by hand.
+#pragma once
+
+#include "app/platform.h"
+
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace tavrel {
+
+class TestPlatform : public Platform {
+public:
+    struct ShownMessage {
+        Message message;
+        bool answered = false;
+        MessageButton answer = MessageButton::Ok;
+    };
+
+    void showMessage(const Message& message, std::function<void(MessageButton)> onAnswer) override;
+    bool messageOpen() const override;
+    void copyToClipboard(const QString& text, bool secret) override;
+    void openUrl(const QString& address) override;
+    qint64 nowMillis() const override { return now_; }
+    std::unique_ptr<TimerHandle> startTimer(int periodMillis,
+                                            std::function<void()> onTick) override;
+    void quit() override { ++quitCount; }
+
+    // Presses a button of the open box (the oldest unanswered one). Returns
+    // false when no box is open.
+    bool press(MessageButton button);
+    // The box on show, or nullptr.
+    const Message* openMessage() const;
+
+    void setNow(qint64 millis) { now_ = millis; }
+    // Moves the clock on and fires every timer tick that falls due, in order.
+    void advance(qint64 millis);
+    int activeTimers() const { return static_cast<int>(timers_.size()); }
+
+    std::vector<ShownMessage> messages;
+    QStringList openedUrls;
+    QString clipboard;
+    bool clipboardSecret = false;
+    int clipboardWrites = 0;
+    int quitCount = 0;
+
+private:
+    struct PendingBox {
+        std::size_t index;
+        std::function<void(MessageButton)> onAnswer;
+    };
+    struct Timer {
+        qint64 period;
+        qint64 next;
+        std::function<void()> onTick;
+    };
+    class Handle;
+
+    std::vector<PendingBox> pending_;
+    std::map<int, Timer> timers_;
+    int nextTimerId_ = 1;
+    qint64 now_ = 1'700'000'000'000;
+};
+
+} // namespace tavrel

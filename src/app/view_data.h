@@ -1,0 +1,26 @@
+// The data records that screens are pushed with.
+#pragma once
+
+#include "storage/database.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <variant>
+
+namespace tavrel {
+
+// Handed to the record list and to the record editors.
+struct ViewData {
+    QVariant Screen;        // the category's screen code; empty for a template
+    QString Title;          // the category's title, for display
+    qint64 TMPLID = 0;      // the row id of the category's home row
+    std::optional<Row> Lst; // the chosen record; absent for a new one
+};
+
+// What a screen is pushed with: nothing, a ViewData, or a bare row (the
+// template designer gets the chosen template's row).
+using DataRecord = std::variant<std::monostate, ViewData, Row>;
+
+} // namespace tavrel

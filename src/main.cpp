@@ -1,0 +1,96 @@
+// Tavrel: the personal vault app.
+#include "app/data_dir.h"
+#include "app/guard.h"
+#include "app/navigator.h"
+#include "app/qt_platform.h"
+#include "app/vault_key.h"
+#include "screens/registry.h"
+#include "storage/shipped_database.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(TavrelPlugin)
+
+namespace {
+
+// The last line of defence: an exception that escapes an event handler ends
+// that event's work, is reported without any secret, and the app runs on.
+class Application : public QGuiApplication {
+public:
+    using QGuiApplication::QGuiApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        bool handled = false;
+        tavrel::runGuarded("an event", [&] { handled = QGuiApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "tavrel: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication::setApplicationName(QString::fromLatin1(tavrel::kApplicationName));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
+    Application app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Tavrel, a personal vault for bank logins, cards and documents."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataDirOption(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Keep the vault (tavrel.db and vault.key) in <dir> instead of the "
+                       "per-user application data location."),
+        QStringLiteral("dir"));
+    parser.addOption(dataDirOption);
+    parser.process(app);
+
+    const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
+    if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
+        return fail(error);
+    }
+    const tavrel::VaultKeyResult key = tavrel::loadOrCreateVaultKey(dataDir);
+    if (!key.ok()) {
+        return fail(key.error);
+    }
+    try {
+        tavrel::installShippedDatabase(dataDir);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel.png")));
+
+    tavrel::QtPlatform platform;
+    tavrel::AppContext context{platform, dataDir, key.key};
+    tavrel::ScreenRegistry registry;
+    tavrel::registerScreens(registry);
+    tavrel::Tavrel navigator(context, registry, QUrl(QStringLiteral("qrc:/Tavrel/views/")));
+
+    QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
+    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
+    navigator.start();
+    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return fail(QStringLiteral("the user interface could not be loaded"));
+    }
+    return app.exec();
+}

@@ -1,0 +1,292 @@
+#include "screen.h"
+
+#include "app/addresses.h"
+#include "app/assets.h"
+#include "app/guard.h"
+#include "crypto/aes.h"
+
+#include <QDir>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace tavrel {
+
+namespace {
+
+std::u16string_view view(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString fromUtf16(const std::u16string& text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+constexpr int kNoticeMillis = 3000;
+
+} // namespace
+
+Screen::Screen(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : context_(context), screenClass_(screenClass), data_(data) {
+    setObjectName(screenClass);
+}
+
+Screen::~Screen() = default;
+
+Control* Screen::control(const QString& name) const {
+    for (Control* c : controls_) {
+        if (c->name() == name) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+Control& Screen::at(const QString& name) const {
+    Control* c = control(name);
+    if (!c) {
+        throw std::logic_error("no control named " + name.toStdString() + " on " +
+                               screenClass_.toStdString());
+    }
+    return *c;
+}
+
+QStringList Screen::controlNames() const {
+    QStringList names;
+    for (const Control* c : controls_) {
+        names << c->name();
+    }
+    return names;
+}
+
+void Screen::created() {
+    my_dbCheck();
+}
+
+Control& Screen::add(const QString& name, Control::Kind kind, const QString& caption) {
+    if (control(name)) {
+        throw std::logic_error("two controls named " + name.toStdString());
+    }
+    auto* c = new Control(name, kind, this);
+    c->setCaption(caption);
+    c->inputBlocked = [this] { return context_.platform.messageOpen(); };
+    c->onFocusNoted = [this, c] { noteFocus(*c); };
+    controls_.push_back(c);
+    controlMap_.insert(name, QVariant::fromValue<QObject*>(c));
+    return *c;
+}
+
+Control& Screen::addButton(const QString& name, const QString& caption,
+                           std::function<void()> onTap) {
+    Control& c = add(name, Control::Kind::Button, caption);
+    c.onTap = std::move(onTap);
+    return c;
+}
+
+void Screen::addTitleBar(std::function<void()> back) {
+    addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { gotoHome(); });
+    if (back) {
+        addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
+    }
+    addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { unloadME(); });
+}
+
+void Screen::setTitle(const QString& title) {
+    if (title_ == title) return;
+    title_ = title;
+    emit titleChanged();
+}
+
+void Screen::setState(const QString& state) {
+    if (state_ == state) return;
+    state_ = state;
+    emit stateChanged();
+}
+
+void Screen::showNotice(const QString& text) {
+    notice_ = text;
+    emit noticeChanged();
+    noticeTimer_ = context_.platform.startTimer(kNoticeMillis, [this] {
+        notice_.clear();
+        emit noticeChanged();
+        noticeTimer_.reset();
+    });
+}
+
+void Screen::setFocus(const QString& name) {
+    Control* target = control(name);
+    if (!target) {
+        return;
+    }
+    for (Control* c : controls_) {
+        if (c != target) {
+            c->setFocused(false);
+        }
+    }
+    if (focusControl_ != name) {
+        focusControl_ = name;
+        emit focusControlChanged();
+    }
+    target->requestFocus();
+}
+
+void Screen::noteFocus(Control& control) {
+    for (Control* c : controls_) {
+        c->setFocused(c == &control);
+    }
+    if (focusControl_ != control.name()) {
+        focusControl_ = control.name();
+        emit focusControlChanged();
+    }
+}
+
+// ---- database ----
+
+void Screen::Connect_to_database(const QString& name) {
+    db_.reset();
+    db_ = std::make_unique<Database>(QDir(context_.dataDir).filePath(name));
+}
+
+Database& Screen::database() {
+    if (!db_) {
+        throw StorageError(QStringLiteral("the screen has no database connection"));
+    }
+    return *db_;
+}
+
+Rows Screen::execute_my_query(const QString& sql) {
+    return database().run(sql);
+}
+
+bool Screen::Insert_my_query(const QString& sql) {
+    database().run(sql);
+    return true;
+}
+
+Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
+    return database().run(sql, params);
+}
+
+// ---- cipher ----
+
+QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
+    return fromUtf16(crypto::AES::encrypt(view(text), view(passPhrase), crypto::AES::BIT_KEY_256,
+                                          context_.platform.nowMillis()));
+}
+
+QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {
+    return fromUtf16(crypto::AES::decrypt(view(text), view(passPhrase), crypto::AES::BIT_KEY_256));
+}
+
+// ---- outgoing addresses and the clipboard ----
+
+void Screen::DialNumber(const QString& text) {
+    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("tel:") + text);
+}
+
+void Screen::DialUrl(const QString& text) {
+    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("http://") + text);
+}
+
+void Screen::DialEmail(const QString& text) {
+    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("mailto:") + text);
+}
+
+void Screen::CopyTOClipBoard(const QString& text) {
+    // Everything copied from a vault is a secret to clipboard managers.
+    context_.platform.copyToClipboard(text, true);
+}
+
+// ---- moves ----
+
+void Screen::unloadME() {
+    context_.platform.quit();
+}
+
+bool Screen::push(const QString& screenClass, const DataRecord& data) {
+    return context_.navigator && context_.navigator->push(screenClass, data);
+}
+
+void Screen::gotoHome() {
+    push(QStringLiteral("home"));
+}
+
+void Screen::back_bank_home() {
+    ViewData next;
+    if (const ViewData* own = viewData()) {
+        next.Screen = own->Screen;
+        next.Title = own->Title;
+        next.TMPLID = own->TMPLID;
+    }
+    push(QStringLiteral("bank_home"), next);
+}
+
+void Screen::loadTemplates() {
+    push(QStringLiteral("tmpl_view"));
+}
+
+// ---- message boxes ----
+
+void Screen::showMessage(const Message& message, std::function<void(MessageButton)> onAnswer) {
+    QPointer<Screen> self(this);
+    context_.platform.showMessage(message, [self, answer = std::move(onAnswer)](MessageButton b) {
+        if (!self) {
+            return;
+        }
+        if (answer) {
+            answer(b);
+        }
+        // The keyboard focus goes back to where the screen put it (after a
+        // failed check: the input at fault).
+        if (self) {
+            if (Control* focused = self->control(self->focusControl_)) {
+                focused->requestFocus();
+            }
+        }
+    });
+}
+
+void Screen::alert(const QString& text, const QString& focusTo, std::function<void()> onOk) {
+    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok},
+                [ok = std::move(onOk)](MessageButton) {
+                    if (ok) ok();
+                });
+    if (!focusTo.isEmpty()) {
+        setFocus(focusTo);
+    }
+}
+
+// ---- footer banner ----
+
+FooterBanner::FooterBanner(Screen& screen)
+    : screen_(screen), footer_(screen.add(QStringLiteral("footer"), Control::Kind::Image)) {
+    footer_.onTap = [this] { gotoURL(); };
+}
+
+void FooterBanner::show(std::size_t entry) {
+    const QString name = QString::fromLatin1(kImages[entry]);
+    footer_.setText(name);
+    footer_.setImage(assetUrl(name));
+}
+
+void FooterBanner::init() {
+    show(0);
+    index_ = 1;
+    timer_ = screen_.context().platform.startTimer(kPeriodMillis, [this] { changeImage(); });
+}
+
+void FooterBanner::changeImage() {
+    show(static_cast<std::size_t>(index_));
+    if (index_ < static_cast<int>(kImages.size()) - 1) {
+        ++index_;
+    } else {
+        index_ = 0;
+    }
+}
+
+void FooterBanner::gotoURL() {
+    screen_.context().platform.openUrl(QString::fromLatin1(addresses::kMakerSite));
+}
+
+} // namespace tavrel

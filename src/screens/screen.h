@@ -1,0 +1,158 @@
+// The base of every screen: its controls, its own database connection, and
+// the services that all screens share (statements, the field cipher under
+// the vault key, dialling, the clipboard, message boxes, the title-bar
+// buttons and the moves to other screens).
+#pragma once
+
+#include "app/context.h"
+#include "app/navigator.h"
+#include "app/platform.h"
+#include "app/view_data.h"
+#include "screens/control.h"
+#include "storage/database.h"
+
+#include <QQmlPropertyMap>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavrel {
+
+class Screen : public ScreenInstance {
+    Q_OBJECT
+    Q_PROPERTY(QString screenClass READ screenClass CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QQmlPropertyMap* controls READ controls CONSTANT)
+    Q_PROPERTY(QString focusControl READ focusControl NOTIFY focusControlChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+
+public:
+    Screen(AppContext& context, const QString& screenClass, const DataRecord& data);
+    ~Screen() override;
+
+    const QString& screenClass() const { return screenClass_; }
+    const QString& title() const { return title_; }
+    const QString& state() const { return state_; }
+    const QString& focusControl() const { return focusControl_; }
+    const QString& notice() const { return notice_; }
+    QQmlPropertyMap* controls() { return &controlMap_; }
+
+    // The control of that name, or nullptr.
+    Q_INVOKABLE tavrel::Control* control(const QString& name) const;
+    QStringList controlNames() const;
+
+    // The creation handler: opens what the screen needs and loads it.
+    void created() override;
+
+    AppContext& context() const { return context_; }
+    const DataRecord& data() const { return data_; }
+    const ViewData* viewData() const { return std::get_if<ViewData>(&data_); }
+
+    // Whether this screen holds an open database connection.
+    bool connected() const { return db_ != nullptr; }
+
+    // ---- services shared by every screen ----
+
+    void Connect_to_database(const QString& name);
+    // Runs a statement without parameters and returns its rows.
+    Rows execute_my_query(const QString& sql);
+    // Runs a statement, ignores any rows and returns true.
+    bool Insert_my_query(const QString& sql);
+    // Runs a statement with named parameters (":NAME" -> value).
+    Rows runStatement(const QString& sql, const QVariantMap& params);
+    Database& database();
+
+    const QString& strMyKey() const { return context_.vaultKey; }
+    QString AES_Encriptme(const QString& text, const QString& passPhrase) const;
+    QString AES_Decriptme(const QString& text, const QString& passPhrase) const;
+
+    void DialNumber(const QString& text);
+    void DialUrl(const QString& text);
+    void DialEmail(const QString& text);
+    void CopyTOClipBoard(const QString& text);
+
+    void unloadME();
+    void gotoHome();
+    void back_bank_home();
+    void loadTemplates();
+    bool push(const QString& screenClass, const DataRecord& data = {});
+
+    // Shows a modal box; `onAnswer` runs with the pressed button, and only
+    // while this screen still exists.
+    void showMessage(const Message& message, std::function<void(MessageButton)> onAnswer = {});
+    // The message of a failed check: an OK box with the alert icon and the
+    // title "Alert"; the focus moves to `focusTo` at once.
+    void alert(const QString& text, const QString& focusTo = {}, std::function<void()> onOk = {});
+
+    void setFocus(const QString& name);
+
+    Control& add(const QString& name, Control::Kind kind, const QString& caption = {});
+    Control& addButton(const QString& name, const QString& caption, std::function<void()> onTap);
+    // The control of that name; a missing one is a programming error.
+    Control& at(const QString& name) const;
+
+signals:
+    void titleChanged();
+    void stateChanged();
+    void focusControlChanged();
+    void noticeChanged();
+
+protected:
+    // What a screen runs when it has been created.
+    virtual void my_dbCheck() {}
+
+    // The title bar: the home button, a back button when `back` is given,
+    // and the log-out button at the end.
+    void addTitleBar(std::function<void()> back = {});
+
+    void setTitle(const QString& title);
+    void setState(const QString& state);
+    // A short notice the view shows for a moment (never a secret).
+    void showNotice(const QString& text);
+
+private:
+    void noteFocus(Control& control);
+
+    AppContext& context_;
+    QString screenClass_;
+    DataRecord data_;
+    QString title_;
+    QString state_;
+    QString focusControl_;
+    QString notice_;
+    QQmlPropertyMap controlMap_;
+    std::vector<Control*> controls_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<TimerHandle> noticeTimer_;
+};
+
+// The rotating banner at the foot of a screen: the image control `footer`.
+class FooterBanner {
+public:
+    static constexpr std::array<const char*, 5> kImages = {
+        "banner1.png", "banner2.png", "banner3.png", "banner4.png", "banner5.png"};
+    static constexpr int kPeriodMillis = 20000;
+
+    explicit FooterBanner(Screen& screen);
+
+    void init();
+    void changeImage();
+    void gotoURL();
+
+    int index() const { return index_; }
+    Control& footer() const { return footer_; }
+
+private:
+    void show(std::size_t entry);
+
+    Screen& screen_;
+    Control& footer_;
+    int index_ = 0;
+    std::unique_ptr<TimerHandle> timer_;
+};
+
+} // namespace tavrel

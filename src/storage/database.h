@@ -1,0 +1,51 @@
+// One connection to the vault file, owned by the screen that opened it.
+//
+// Statements run synchronously and to their end; rows come back as maps from
+// column name to value, so nothing depends on column positions. A failing
+// open or statement throws StorageError; its message names the failure as
+// the database reports it and never carries a bound value.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tavrel {
+
+using Row = QVariantMap;
+using Rows = QList<Row>;
+
+class StorageError : public std::runtime_error {
+public:
+    explicit StorageError(const QString& message);
+};
+
+class Database {
+public:
+    // Opens (and, when absent, creates) the file at `path` on a connection
+    // of its own.
+    explicit Database(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs one statement with its named parameters (":NAME" -> value) and
+    // returns its rows in the order the database gives them; a statement
+    // that yields no rows returns an empty list.
+    Rows run(const QString& sql, const QVariantMap& params = {});
+
+    // The row id of the last row inserted on this connection.
+    qint64 lastInsertId() const;
+
+    const QString& connectionName() const { return name_; }
+
+private:
+    QString name_;
+    qint64 lastInsertId_ = 0;
+};
+
+} // namespace tavrel

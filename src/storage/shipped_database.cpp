@@ -1,0 +1,109 @@
+#include "shipped_database.h"
+
+#include "database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tavrel {
+
+namespace {
+
+// Splits the schema into statements at semicolons outside quotes, dropping
+// "--" comments.
+QStringList splitStatements(const QString& script) {
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (quote.isNull() && c == QLatin1Char('-') && i + 1 < script.size() &&
+            script[i + 1] == QLatin1Char('-')) {
+            while (i < script.size() && script[i] != QLatin1Char('\n')) {
+                ++i;
+            }
+            current += QLatin1Char('\n');
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty()) {
+                out << current.trimmed();
+            }
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty()) {
+        out << current.trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList shippedSchemaStatements() {
+    QFile file(QStringLiteral(":/tavrel/schema/tavrel.sql"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw StorageError(QStringLiteral("the shipped schema is missing from the program"));
+    }
+    return splitStatements(QString::fromUtf8(file.readAll()));
+}
+
+bool installShippedDatabase(const QString& dir) {
+    const QString target = QDir(dir).filePath(QString::fromLatin1(kDatabaseFileName));
+    if (QFileInfo::exists(target)) {
+        return false;
+    }
+    const QStringList statements = shippedSchemaStatements();
+
+    QTemporaryFile temp(QDir(dir).filePath(QStringLiteral(".tavrel.db.XXXXXX")));
+    temp.setAutoRemove(true);
+    if (!temp.open()) {
+        throw StorageError(QStringLiteral("cannot create the vault database in %1: %2")
+                               .arg(dir, temp.errorString()));
+    }
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    temp.close();
+    {
+        Database db(temp.fileName());
+        db.run(QStringLiteral("BEGIN"));
+        for (const QString& statement : statements) {
+            db.run(statement);
+        }
+        db.run(QStringLiteral("COMMIT"));
+    }
+    {
+        QFile written(temp.fileName());
+        if (written.open(QIODevice::ReadWrite)) {
+            ::fsync(written.handle());
+        }
+    }
+    // link() refuses to replace an existing name, so a vault that appeared
+    // meanwhile is kept as it is.
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(target);
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        if (error == EEXIST) {
+            return false;
+        }
+        throw StorageError(QStringLiteral("cannot install the vault database as %1: %2")
+                               .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return true;
+}
+
+} // namespace tavrel

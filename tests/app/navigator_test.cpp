@@ -1,0 +1,191 @@
+#include "app/guard.h"
+#include "app/navigator.h"
+#include "app/screen_codes.h"
+#include "app/test_platform.h"
+#include "screens/screen.h"
+#include "storage/shipped_database.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrel {
+namespace {
+
+// A screen that records how it was made and what its creation handler saw.
+class Probe : public Screen {
+public:
+    static inline int creations = 0;
+    static inline QStringList log;
+
+    Probe(AppContext& context, const QString& screenClass, const DataRecord& data)
+        : Screen(context, screenClass, data) {
+        addButton(QStringLiteral("btnNext"), QStringLiteral("Next"), [this] {
+            push(QStringLiteral("probe"));
+            // Work that follows a push still acts on this screen.
+            at(QStringLiteral("lblAfter")).setText(QStringLiteral("still here"));
+        });
+        add(QStringLiteral("lblAfter"), Control::Kind::Label);
+    }
+
+protected:
+    void my_dbCheck() override {
+        ++creations;
+        Connect_to_database(QStringLiteral("tavrel.db"));
+        const ViewData* v = viewData();
+        log << screenClass() + QLatin1Char(':') + (v ? v->Title : QStringLiteral("-"));
+    }
+};
+
+class NavigatorTest : public ::testing::Test {
+protected:
+    NavigatorTest() {
+        installShippedDatabase(dir.path());
+        auto make = [](AppContext& c, const DataRecord& d, const QString& name) {
+            return std::make_unique<Probe>(c, name, d);
+        };
+        for (const char* name : {"TavrelHome", "home", "bank_home", "probe"}) {
+            const QString cls = QString::fromLatin1(name);
+            registry.add(
+                cls, [make, cls](AppContext& c, const DataRecord& d) { return make(c, d, cls); },
+                cls + QStringLiteral(".qml"));
+        }
+        Probe::creations = 0;
+        Probe::log.clear();
+        previous = setFailureSink([this](const std::string& line) { failures.push_back(line); });
+    }
+    ~NavigatorTest() override { setFailureSink(previous); }
+
+    QTemporaryDir dir;
+    TestPlatform platform;
+    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    ScreenRegistry registry;
+    std::vector<std::string> failures;
+    FailureSink previous;
+};
+
+TEST_F(NavigatorTest, StartsOnTheLoginScreenAndBackRebuildsFromTheEntry) {
+    Tavrel nav(context, registry, QUrl(QStringLiteral("qrc:/views/")));
+    nav.start();
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+    EXPECT_EQ(nav.view(), QUrl(QStringLiteral("qrc:/views/TavrelHome.qml")));
+
+    ViewData data;
+    data.Screen = 5;
+    data.Title = QStringLiteral("Bank Accounts");
+    data.TMPLID = 1;
+    ASSERT_TRUE(nav.push(QStringLiteral("home")));
+    ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
+    ASSERT_TRUE(nav.push(QStringLiteral("home")));
+    EXPECT_EQ(nav.depth(), 4);
+
+    QObject* before = nav.screen();
+    ASSERT_TRUE(nav.back());
+    EXPECT_NE(nav.screen(), before);
+    EXPECT_EQ(nav.screenClass(), "bank_home");
+    // The rebuilt list ran its creation handler again, with its own record.
+    EXPECT_EQ(Probe::log, (QStringList{"TavrelHome:-", "home:-", "bank_home:Bank Accounts",
+                                       "home:-", "bank_home:Bank Accounts"}));
+
+    ASSERT_TRUE(nav.back());
+    ASSERT_TRUE(nav.back());
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+    EXPECT_FALSE(nav.back()) << "back on the first screen does nothing";
+    EXPECT_EQ(nav.depth(), 1);
+}
+
+TEST_F(NavigatorTest, OnlyTheTopScreenStaysAliveWithItsConnection) {
+    const int baseline = Tavrel::liveScreens();
+    {
+        Tavrel nav(context, registry);
+        nav.start();
+        for (int i = 0; i < 50; ++i) {
+            nav.push(QStringLiteral("probe"));
+        }
+        nav.reap();
+        EXPECT_EQ(Tavrel::liveScreens() - baseline, 1);
+        EXPECT_EQ(nav.depth(), 51);
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+        for (int i = 0; i < 50; ++i) {
+            nav.back();
+        }
+        nav.reap();
+        EXPECT_EQ(Tavrel::liveScreens() - baseline, 1);
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
+    }
+    EXPECT_EQ(Tavrel::liveScreens(), baseline);
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+}
+
+TEST_F(NavigatorTest, WorkAfterAPushStillActsOnTheScreenThatPushed) {
+    Tavrel nav(context, registry);
+    nav.push(QStringLiteral("probe"));
+    auto* first = dynamic_cast<Screen*>(nav.currentScreen());
+    ASSERT_NE(first, nullptr);
+    QPointer<Screen> watch(first);
+    first->at(QStringLiteral("btnNext")).tap();
+    ASSERT_FALSE(watch.isNull()) << "the old screen lives until the handler has returned";
+    EXPECT_EQ(first->at(QStringLiteral("lblAfter")).text(), "still here");
+    EXPECT_NE(nav.currentScreen(), first);
+    nav.reap();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(NavigatorTest, AScreenNotInTheBuildIsRefusedWithALine) {
+    Tavrel nav(context, registry);
+    nav.start();
+    EXPECT_FALSE(nav.push(QStringLiteral("tmpl_view")));
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+    EXPECT_EQ(nav.depth(), 1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("tmpl_view"), std::string::npos);
+}
+
+TEST_F(NavigatorTest, BackWaitsWhileAMessageBoxIsUp) {
+    Tavrel nav(context, registry);
+    nav.start();
+    nav.push(QStringLiteral("home"));
+    platform.showMessage(Message{}, {});
+    EXPECT_FALSE(nav.back());
+    EXPECT_EQ(nav.screenClass(), "home");
+    platform.press(MessageButton::Ok);
+    EXPECT_TRUE(nav.back());
+}
+
+TEST(ScreenCodes, DispatchComparesAsANumberAndFallsBackToTemplates) {
+    struct Case {
+        QVariant screen;
+        int code; // 0: a user template
+    };
+    const Case cases[] = {
+        {5, 5},
+        {QStringLiteral("5"), 5},
+        {QStringLiteral(" 11 "), 11},
+        {5.0, 5},
+        {qint64(10), 10},
+        {1, 1},
+        {2, 2},
+        {6, 0},
+        {QVariant(), 0},
+        {QString(), 0},
+        {QStringLiteral("bank"), 0},
+        {QStringLiteral("5.5"), 0},
+        {QVariant::fromValue(nullptr), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recordKindFor(c.screen).code, c.code) << c.screen.toString().toStdString();
+    }
+    EXPECT_FALSE(recordKindFor(2).hasRecords());
+    EXPECT_TRUE(listStatementFor(recordKindFor(2), 7).isEmpty());
+    EXPECT_EQ(listStatementFor(recordKindFor(QVariant()), 42),
+              "select * from tmpl_data WHERE TMPLID=42");
+    EXPECT_EQ(listStatementFor(recordKindFor(8), 42),
+              "select 8 as SCREEN, * from dppass_master WHERE PASSPORT=0 ORDER BY DPID");
+    EXPECT_STREQ(recordKindFor(QStringLiteral("9")).editor, "pp_entry");
+}
+
+} // namespace
+} // namespace tavrel

@@ -1,0 +1,99 @@
+#include "app/assets.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrel {
+namespace {
+
+QString vaultIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+}
+
+TEST(ShippedDatabase, HoldsEveryTableAndTheBuiltInCategories) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(installShippedDatabase(dir.path()));
+    Database db(vaultIn(dir));
+    for (const char* table :
+         {"home", "tmpl_def", "tmpl_data", "bank_master", "cc_master", "web_master", "notes_master",
+          "dppass_master", "ins_master", "watchdog"}) {
+        EXPECT_NO_THROW(db.run(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) << table;
+    }
+    EXPECT_TRUE(db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE name='login_master'"))
+                    .isEmpty());
+
+    const Rows home = db.run(QStringLiteral("select rowid,* from home ORDER BY DEF DESC,DNAME"));
+    QList<int> codes;
+    for (const Row& row : home) {
+        codes << row.value("DID").toInt();
+        EXPECT_GT(row.value("DEF").toInt(), 0);
+        EXPECT_FALSE(row.value("DNAME").toString().isEmpty());
+        EXPECT_FALSE(row.value("DESC").toString().isEmpty());
+        EXPECT_FALSE(assetUrl(row.value("ICO").toString()).isEmpty())
+            << row.value("ICO").toString().toStdString();
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<int>{1, 3, 4, 5, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tavrel.db"})
+        << "nothing half-made is left beside the vault";
+}
+
+TEST(ShippedDatabase, AnExistingFileIsNeverTouched) {
+    QTemporaryDir dir;
+    {
+        QFile file(vaultIn(dir));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database, but the user's file");
+    }
+    EXPECT_FALSE(installShippedDatabase(dir.path()));
+    QFile file(vaultIn(dir));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not a database, but the user's file");
+}
+
+TEST(ShippedDatabase, AFailedInstallLeavesNoVault) {
+    QTemporaryDir dir;
+    // A data directory that cannot hold files: its parent is a plain file.
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString unusable = QDir(file).filePath(QStringLiteral("vault"));
+    EXPECT_THROW(installShippedDatabase(unusable), StorageError);
+    EXPECT_FALSE(QFile::exists(QDir(unusable).filePath(QStringLiteral("tavrel.db"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
+}
+
+TEST(Database, BindsNamedParametersAndKeepsTextAsTyped) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    Database db(vaultIn(dir));
+    db.run(QStringLiteral("INSERT OR REPLACE INTO bank_master ('BANK','ACNO') VALUES(:BANK,:ACNO)"),
+           {{QStringLiteral(":BANK"), QStringLiteral("x'); DROP TABLE home; --")},
+            {QStringLiteral(":ACNO"), QStringLiteral("007")}});
+    const qint64 id = db.lastInsertId();
+    EXPECT_GT(id, 0);
+    // The key travels as the text the editor shows.
+    db.run(QStringLiteral("INSERT OR REPLACE INTO bank_master ('BID','BANK','ACNO') "
+                          "VALUES(:BID,:BANK,:ACNO)"),
+           {{QStringLiteral(":BID"), QString::number(id)},
+            {QStringLiteral(":BANK"), QStringLiteral("Changed")},
+            {QStringLiteral(":ACNO"), QStringLiteral("007")}});
+    const Rows rows = db.run(QStringLiteral("select 5 as SCREEN,* from bank_master ORDER BY BID"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("BID").toLongLong(), id);
+    EXPECT_EQ(rows[0].value("BANK").toString(), "Changed");
+    EXPECT_EQ(rows[0].value("ACNO").toString(), "007");
+    EXPECT_EQ(rows[0].value("SCREEN").toInt(), 5);
+    EXPECT_TRUE(rows[0].value("PWD").isNull());
+    EXPECT_EQ(db.run(QStringLiteral("SELECT * FROM home")).size(), 9);
+}
+
+} // namespace
+} // namespace tavrel

@@ -1,0 +1,113 @@
+#include "vault_fixture.h"
+
+#include "crypto/aes.h"
+#include "screens/registry.h"
+#include "storage/shipped_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tavrel::testing {
+
+namespace {
+std::u16string_view units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+QString qstring(const std::u16string& text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+VaultFixture::VaultFixture() {
+    installShippedDatabase(dir.path());
+    context = std::make_unique<AppContext>(AppContext{platform, dir.path(), kTestVaultKey});
+    registerScreens(registry);
+    navigator = std::make_unique<Tavrel>(*context, registry);
+    previousSink_ = setFailureSink([this](const std::string& line) { failures.push_back(line); });
+}
+
+VaultFixture::~VaultFixture() {
+    navigator.reset();
+    db_.reset();
+    setFailureSink(previousSink_);
+}
+
+void VaultFixture::start() {
+    navigator->start();
+}
+
+Screen& VaultFixture::screen() {
+    return top<Screen>();
+}
+
+QString VaultFixture::topClass() const {
+    return navigator->screenClass();
+}
+
+Control& VaultFixture::control(const QString& name) {
+    Control* c = screen().control(name);
+    if (!c) {
+        ADD_FAILURE() << topClass().toStdString() << " has no control " << name.toStdString();
+        throw std::runtime_error("no such control");
+    }
+    return *c;
+}
+
+void VaultFixture::type(const QString& name, const QString& text) {
+    control(name).edit(text);
+}
+
+void VaultFixture::tap(const QString& name) {
+    control(name).tap();
+}
+
+void VaultFixture::toggle(const QString& name, bool checked) {
+    control(name).toggle(checked);
+}
+
+void VaultFixture::activate(const QString& list, int row) {
+    control(list).activate(row);
+}
+
+bool VaultFixture::back() {
+    return navigator->back();
+}
+
+void VaultFixture::answer(MessageButton button) {
+    EXPECT_TRUE(platform.press(button)) << "no message box was open";
+}
+
+QString VaultFixture::openMessageText() const {
+    const Message* m = platform.openMessage();
+    return m ? m->text : QString();
+}
+
+Rows VaultFixture::sql(const QString& statement, const QVariantMap& params) {
+    if (!db_) {
+        db_ = std::make_unique<Database>(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+    }
+    return db_->run(statement, params);
+}
+
+qint64 VaultFixture::count(const QString& table) {
+    return sql(QStringLiteral("SELECT count(*) AS N FROM ") + table)
+        .value(0)
+        .value("N")
+        .toLongLong();
+}
+
+void VaultFixture::settle() {
+    QCoreApplication::sendPostedEvents();
+    navigator->reap();
+}
+
+QString VaultFixture::encrypt(const QString& text, qint64 nowMillis) {
+    return qstring(crypto::AES::encrypt(units(text), units(kTestVaultKey), 256, nowMillis));
+}
+
+QString VaultFixture::decrypt(const QString& text) {
+    return qstring(crypto::AES::decrypt(units(text), units(kTestVaultKey), 256));
+}
+
+} // namespace tavrel::testing
