@@ -69,8 +69,16 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
 }
 
 bool Tavrel::back() {
-    if (stack_.size() <= 1 || context_.platform.messageOpen()) {
+    if (context_.platform.messageOpen() || stack_.empty()) {
         return false;
+    }
+    if (stack_.size() == 1) {
+        bool used = false;
+        if (current_) {
+            ScreenInstance* bottom = current_.get();
+            runGuarded("the back action", [&] { used = bottom->backAtBottom(); });
+        }
+        return used;
     }
     Entry top = std::move(stack_.back());
     stack_.pop_back();

@@ -27,6 +27,9 @@ public:
     using QObject::QObject;
     // The creation handler, run once the screen's controls exist.
     virtual void created() = 0;
+    // The back action on the first screen, which has nothing below it;
+    // returns whether the screen did something with it.
+    virtual bool backAtBottom() { return false; }
 };
 
 using ScreenFactory =
@@ -69,7 +72,8 @@ public:
     bool push(const QString& screenClass, const DataRecord& data = {});
 
     // The platform's back action: removes the top entry and rebuilds the one
-    // below. Does nothing on the first screen or while a message box is up.
+    // below. Nothing is removed from the first screen (the screen may use the
+    // action itself) or while a message box is up.
     Q_INVOKABLE bool back();
 
     QObject* screen() const { return current_.get(); }

@@ -1,5 +1,9 @@
 #include "registry.h"
 
+// Login and log
+// Browsing
+// Record editors
+
 namespace tavrel {
 
 namespace {
@@ -17,7 +21,11 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 } // namespace
 
 void registerScreens(ScreenRegistry& registry) {
-    (void)registry;
+    // Login and log
+
+    // Browsing
+
+    // Record editors
 }
 
 } // namespace tavrel
