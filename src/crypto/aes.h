@@ -63,20 +63,21 @@ public:
     // Milliseconds since 1970-01-01 UTC, from the system clock.
     static std::int64_t currentTimeMillis();
 
-    static std::u16string encrypt(std::u16string_view text,
-                                  std::u16string_view passPhrase, int keyMode);
+    static std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase,
+                                  int keyMode);
     // The same with the clock reading given, so callers and tests can pin
     // the nonce.
-    static std::u16string encrypt(std::u16string_view text,
-                                  std::u16string_view passPhrase, int keyMode,
-                                  std::int64_t nowMillis);
-    static std::u16string decrypt(std::u16string_view encrypted,
-                                  std::u16string_view passPhrase, int keyMode);
+    static std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase,
+                                  int keyMode, std::int64_t nowMillis);
+    static std::u16string decrypt(std::u16string_view encrypted, std::u16string_view passPhrase,
+                                  int keyMode);
 
     // The 8 nonce bytes for a clock reading in milliseconds.
     static std::array<std::uint8_t, 8> nonceFor(std::int64_t nowMillis);
 
-    // FIPS-197, forward direction only.
+    // FIPS-197, forward direction only. Keys other than 16, 24 or 32 bytes,
+    // schedules other than theirs and round numbers beyond the schedule
+    // raise std::invalid_argument.
     using Block = std::array<std::uint8_t, 16>;
     using Word = std::array<std::uint8_t, 4>;
     using KeySchedule = std::vector<Word>;
@@ -94,7 +95,8 @@ public:
     // schedule is cached per pass phrase and mode, so a field operation with
     // a known pass phrase adds none.
     static std::uint64_t keyExpansionCount();
-    // Forgets every cached key schedule (for instance before a process hands
+    // Forgets every cached key schedule, overwriting the round keys once no
+    // running call uses them any more (for instance before a process hands
     // its memory back, or to measure the uncached path).
     static void clearKeyCache();
 

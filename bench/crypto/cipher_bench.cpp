@@ -1,0 +1,255 @@
+// Encryption and decryption of field texts under a vault key in the 256-bit
+// mode, each beside OpenSSL's AES-256-CTR with its Base64 doing the same
+// work on the same bytes:
+//   encrypt: counter mode over the text, Base64 of nonce || ciphertext
+//   decrypt: Base64 decoding, counter mode over what follows the nonce
+// Both sides use a fixed clock reading, so neither pays for the clock. The
+// "cold" pair also derives the working key from the pass phrase each time
+// (our cache is emptied first; OpenSSL sets up both keys afresh).
+// After the runs a table gives nanoseconds per operation and the ratio.
+#include "crypto/aes.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tavrel::crypto::AES;
+using tavrel::crypto::Bytes;
+
+constexpr std::int64_t kClock = 1700000000123;
+const std::u16string kPassPhrase = u"0123456789ABCDEF0123456789";
+
+std::string printableText(std::size_t size) {
+    std::mt19937 rng(static_cast<unsigned>(size));
+    std::string s(size, ' ');
+    for (auto& c : s)
+        c = static_cast<char>(' ' + rng() % 95);
+    return s;
+}
+
+std::u16string widen(const std::string& ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+// ---- OpenSSL doing the same work -------------------------------------------
+
+struct CtxDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
+
+// The working key for a pass phrase, by the same derivation as ours: the
+// zero-padded 32-byte pass-phrase block encrypts its own first 16 bytes, and
+// the result is used twice.
+std::array<unsigned char, 32> deriveWithOpenSsl(const std::string& passPhrase) {
+    std::array<unsigned char, 32> pw{};
+    std::memcpy(pw.data(), passPhrase.data(), std::min<std::size_t>(32, passPhrase.size()));
+    Ctx ecb(EVP_CIPHER_CTX_new());
+    std::array<unsigned char, 32> key{};
+    int len = 0;
+    EVP_EncryptInit_ex(ecb.get(), EVP_aes_256_ecb(), nullptr, pw.data(), nullptr);
+    EVP_CIPHER_CTX_set_padding(ecb.get(), 0);
+    EVP_EncryptUpdate(ecb.get(), key.data(), &len, pw.data(), 16);
+    std::memcpy(key.data() + 16, key.data(), 16);
+    return key;
+}
+
+class OpenSslCipher {
+public:
+    explicit OpenSslCipher(const std::array<unsigned char, 32>& key)
+        : enc_(EVP_CIPHER_CTX_new()), dec_(EVP_CIPHER_CTX_new()) {
+        EVP_EncryptInit_ex(enc_.get(), EVP_aes_256_ctr(), nullptr, key.data(), nullptr);
+        EVP_DecryptInit_ex(dec_.get(), EVP_aes_256_ctr(), nullptr, key.data(), nullptr);
+    }
+
+    std::string encrypt(const std::string& text, const std::array<std::uint8_t, 8>& nonce) {
+        std::vector<unsigned char> raw(8 + text.size());
+        std::memcpy(raw.data(), nonce.data(), 8);
+        EVP_EncryptInit_ex(enc_.get(), nullptr, nullptr, nullptr, counter(nonce.data()).data());
+        int len = 0;
+        EVP_EncryptUpdate(enc_.get(), raw.data() + 8, &len,
+                          reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size()));
+        std::string out((raw.size() + 2) / 3 * 4 + 1, '\0');
+        const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), raw.data(),
+                                      static_cast<int>(raw.size()));
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+
+    std::string decrypt(const std::string& encrypted) {
+        std::vector<unsigned char> raw(encrypted.size() / 4 * 3);
+        int n =
+            EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(encrypted.data()),
+                            static_cast<int>(encrypted.size()));
+        // EVP_DecodeBlock counts the bytes that padding stands for.
+        for (std::size_t i = encrypted.size(); i > 0 && encrypted[i - 1] == '='; --i)
+            --n;
+        if (n <= 8) return {};
+        std::string text(static_cast<std::size_t>(n - 8), '\0');
+        EVP_DecryptInit_ex(dec_.get(), nullptr, nullptr, nullptr, counter(raw.data()).data());
+        int len = 0;
+        EVP_DecryptUpdate(dec_.get(), reinterpret_cast<unsigned char*>(text.data()), &len,
+                          raw.data() + 8, n - 8);
+        return text;
+    }
+
+private:
+    static std::array<unsigned char, 16> counter(const unsigned char* nonce) {
+        std::array<unsigned char, 16> iv{};
+        std::memcpy(iv.data(), nonce, 8);
+        return iv;
+    }
+
+    Ctx enc_, dec_;
+};
+
+// ---- Benchmarks ---------------------------------------------------------------
+
+struct Sizes {
+    const char* label;
+    std::size_t bytes;
+};
+constexpr Sizes kSizes[] = {{"16B", 16}, {"64B", 64}, {"1MiB", 1 << 20}};
+
+void registerAll() {
+    const std::string passAscii(kPassPhrase.begin(), kPassPhrase.end());
+    const auto nonce = AES::nonceFor(kClock);
+    for (const Sizes& size : kSizes) {
+        const std::string text = printableText(size.bytes);
+        const std::u16string text16 = widen(text);
+        const std::u16string encrypted16 = AES::encrypt(text16, kPassPhrase, 256, kClock);
+        const std::string encrypted(encrypted16.begin(), encrypted16.end());
+        const auto bytes = static_cast<std::int64_t>(size.bytes);
+        const std::string suffix = std::string("/") + size.label;
+
+        benchmark::RegisterBenchmark(
+            ("encrypt" + suffix + "/tavrel").c_str(), [=](benchmark::State& state) {
+                for (auto _ : state) {
+                    auto out = AES::encrypt(text16, kPassPhrase, 256, kClock);
+                    benchmark::DoNotOptimize(out.data());
+                }
+                state.SetBytesProcessed(state.iterations() * bytes);
+            });
+        benchmark::RegisterBenchmark(("encrypt" + suffix + "/openssl").c_str(),
+                                     [=](benchmark::State& state) {
+                                         OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+                                         for (auto _ : state) {
+                                             auto out = cipher.encrypt(text, nonce);
+                                             benchmark::DoNotOptimize(out.data());
+                                         }
+                                         state.SetBytesProcessed(state.iterations() * bytes);
+                                     });
+        benchmark::RegisterBenchmark(("decrypt" + suffix + "/tavrel").c_str(),
+                                     [=](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             auto out = AES::decrypt(encrypted16, kPassPhrase, 256);
+                                             benchmark::DoNotOptimize(out.data());
+                                         }
+                                         state.SetBytesProcessed(state.iterations() * bytes);
+                                     });
+        benchmark::RegisterBenchmark(("decrypt" + suffix + "/openssl").c_str(),
+                                     [=](benchmark::State& state) {
+                                         OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+                                         for (auto _ : state) {
+                                             auto out = cipher.decrypt(encrypted);
+                                             benchmark::DoNotOptimize(out.data());
+                                         }
+                                         state.SetBytesProcessed(state.iterations() * bytes);
+                                     });
+    }
+
+    const std::string text = printableText(16);
+    const std::u16string text16 = widen(text);
+    benchmark::RegisterBenchmark("encrypt-cold-key/16B/tavrel", [=](benchmark::State& state) {
+        for (auto _ : state) {
+            AES::clearKeyCache();
+            auto out = AES::encrypt(text16, kPassPhrase, 256, kClock);
+            benchmark::DoNotOptimize(out.data());
+        }
+    });
+    benchmark::RegisterBenchmark("encrypt-cold-key/16B/openssl", [=](benchmark::State& state) {
+        for (auto _ : state) {
+            OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+            auto out = cipher.encrypt(text, nonce);
+            benchmark::DoNotOptimize(out.data());
+        }
+    });
+}
+
+// Both sides must produce the same bytes, or the comparison means nothing.
+bool sameOutputs() {
+    const std::string passAscii(kPassPhrase.begin(), kPassPhrase.end());
+    OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+    for (const Sizes& size : kSizes) {
+        const std::string text = printableText(size.bytes);
+        const std::u16string ours = AES::encrypt(widen(text), kPassPhrase, 256, kClock);
+        const std::string theirs = cipher.encrypt(text, AES::nonceFor(kClock));
+        if (std::string(ours.begin(), ours.end()) != theirs || cipher.decrypt(theirs) != text) {
+            std::fprintf(stderr, "OpenSSL and the field cipher disagree at %s\n", size.label);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shows the usual console output and keeps the time per operation of each
+// run for the closing table.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const double ns =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
+                                             : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                             : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                        : 1e9);
+            nanos_[run.benchmark_name()] = ns;
+        }
+    }
+
+    void printRatios() const {
+        std::printf("\n%-22s %14s %14s %8s\n", "operation", "tavrel ns/op", "openssl ns/op",
+                    "ratio");
+        for (const auto& [name, ours] : nanos_) {
+            const std::string tail = "/tavrel";
+            if (name.size() < tail.size() ||
+                name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+                continue;
+            }
+            const std::string base = name.substr(0, name.size() - tail.size());
+            const auto other = nanos_.find(base + "/openssl");
+            if (other == nanos_.end()) continue;
+            std::printf("%-22s %14.1f %14.1f %7.2fx\n", base.c_str(), ours, other->second,
+                        ours / other->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> nanos_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!sameOutputs()) return 1;
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The vault key: the app's one setting, the pass phrase under which every
+// encrypted field and the login code are stored. It lives in the file
+// vault.key of the data directory as 26 hexadecimal digits.
+#pragma once
+
+#include <QString>
+
+namespace tavrel {
+
+inline constexpr char kVaultKeyFileName[] = "vault.key";
+inline constexpr int kVaultKeyLength = 26; // hexadecimal digits
+
+struct VaultKeyResult {
+    enum class Status {
+        Ok,        // `key` holds the vault key
+        Missing,   // there is no vault.key
+        Malformed, // vault.key exists but does not hold a vault key
+        Failed,    // the file or its directory could not be read or written
+    };
+
+    Status status = Status::Failed;
+    QString key;          // set only when status is Ok; exactly as written in the file
+    QString error;        // set when status is not Ok; never holds the file's content
+    QString path;         // the vault.key file that was looked at
+    bool created = false; // Ok, and the key was made by this call
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// The path of vault.key inside `dataDir`.
+QString vaultKeyPath(const QString& dataDir);
+
+// True when `text` is exactly 26 hexadecimal digits, either case.
+bool isVaultKeyText(const QString& text);
+
+// Reads the vault key from `dataDir`. ASCII white space around the digits
+// (such as a trailing newline) is allowed and dropped; the digits are kept
+// exactly as written, case included. Never writes anything.
+VaultKeyResult loadVaultKey(const QString& dataDir);
+
+// As loadVaultKey, but when vault.key is absent it makes a new key from the
+// system's secure random source (13 bytes, written as 26 upper-case
+// hexadecimal digits) and stores it atomically, readable by the user alone
+// (0600); `dataDir` is created (0700) when needed. A malformed or unreadable
+// file is reported and left as it is. Concurrent callers agree on one key.
+VaultKeyResult loadOrCreateVaultKey(const QString& dataDir);
+
+} // namespace tavrel

@@ -1,0 +1,9 @@
+#include "cli/cli.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return tavrel::cli::run(args, std::cin, std::cout, std::cerr);
+}

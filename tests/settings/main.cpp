@@ -1,0 +1,11 @@
+// QProcess and QStandardPaths want a QCoreApplication; nothing else here
+// needs more than Qt Core.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
