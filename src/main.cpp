@@ -85,6 +85,10 @@ int main(int argc, char* argv[]) {
     tavrel::Tavrel navigator(context, registry, QUrl(QStringLiteral("qrc:/Tavrel/views/")));
 
     QQmlApplicationEngine engine;
+    // Qt 6.4 does not look for modules in the resource root, where the app's
+    // module and its qmldir live; without this the views, which import it,
+    // find none of the shared components.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
     engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
     navigator.start();

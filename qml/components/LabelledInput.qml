@@ -42,7 +42,9 @@ ColumnLayout {
             selectByMouse: true
             Layout.fillWidth: true
             Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
-            Accessible.passwordEdit: root.control.masked
+            // The password echo mode already marks the field as a password
+            // edit; setting Accessible.passwordEdit as well wipes its
+            // accessible name in Qt 6.4.
             onTextEdited: root.control.edit(text)
             onActiveFocusChanged: {
                 if (activeFocus)

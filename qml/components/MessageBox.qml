@@ -11,6 +11,15 @@ Dialog {
 
     required property var model
     readonly property bool yesNo: model.buttons.indexOf("Yes") >= 0
+    // The buttons of the box on show, kept while the box closes: a Repeater
+    // in a layout that loses all its items as the box closes crashes Qt 6.4
+    // at the next polish.
+    property var shownButtons: []
+
+    function keepButtons() {
+        if (model.open)
+            shownButtons = model.buttons;
+    }
 
     objectName: "messageBox"
     parent: Overlay.overlay
@@ -21,6 +30,15 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     title: model.title
     onOpened: buttons.itemAt(0).forceActiveFocus()
+    Component.onCompleted: keepButtons()
+
+    Connections {
+        function onChanged() {
+            dialog.keepButtons();
+        }
+
+        target: dialog.model
+    }
 
     Shortcut {
         sequence: "Esc"
@@ -74,7 +92,7 @@ Dialog {
         Repeater {
             id: buttons
 
-            model: dialog.model.buttons
+            model: dialog.shownButtons
 
             delegate: Button {
                 required property string modelData

@@ -11,7 +11,10 @@ ItemDelegate {
     required property int index
     required property string firstLine
     required property string secondLine
-    required property url icon
+    // The row's roles; the icon role is read through it, since `icon` is
+    // taken by the delegate's own (final) button icon.
+    required property var model
+    readonly property url rowIcon: model.icon ?? ""
     property int iconSize: 48
     property bool showArrow: true
 
@@ -23,8 +26,8 @@ ItemDelegate {
         spacing: 16
 
         Image {
-            source: row.icon
-            visible: row.icon.toString() !== ""
+            source: row.rowIcon
+            visible: row.rowIcon.toString() !== ""
             sourceSize.width: row.iconSize * 2
             sourceSize.height: row.iconSize * 2
             Layout.preferredWidth: row.iconSize

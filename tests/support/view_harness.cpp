@@ -7,6 +7,10 @@
 namespace tavrel::testing {
 
 ViewHarness::ViewHarness() {
+    // Qt 6.4 does not look for modules in the resource root, where the app's
+    // module and its qmldir live; without this a view finds none of the
+    // shared components.
+    engine_.addImportPath(QStringLiteral("qrc:/"));
     window_.resize(420, 820);
 }
 
@@ -43,10 +47,24 @@ QQuickItem* ViewHarness::load(const QString& file, QObject* screen) {
     return item;
 }
 
+namespace {
+// Items that a Repeater or a Loader makes are children in the item tree but
+// not always in the object tree, so the search walks both.
+QObject* findInItems(QQuickItem* item, const QString& objectName) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == objectName) return child;
+        if (QObject* found = child->findChild<QObject*>(objectName)) return found;
+        if (QObject* found = findInItems(child, objectName)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 QObject* ViewHarness::find(const QString& objectName) const {
     if (!root_) return nullptr;
     if (root_->objectName() == objectName) return root_.get();
-    return root_->findChild<QObject*>(objectName);
+    if (QObject* found = root_->findChild<QObject*>(objectName)) return found;
+    return findInItems(root_.get(), objectName);
 }
 
 QStringList ViewHarness::missing(const QStringList& names) const {
