@@ -1,0 +1,211 @@
+// The login view offscreen: bound to a live login screen, and inside the
+// real window with a real navigator and message box.
+#include "app/navigator.h"
+#include "app/qt_platform.h"
+#include "screens/registry.h"
+#include "screens/tavrel_home.h"
+#include "storage/shipped_database.h"
+#include "support/vault_fixture.h"
+#include "support/view_harness.h"
+
+#include <QAccessible>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavrel::testing {
+namespace {
+
+const QStringList kNamedControls = {"txtLoginCode", "btnLogin",   "lblMIss",     "btnChangeCode",
+                                    "txtOldCode",   "txtNewCode", "txtConfCode", "lblConf",
+                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES"};
+
+QString objectName(QObject* object) {
+    return object ? object->objectName() : QStringLiteral("(none)");
+}
+
+// Lets the event loop run until `done` holds or two seconds have passed.
+template <class F> bool waitFor(F done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+// Walks the item tree, which holds the popups' items and the delegates that
+// the object tree does not.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool itemVisible(QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    return item && item->isVisible();
+}
+
+class LoginViewTest : public VaultFixture {
+protected:
+    QString focused() { return objectName(harness.window().activeFocusItem()); }
+    void key(Qt::Key k) { QTest::keyClick(&harness.window(), k); }
+    void typeKeys(const char* keys) {
+        for (const char* c = keys; *c; ++c) {
+            QTest::keyClick(&harness.window(), *c);
+        }
+    }
+
+    ViewHarness harness;
+};
+
+TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
+    // As with a screen reader running: Qt 6.4 drops the accessible name of a
+    // password field that exists before accessibility is switched on.
+    QAccessible::setActive(true);
+    start();
+    ASSERT_NE(harness.load(QStringLiteral("LoginView.qml"), &screen()), nullptr)
+        << harness.errors().join('\n').toStdString();
+    EXPECT_EQ(harness.missing(kNamedControls), QStringList{});
+    EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
+    EXPECT_EQ(harness.find("txtNewCode")->property("echoMode").toInt(), 2) << "masked";
+    EXPECT_FALSE(itemVisible(harness.find("txtLoginCode")));
+    EXPECT_FALSE(itemVisible(harness.find("grpAlert")));
+
+    // Every control has a name for assistive technology.
+    for (const QString& name : kNamedControls) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name.toStdString();
+    }
+
+    harness.window().show();
+    harness.window().requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.window()));
+    EXPECT_EQ(focused(), "txtNewCode");
+
+    // Typing reaches the screen, which answers in the view at once.
+    typeKeys("42");
+    EXPECT_EQ(control("txtNewCode").text(), "42");
+    EXPECT_TRUE(itemVisible(harness.find("lblConf")));
+    EXPECT_EQ(harness.find("lblConf")->property("text").toString(), "Confirmation Code Missmatch");
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused(), "txtConfCode");
+    typeKeys("42");
+    EXPECT_FALSE(itemVisible(harness.find("lblConf"))) << "an empty message takes no room";
+    key(Qt::Key_Return);
+    EXPECT_EQ(count(QStringLiteral("login_master")), 1);
+
+    // The log-in state: its input has the focus and Tab follows the form.
+    EXPECT_EQ(harness.find("title")->property("text").toString(), "Welcome to Corvane Vazoz");
+    EXPECT_TRUE(itemVisible(harness.find("txtLoginCode")));
+    EXPECT_FALSE(itemVisible(harness.find("txtNewCode")));
+    EXPECT_EQ(focused(), "txtLoginCode");
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        order << focused();
+    }
+    EXPECT_EQ(order, (QStringList{"btnLogin", "btnChangeCode", "lnkAES", "txtLoginCode"}));
+
+    typeKeys("41");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(itemVisible(harness.find("grpAlert")));
+    EXPECT_EQ(harness.find("lblFail")->property("text").toString(),
+              "Failed Login Attempts 1,Check you Log Files.");
+    EXPECT_TRUE(itemVisible(harness.find("lblMIss")));
+
+    // The link opens from the keyboard too.
+    qobject_cast<QQuickItem*>(harness.find("lnkAES"))->forceActiveFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(platform.openedUrls.size(), 1);
+}
+
+// The window as the app builds it: Main.qml with the navigator and the
+// message box model of the Qt platform.
+TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    QtPlatform platform;
+    AppContext context{platform, dir.path(), kTestVaultKey};
+    ScreenRegistry registry;
+    registerScreens(registry);
+    Tavrel navigator(context, registry, QUrl(QStringLiteral("qrc:/Tavrel/views/")));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
+    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
+    navigator.start();
+    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    auto* page = window->findChild<QObject*>(QStringLiteral("page"));
+    ASSERT_NE(page, nullptr);
+    auto* view = page->property("item").value<QQuickItem*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), "LoginView");
+    EXPECT_TRUE(itemVisible(view->findChild<QObject*>(QStringLiteral("txtNewCode"))));
+    EXPECT_EQ(objectName(window->activeFocusItem()), "txtNewCode");
+
+    // Set a code, open the change of code, and leave it with Esc.
+    auto* login = dynamic_cast<TavrelHome*>(navigator.currentScreen());
+    ASSERT_NE(login, nullptr);
+    login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
+    login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));
+    login->at(QStringLiteral("btnSetCode")).tap();
+    login->at(QStringLiteral("btnChangeCode")).tap();
+    ASSERT_EQ(login->state(), "Change_code");
+    EXPECT_EQ(objectName(window->activeFocusItem()), "txtOldCode");
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(login->state(), "State1");
+    EXPECT_EQ(objectName(window->activeFocusItem()), "txtLoginCode");
+    EXPECT_EQ(navigator.depth(), 1);
+
+    // A message box opens over the view and Enter answers it; a box asked
+    // for meanwhile follows with its own buttons.
+    QStringList answers;
+    const auto record = [&answers](MessageButton b) { answers << messageButtonName(b); };
+    platform.showMessage(Message{MessageIcon::Info, QStringLiteral("Note"), QStringLiteral("Hello"),
+                                 MessageButtons::Ok},
+                         record);
+    platform.showMessage(Message{MessageIcon::Delete, QStringLiteral("Delete"),
+                                 QStringLiteral("Delete it?"), MessageButtons::YesNo},
+                         record);
+    auto* box = window->findChild<QObject*>(QStringLiteral("messageBox"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([box] { return box->property("opened").toBool(); }));
+    auto* text = box->findChild<QObject*>(QStringLiteral("messageText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), "Hello");
+    EXPECT_EQ(objectName(window->activeFocusItem()), "messageButtonOK");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(answers, QStringList{"OK"});
+
+    EXPECT_TRUE(platform.messageOpen());
+    EXPECT_EQ(text->property("text").toString(), "Delete it?");
+    EXPECT_TRUE(itemVisible(findItem(window->contentItem(), QStringLiteral("messageButtonNo"))));
+    EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("messageButtonOK")), nullptr);
+    QTest::keyClick(window, Qt::Key_N);
+    EXPECT_EQ(answers, (QStringList{"OK", "No"}));
+    EXPECT_FALSE(platform.messageOpen());
+    EXPECT_TRUE(waitFor([box] { return !box->property("visible").toBool(); }));
+    EXPECT_EQ(login->state(), "State1") << "the boxes changed nothing on the screen";
+
+    // A good log-in puts the home view in the window.
+    login->at(QStringLiteral("txtLoginCode")).edit(QStringLiteral("7"));
+    login->at(QStringLiteral("btnLogin")).tap();
+    EXPECT_EQ(navigator.screenClass(), "home");
+    view = page->property("item").value<QQuickItem*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->objectName(), "LoginView");
+}
+
+} // namespace
+} // namespace tavrel::testing

@@ -1,0 +1,486 @@
+// The login screen, driven headless through the real registry: first code,
+// log-in, the log of attempts and its announcement, and the change of code.
+#include "app/addresses.h"
+#include "crypto/aes.h"
+#include "screens/tavrel_home.h"
+#include "support/vault_fixture.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace tavrel::testing {
+namespace {
+
+const QString kLogInTitle = QStringLiteral("Welcome to Corvane Vazoz");
+const QString kInvalid = QStringLiteral("Invalid Login Code");
+const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
+
+QString announcement(int failed) {
+    return QStringLiteral("Failed Login Attempts %1,Check you Log Files.").arg(failed);
+}
+
+qint64 utcMillis(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC).toMSecsSinceEpoch();
+}
+
+class LoginTest : public VaultFixture {
+protected:
+    TavrelHome& login() { return top<TavrelHome>(); }
+    QString text(const QString& name) { return control(name).text(); }
+    bool shown(const QString& name) { return control(name).isVisible(); }
+    bool enabled(const QString& name) { return control(name).isEnabled(); }
+
+    // A vault whose code was set on an earlier run, under `key`.
+    void storeCode(const QString& code, const QString& key = kTestVaultKey) {
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
+        const auto units = [](const QString& t) {
+            return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
+                                       static_cast<std::size_t>(t.size()));
+        };
+        const std::u16string sealed =
+            crypto::AES::encrypt(units(code), units(key), 256, 1'700'000'000'000);
+        sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
+            {{QStringLiteral(":C"), QString::fromStdU16String(sealed)}});
+    }
+
+    void logInWith(const QString& code) {
+        type(QStringLiteral("txtLoginCode"), code);
+        tap(QStringLiteral("btnLogin"));
+    }
+
+    void typeNewCode(const QString& code, const QString& confirmation) {
+        type(QStringLiteral("txtNewCode"), code);
+        type(QStringLiteral("txtConfCode"), confirmation);
+    }
+
+    // The next run of the app: a new stack, started afresh on the same vault.
+    void restart() {
+        navigator.reset();
+        navigator = std::make_unique<Tavrel>(*context, registry);
+        start();
+    }
+
+    // "LGDATE|LGSTAT|VIEWED" per row of the log, in the order of the attempts.
+    QStringList attempts() {
+        QStringList out;
+        for (const Row& r :
+             sql(QStringLiteral("SELECT LGDATE,LGSTAT,VIEWED FROM watchdog ORDER BY rowid"))) {
+            out << r.value("LGDATE").toString() + '|' + r.value("LGSTAT").toString() + '|' +
+                       r.value("VIEWED").toString();
+        }
+        return out;
+    }
+    QStringList statuses() {
+        QStringList out;
+        for (const QString& a : attempts()) {
+            out << a.section('|', 1, 1);
+        }
+        return out;
+    }
+
+    QString storedCode() {
+        const Rows rows = sql(QStringLiteral("SELECT rowid AS R,* FROM login_master"));
+        EXPECT_EQ(rows.size(), 1) << "login_master holds exactly one row";
+        if (rows.isEmpty()) return {};
+        EXPECT_EQ(rows[0].value("R").toLongLong(), 1);
+        EXPECT_TRUE(rows[0].value("LDATE").isNull());
+        return decrypt(rows[0].value("LCODE").toString());
+    }
+
+    QStringList visibleControls() {
+        QStringList out;
+        for (const QString& name : screen().controlNames()) {
+            if (control(name).isVisible()) out << name;
+        }
+        return out;
+    }
+};
+
+TEST_F(LoginTest, FirstRunAsksForANewCodeAndCreatesAnEmptyCodeTable) {
+    const QString tableQuery =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='login_master'");
+    ASSERT_TRUE(sql(tableQuery).isEmpty()) << "the shipped vault has no login_master";
+
+    start();
+    TavrelHome& s = login();
+    EXPECT_EQ(s.state(), "setLoginCode");
+    EXPECT_EQ(s.title(), "Home");
+    EXPECT_EQ(sql(tableQuery).size(), 1);
+    EXPECT_EQ(count(QStringLiteral("login_master")), 0);
+    EXPECT_FALSE(shown("grpAlert"));
+    EXPECT_EQ(text("lblFail"), "");
+    EXPECT_FALSE(enabled("btnSetCode")) << "only an edit of the new code enables it";
+    for (const char* bar : {"btnHome", "btnBack", "btnLogOut"}) {
+        EXPECT_EQ(s.control(QString::fromLatin1(bar)), nullptr) << bar;
+    }
+    for (const char* input : {"txtLoginCode", "txtOldCode", "txtNewCode", "txtConfCode"}) {
+        EXPECT_TRUE(control(QString::fromLatin1(input)).isMasked()) << input;
+    }
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
+
+    // A vault whose code table exists but is empty starts the same way.
+    restart();
+    EXPECT_EQ(login().state(), "setLoginCode");
+}
+
+TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
+    struct Case {
+        const char* state;
+        std::function<void()> reach;
+        QString title;
+        QStringList visible; // lblFail shows whenever its group grpAlert does
+        QString focus;
+    };
+    const Case cases[] = {
+        {"setLoginCode", [] {}, "Home",
+         QStringList{"txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail", "lnkAES"},
+         "txtNewCode"},
+        {"State1", [this] { storeCode("1357"); }, kLogInTitle,
+         QStringList{"txtLoginCode", "btnLogin", "lblMIss", "btnChangeCode", "lblFail", "lnkAES"},
+         "txtLoginCode"},
+        {"Change_code",
+         [this] {
+             storeCode("1357");
+             start();
+             tap("btnChangeCode");
+         },
+         "Home",
+         QStringList{"txtOldCode", "txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail",
+                     "lnkAES"},
+         "txtOldCode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        navigator.reset();
+        sql(QStringLiteral("DROP TABLE IF EXISTS login_master"));
+        navigator = std::make_unique<Tavrel>(*context, registry);
+        c.reach();
+        if (topClass().isEmpty()) start();
+        EXPECT_EQ(login().state(), c.state);
+        EXPECT_EQ(login().title(), c.title);
+        EXPECT_EQ(visibleControls(), c.visible);
+        EXPECT_EQ(login().focusControl(), c.focus);
+        EXPECT_TRUE(control(c.focus).isFocused());
+    }
+}
+
+TEST_F(LoginTest, TheConfirmationMustMatchBeforeTheCodeCanBeSet) {
+    start();
+    type("txtNewCode", "ab");
+    EXPECT_EQ(text("lblConf"), kMismatch) << "shown at once while the confirmation is empty";
+    EXPECT_FALSE(enabled("btnSetCode"));
+
+    type("txtConfCode", "a");
+    EXPECT_EQ(text("lblConf"), kMismatch);
+    type("txtConfCode", "ab");
+    EXPECT_EQ(text("lblConf"), "");
+    EXPECT_TRUE(enabled("btnSetCode"));
+
+    type("txtNewCode", "aB");
+    EXPECT_EQ(text("lblConf"), kMismatch) << "the comparison keeps case";
+    EXPECT_FALSE(enabled("btnSetCode"));
+    tap("btnSetCode");
+    EXPECT_EQ(count(QStringLiteral("login_master")), 0) << "a disabled button stores nothing";
+    EXPECT_EQ(text("txtNewCode"), "aB") << "a failed check clears no input";
+    EXPECT_EQ(text("txtConfCode"), "ab");
+}
+
+TEST_F(LoginTest, SettingACodeStoresItEncryptedAtRowOneAndAsksForIt) {
+    const QString code = QStringLiteral("s3cret Code é");
+    platform.setNow(utcMillis(2026, 3, 14, 15, 9, 26));
+    start();
+    typeNewCode(code, code);
+    tap("btnSetCode");
+
+    const Rows rows = sql(QStringLiteral("SELECT rowid AS R,LCODE FROM login_master"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("R").toLongLong(), 1);
+    const QString stored = rows[0].value("LCODE").toString();
+    EXPECT_FALSE(stored.contains(code));
+    EXPECT_EQ(stored, encrypt(code, platform.nowMillis())) << "under the vault key, at the clock";
+    EXPECT_EQ(storedCode(), code);
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 0) << "setting a code is no log-in attempt";
+
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(login().title(), kLogInTitle);
+    EXPECT_EQ(login().focusControl(), "txtLoginCode");
+    EXPECT_EQ(text("txtNewCode"), code) << "a state change clears no input";
+
+    logInWith(code);
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(statuses(), QStringList{"1"});
+}
+
+TEST_F(LoginTest, AnEmptyCodeCanBeStoredAndThenAnEmptyInputLogsIn) {
+    start();
+    tap("btnSetCode");
+    EXPECT_EQ(count(QStringLiteral("login_master")), 0) << "disabled until an edit";
+
+    type("txtNewCode", "x");
+    EXPECT_FALSE(enabled("btnSetCode"));
+    type("txtNewCode", "");
+    EXPECT_TRUE(enabled("btnSetCode"));
+    EXPECT_EQ(text("lblConf"), "");
+    tap("btnSetCode");
+
+    const QString stored =
+        sql(QStringLiteral("SELECT LCODE FROM login_master")).value(0).value("LCODE").toString();
+    EXPECT_EQ(stored.size(), 12) << "the encryption of the empty text";
+    EXPECT_EQ(storedCode(), "");
+
+    tap("btnLogin");
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(statuses(), QStringList{"1"});
+}
+
+TEST_F(LoginTest, AWrongCodeIsRefusedLoggedAndAnnouncedAtOnce) {
+    storeCode("Abc 12");
+    start();
+    EXPECT_FALSE(shown("grpAlert"));
+
+    // Equal means equal unit for unit: case, blanks and length all count.
+    const QStringList wrong = {"abc 12", "Abc12", "Abc 12 ", "", "Abc 1", "Abc 123"};
+    for (int i = 0; i < wrong.size(); ++i) {
+        SCOPED_TRACE(wrong[i].toStdString());
+        logInWith(wrong[i]);
+        EXPECT_EQ(topClass(), "TavrelHome");
+        EXPECT_EQ(text("lblMIss"), kInvalid);
+        EXPECT_EQ(text("txtLoginCode"), wrong[i]) << "the typed text stays";
+        EXPECT_TRUE(shown("grpAlert"));
+        EXPECT_EQ(text("lblFail"), announcement(i + 1));
+    }
+    for (const QString& a : attempts()) {
+        EXPECT_TRUE(a.endsWith("|0|0")) << a.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("watchdog")), wrong.size());
+}
+
+TEST_F(LoginTest, FailuresStayAnnouncedAfterAGoodLogInUntilTheyAreSeen) {
+    storeCode("2468");
+    start();
+    for (const char* code : {"1", "22", "333"}) {
+        logInWith(code);
+    }
+    EXPECT_EQ(statuses(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(text("lblFail"), announcement(3));
+
+    TavrelHome& before = login();
+    logInWith("2468");
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(before.control("lblMIss")->text(), "") << "cleared on the screen that pushed";
+    const QStringList rows = attempts();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[3].endsWith("|1|1")) << rows[3].toStdString();
+    settle();
+
+    // The next run announces the three failures again; a good log-in does not
+    // count them as seen.
+    restart();
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_TRUE(shown("grpAlert"));
+    EXPECT_EQ(text("lblFail"), announcement(3));
+    EXPECT_EQ(text("lblMIss"), "");
+
+    // Once the log has been looked at, the announcement is gone.
+    sql(QStringLiteral("UPDATE watchdog SET VIEWED=1"));
+    restart();
+    EXPECT_FALSE(shown("grpAlert"));
+    EXPECT_EQ(text("lblFail"), "");
+}
+
+TEST_F(LoginTest, AttemptsAreStampedInLocalTimeWithoutLeadingZeros) {
+    storeCode("9");
+    start();
+    struct Case {
+        qint64 now;
+        const char* code;
+        QString stamp;
+    };
+    const Case cases[] = {
+        {utcMillis(2026, 7, 4, 9, 5, 30), "x", "2026-7-4 9:5:30|0|0"},
+        // Just after midnight on the first of a month.
+        {utcMillis(2025, 3, 1, 0, 0, 7, 250), "x", "2025-3-1 0:0:7|0|0"},
+        {utcMillis(2026, 1, 1, 0, 0, 0), "x", "2026-1-1 0:0:0|0|0"},
+        {utcMillis(2024, 12, 31, 23, 59, 59, 999), "x", "2024-12-31 23:59:59|0|0"},
+        {utcMillis(2024, 2, 29, 12, 10, 1), "9", "2024-2-29 12:10:1|1|1"},
+    };
+    for (const Case& c : cases) {
+        platform.setNow(c.now);
+        logInWith(c.code);
+        EXPECT_EQ(attempts().constLast(), c.stamp);
+    }
+}
+
+TEST_F(LoginTest, ChangingTheCodeNeedsTheOldCodeInFullAndReplacesTheOneRow) {
+    storeCode("old1");
+    start();
+    tap("btnChangeCode");
+    EXPECT_EQ(login().state(), "Change_code");
+    EXPECT_FALSE(enabled("txtNewCode"));
+    EXPECT_FALSE(enabled("txtConfCode"));
+    EXPECT_FALSE(enabled("btnSetCode"));
+    EXPECT_FALSE(control("txtNewCode").edit("typed too early")) << "a disabled input takes nothing";
+
+    const struct {
+        const char* old;
+        bool open;
+    } steps[] = {{"o", false},   {"old", false},  {"old1", true}, {"old12", false},
+                 {"old1", true}, {"Old1", false}, {"old1", true}};
+    for (const auto& step : steps) {
+        type("txtOldCode", step.old);
+        EXPECT_EQ(enabled("txtNewCode"), step.open) << step.old;
+        EXPECT_EQ(enabled("txtConfCode"), step.open) << step.old;
+        EXPECT_EQ(text("lblConf"), "") << "a wrong old code shows nothing";
+    }
+
+    typeNewCode("new2", "new2");
+    EXPECT_TRUE(enabled("btnSetCode"));
+    tap("btnSetCode");
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(storedCode(), "new2");
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
+
+    logInWith("old1");
+    EXPECT_EQ(text("lblMIss"), kInvalid);
+    logInWith("new2");
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(statuses(), (QStringList{"0", "1"}));
+}
+
+TEST_F(LoginTest, ANewCodeCannotBeSavedOnceTheOldCodeNoLongerMatches) {
+    storeCode("old1");
+    start();
+    tap("btnChangeCode");
+    type("txtOldCode", "old1");
+    typeNewCode("new2", "new2");
+    ASSERT_TRUE(enabled("btnSetCode"));
+
+    type("txtOldCode", "old1x");
+    EXPECT_FALSE(enabled("btnSetCode"));
+    tap("btnSetCode");
+    login().acceptInput("txtConfCode");
+    EXPECT_EQ(storedCode(), "old1");
+    EXPECT_EQ(login().state(), "Change_code");
+
+    // Right again: the inputs open, and the button follows the next edit.
+    type("txtOldCode", "old1");
+    EXPECT_TRUE(enabled("txtConfCode"));
+    type("txtConfCode", "new");
+    type("txtConfCode", "new2");
+    EXPECT_TRUE(enabled("btnSetCode"));
+}
+
+TEST_F(LoginTest, ACodeStoredUnderAnotherVaultKeyDoesNotMatch) {
+    storeCode("4321", QStringLiteral("FEDCBA9876543210FEDCBA9876"));
+    start();
+    EXPECT_EQ(login().state(), "State1");
+    logInWith("4321");
+    EXPECT_EQ(topClass(), "TavrelHome");
+    EXPECT_EQ(text("lblMIss"), kInvalid);
+    EXPECT_EQ(statuses(), QStringList{"0"});
+}
+
+TEST_F(LoginTest, BackFromHomeShowsALoginScreenMadeAnewAndLogsNothing) {
+    storeCode("77");
+    start();
+    logInWith("wrong");
+    QPointer<Screen> first(&login());
+    logInWith("77");
+    ASSERT_EQ(topClass(), "home");
+    settle();
+    EXPECT_TRUE(first.isNull());
+
+    ASSERT_TRUE(back());
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(login().title(), kLogInTitle);
+    EXPECT_EQ(text("txtLoginCode"), "") << "a new screen, not the old one";
+    EXPECT_EQ(text("lblMIss"), "");
+    EXPECT_EQ(text("lblFail"), announcement(1));
+    EXPECT_EQ(login().focusControl(), "txtLoginCode");
+    EXPECT_EQ(statuses(), (QStringList{"0", "1"})) << "nothing logged until a code is tried";
+}
+
+TEST_F(LoginTest, BackLeavesTheChangeOfCodeOnlyAndStoresNothing) {
+    start();
+    EXPECT_FALSE(back()) << "nothing to leave while the first code is asked for";
+    EXPECT_EQ(login().state(), "setLoginCode");
+    typeNewCode("first", "first");
+    tap("btnSetCode");
+
+    EXPECT_FALSE(back());
+    EXPECT_EQ(login().state(), "State1");
+
+    tap("btnChangeCode");
+    type("txtOldCode", "first");
+    typeNewCode("second", "second");
+    ASSERT_TRUE(back());
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(login().title(), kLogInTitle);
+    EXPECT_EQ(login().focusControl(), "txtLoginCode");
+    EXPECT_EQ(storedCode(), "first");
+    EXPECT_EQ(navigator->depth(), 1);
+
+    // Coming back to the change starts with the set button disabled again.
+    tap("btnChangeCode");
+    EXPECT_FALSE(enabled("btnSetCode"));
+    EXPECT_FALSE(enabled("txtNewCode"));
+}
+
+TEST_F(LoginTest, EnterLogsInMovesOnAndSetsTheCodeOnlyWhenAllowed) {
+    start();
+    login().acceptInput("txtNewCode");
+    EXPECT_EQ(login().focusControl(), "txtConfCode");
+    type("txtNewCode", "55");
+    type("txtConfCode", "5");
+    login().acceptInput("txtConfCode");
+    EXPECT_EQ(count(QStringLiteral("login_master")), 0) << "not while the codes differ";
+    type("txtConfCode", "55");
+    login().acceptInput("txtConfCode");
+    EXPECT_EQ(storedCode(), "55");
+
+    tap("btnChangeCode");
+    type("txtOldCode", "5");
+    login().acceptInput("txtOldCode");
+    EXPECT_EQ(login().focusControl(), "txtOldCode") << "the new code stays shut";
+    type("txtOldCode", "55");
+    login().acceptInput("txtOldCode");
+    EXPECT_EQ(login().focusControl(), "txtNewCode");
+    back();
+
+    type("txtLoginCode", "55");
+    login().acceptInput("txtLoginCode");
+    EXPECT_EQ(topClass(), "home");
+}
+
+TEST_F(LoginTest, TheEncryptionLinkOpensThePageAboutAes) {
+    start();
+    tap("lnkAES");
+    EXPECT_EQ(platform.openedUrls, QStringList{addresses::kAesExplained});
+}
+
+TEST_F(LoginTest, AFailingStatementEndsTheAttemptWithoutTheCodeOnStderr) {
+    const QString code = QStringLiteral("tops3cret-code");
+    storeCode(code);
+    start();
+    sql(QStringLiteral("DROP TABLE watchdog"));
+
+    logInWith(code);
+    EXPECT_EQ(topClass(), "TavrelHome") << "the log-in stops where its statement failed";
+    logInWith(code + "x");
+    EXPECT_EQ(text("lblMIss"), kInvalid);
+
+    ASSERT_EQ(failures.size(), 2u);
+    for (const std::string& line : failures) {
+        EXPECT_EQ(line.find("tops3cret"), std::string::npos) << line;
+    }
+}
+
+} // namespace
+} // namespace tavrel::testing
