@@ -1,0 +1,245 @@
+// A category of 10,000 records: opening its record list (the screen made,
+// its connection opened, the statement read into rows) and drawing the
+// first screenful (both lines of the first rows, decrypted where the kind
+// says so). The yardstick reads the same statement, every column of every
+// row, through SQLite's C interface, with no decryption.
+//
+// One kind per figure: bank accounts (plain lines), driving licences and
+// passports (a decrypted first line) and a user template (both lines
+// decrypted).
+#include "app/screen_codes.h"
+#include "app/test_platform.h"
+#include "crypto/aes.h"
+#include "screens/bank_home.h"
+#include "storage/shipped_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace tavrel;
+
+constexpr int kRecords = 10000;
+constexpr int kScreenful = 12;
+const QString kKey = QStringLiteral("0123456789ABCDEF0123456789");
+
+std::string encrypted(const std::string& text, std::int64_t now) {
+    std::u16string units(text.begin(), text.end());
+    const std::u16string key(kKey.toStdU16String());
+    const std::u16string out = crypto::AES::encrypt(units, key, 256, now);
+    return std::string(out.begin(), out.end());
+}
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "browse_bench: %s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// One statement with text parameters, run once per record inside one
+// transaction: filling the vault is set-up, not what is measured.
+void fill(sqlite3* db, const char* sql, int columns,
+          const std::function<std::string(int record, int column)>& value) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, "prepare");
+    for (int r = 0; r < kRecords; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::string v = value(r, c);
+            sqlite3_bind_text(stmt, c + 1, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        }
+        check(sqlite3_step(stmt), db, "insert");
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+struct Vault {
+    QTemporaryDir dir;
+    TestPlatform platform;
+    AppContext context{platform, dir.path(), kKey};
+    std::string path;
+    qint64 templateId = 0;
+
+    Vault() {
+        installShippedDatabase(dir.path());
+        path = QDir(dir.path()).filePath(QStringLiteral("tavrel.db")).toStdString();
+        sqlite3* db = nullptr;
+        check(sqlite3_open(path.c_str(), &db), db, "open");
+        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        std::int64_t now = 1'700'000'000'000;
+        const auto secret = [&now](const std::string& text) { return encrypted(text, ++now); };
+
+        fill(db,
+             "INSERT INTO bank_master (BANK,ACNO,BRANCH,ADDRESS,URL,PHONE,EMAIL,LOGIN,PWD,SWIFT,"
+             "NEFT,OWNER) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+             12, [&](int r, int c) -> std::string {
+                 const std::string n = std::to_string(r);
+                 switch (c) {
+                 case 0:
+                     return "Bank " + n;
+                 case 1:
+                     return "GB29 NWBK 6016 1331 " + n;
+                 case 7:
+                     return secret("login" + n);
+                 case 8:
+                     return secret("password-" + n);
+                 default:
+                     return "field " + std::to_string(c) + " of " + n;
+                 }
+             });
+        for (int passport = 0; passport < 2; ++passport) {
+            const std::string sql =
+                "INSERT INTO dppass_master (DLNO,OWNER,ISSUEDT,EXPDT,NOTES,PASSPORT) VALUES "
+                "(?,?,?,?,?," +
+                std::to_string(passport) + ")";
+            fill(db, sql.c_str(), 5, [&](int r, int c) -> std::string {
+                const std::string n = std::to_string(r);
+                switch (c) {
+                case 0:
+                    return secret((passport ? "P-" : "DL-") + n);
+                case 1:
+                    return "Holder " + n;
+                case 2:
+                    return "2020-1-1";
+                case 3:
+                    return "2030-1-1";
+                default:
+                    return "notes " + n;
+                }
+            });
+        }
+        check(sqlite3_exec(db,
+                           "INSERT INTO home (DNAME,\"DESC\",DEF,ICO) VALUES "
+                           "('Lockers','Locker codes',0,'std.png')",
+                           nullptr, nullptr, nullptr),
+              db, "template");
+        templateId = sqlite3_last_insert_rowid(db);
+        const std::string sql = "INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5,F6) VALUES (" +
+                                std::to_string(templateId) + ",?,?,?,?,?,?)";
+        fill(db, sql.c_str(), 6, [&](int r, int c) {
+            return secret("value " + std::to_string(c + 1) + " of record " + std::to_string(r));
+        });
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        sqlite3_close(db);
+    }
+};
+
+Vault& vault() {
+    static Vault v;
+    return v;
+}
+
+struct Kind {
+    const char* name;
+    int code; // 0: the template
+};
+constexpr Kind kKinds[] = {
+    {"bank accounts", 5}, {"driving licences", 8}, {"passports", 9}, {"template", 0}};
+
+ViewData categoryOf(const Kind& kind) {
+    ViewData data;
+    data.Title = QString::fromLatin1(kind.name);
+    if (kind.code) data.Screen = kind.code;
+    data.TMPLID = kind.code ? 0 : vault().templateId;
+    return data;
+}
+
+// Both lines of the first rows, as the list view asks for them.
+std::size_t drawFirstScreenful(const RowListModel& model) {
+    std::size_t drawn = 0;
+    const int rows = std::min(kScreenful, model.count());
+    for (int i = 0; i < rows; ++i) {
+        const QModelIndex at = model.index(i, 0);
+        drawn +=
+            static_cast<std::size_t>(model.data(at, RowListModel::FirstLine).toString().size());
+        drawn +=
+            static_cast<std::size_t>(model.data(at, RowListModel::SecondLine).toString().size());
+    }
+    return drawn;
+}
+
+void BM_OpenListAndDraw(benchmark::State& state) {
+    const Kind& kind = kKinds[state.range(0)];
+    const ViewData data = categoryOf(kind);
+    state.SetLabel(kind.name);
+    for (auto _ : state) {
+        bank_home list(vault().context, QStringLiteral("bank_home"), data);
+        list.created();
+        if (list.records().count() != kRecords) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
+    }
+    state.counters["rows"] = kRecords;
+}
+BENCHMARK(BM_OpenListAndDraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The first screenful alone, on a list already open.
+void BM_DrawFirstScreenful(benchmark::State& state) {
+    const Kind& kind = kKinds[state.range(0)];
+    state.SetLabel(kind.name);
+    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
+    list.created();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
+    }
+}
+BENCHMARK(BM_DrawFirstScreenful)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the same statement on a fresh connection, every column of
+// every row read as SQLite hands it over.
+void BM_YardstickSqliteC(benchmark::State& state) {
+    const Kind& kind = kKinds[state.range(0)];
+    state.SetLabel(kind.name);
+    const ViewData data = categoryOf(kind);
+    const RecordKind& record = recordKindFor(data.Screen);
+    const std::string sql = listStatementFor(record, data.TMPLID).toStdString();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2(vault().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
+              "open");
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), db, "prepare");
+        const int columns = sqlite3_column_count(stmt);
+        int rows = 0;
+        std::size_t bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_INTEGER) {
+                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c) & 1);
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        if (rows != kRecords) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = kRecords;
+}
+BENCHMARK(BM_YardstickSqliteC)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    vault(); // filled before any figure is taken
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavrel
+
+// The log of login attempts, newest first, with the clear button below.
+Page {
+    id: root
+
+    required property var screen
+    readonly property var list: screen.controls.lstLog
+    readonly property var empty: screen.controls.lblNoEntries
+
+    objectName: "LogView"
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    header: TitleBar {
+        screen: root.screen
+    }
+
+    footer: Pane {
+        padding: 6
+        rightPadding: 12
+        Material.elevation: 4
+        Material.background: Theme.card
+
+        ActionButton {
+            control: root.screen.controls.btnClear
+            anchors.right: parent.right
+            flat: true
+            Material.foreground: Theme.danger
+            icon.source: Theme.asset("delete_glyph")
+            icon.color: Theme.danger
+        }
+    }
+
+    RecordList {
+        objectName: root.list.name
+        anchors.fill: parent
+        control: root.list
+        showArrow: false
+    }
+
+    Label {
+        objectName: root.empty.name
+        visible: root.empty.visible
+        text: root.empty.text
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 64, 320)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        font.pixelSize: 16
+        color: Theme.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

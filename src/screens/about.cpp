@@ -1,0 +1,44 @@
+#include "about.h"
+
+#include "app/addresses.h"
+#include "app/assets.h"
+
+#include <QCoreApplication>
+
+namespace tavrel {
+
+about::about(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data), banner_(*this) {
+    setTitle(QStringLiteral("About"));
+    addTitleBar();
+    // The information button stands in the title bar and does nothing here.
+    add(QStringLiteral("btnInfo"), Control::Kind::Button, QStringLiteral("Information"));
+
+    add(QStringLiteral("imgIcon"), Control::Kind::Image, QStringLiteral("Tavrel icon"))
+        .setImage(assetUrl(QStringLiteral("tavrel.png")));
+    add(QStringLiteral("lblName"), Control::Kind::Label).setText(QStringLiteral("Tavrel"));
+    add(QStringLiteral("lblDescription"), Control::Kind::Label)
+        .setText(QStringLiteral("Your personal vault for bank accounts, cards, documents and "
+                                "passwords. Every secret is encrypted on this device."));
+    const QString version = QCoreApplication::applicationVersion();
+    Control& versionLabel = add(QStringLiteral("lblVersion"), Control::Kind::Label);
+    versionLabel.setText(version.isEmpty() ? QString() : QStringLiteral("Version ") + version);
+    versionLabel.setVisible(!version.isEmpty());
+
+    add(QStringLiteral("txtUrl"), Control::Kind::Label, QStringLiteral("Web site"))
+        .setText(QString::fromLatin1(addresses::kMakerSiteShown));
+    addButton(QStringLiteral("btnWeb"), QStringLiteral("Visit the web site"),
+              [this] { DialUrl(at(QStringLiteral("txtUrl")).text()); });
+    addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"), [this] { loadLogs(); });
+    setFocus(QStringLiteral("btnWeb"));
+}
+
+void about::my_dbCheck() {
+    banner_.init();
+}
+
+void about::loadLogs() {
+    push(QStringLiteral("logFile"));
+}
+
+} // namespace tavrel

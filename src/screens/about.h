@@ -1,0 +1,26 @@
+// The about screen: the product, its maker's web site and the way to the
+// log of login attempts. It opens no database.
+#pragma once
+
+#include "screens/screen.h"
+
+namespace tavrel {
+
+class about : public Screen {
+    Q_OBJECT
+
+public:
+    about(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    void loadLogs();
+
+    const FooterBanner& banner() const { return banner_; }
+
+protected:
+    void my_dbCheck() override;
+
+private:
+    FooterBanner banner_;
+};
+
+} // namespace tavrel

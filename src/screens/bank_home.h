@@ -1,0 +1,43 @@
+// The record list: the records of one category. One class serves every
+// category; the screen code in the ViewData picks the statement, the lines
+// each row shows and the editor that a tap or the add button opens.
+#pragma once
+
+#include "app/screen_codes.h"
+#include "screens/row_list_model.h"
+#include "screens/screen.h"
+
+namespace tavrel {
+
+class bank_home : public Screen {
+    Q_OBJECT
+
+public:
+    bank_home(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    // Opens the category's editor with the row, or for a new record when
+    // `row` is null. A category without a record kind (code 2) opens nothing.
+    void loadBankEntry(const Row* row);
+
+    // The two lines of a row, worked out from the row's own SCREEN column
+    // each time the row is drawn; nothing decrypted is kept.
+    QString loadMyLabel(const Row& row) const;
+    QString loadMessage(const Row& row) const;
+
+    const RecordKind& kind() const { return kind_; }
+    const RowListModel& records() const { return list_; }
+    const FooterBanner& banner() const { return banner_; }
+
+protected:
+    void my_dbCheck() override;
+
+private:
+    void getAllData();
+    QString line(const Row& row, bool first) const;
+
+    const RecordKind& kind_;
+    RowListModel list_;
+    FooterBanner banner_;
+};
+
+} // namespace tavrel

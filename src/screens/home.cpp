@@ -1,0 +1,67 @@
+#include "home.h"
+
+#include "app/assets.h"
+
+namespace tavrel {
+
+namespace {
+
+QString text(const Row& row, const char* column) {
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+} // namespace
+
+home::home(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data),
+      list_({[](const Row& row) { return text(row, "DNAME"); },
+             [](const Row& row) { return text(row, "DESC"); }, &home::getPhotoURL},
+            this),
+      banner_(*this) {
+    setTitle(QStringLiteral("Home"));
+    addTitleBar();
+    addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
+              [this] { loadTemplates(); });
+    addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { gotoAbout(); });
+    Control& categories =
+        add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
+    categories.setModel(&list_);
+    categories.onActivated = [this](int row) { loadSC(row); };
+}
+
+void home::my_dbCheck() {
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    getAllData();
+    banner_.init();
+}
+
+void home::getAllData() {
+    list_.setRows(execute_my_query(QString::fromLatin1(kCategories)));
+    Control& categories = at(QStringLiteral("lsHome"));
+    categories.setCurrentIndex(list_.count() > 0 ? 0 : -1);
+    setFocus(QStringLiteral("lsHome"));
+}
+
+QUrl home::getPhotoURL(const Row& row) {
+    return assetUrl(text(row, "ICO"));
+}
+
+void home::loadSC(int row) {
+    const Row* category = list_.rowAt(row);
+    if (!category) {
+        return;
+    }
+    ViewData next;
+    // DID as stored: NULL for a template, which the record list reads as
+    // "not a built-in code".
+    next.Screen = category->value(QStringLiteral("DID"));
+    next.Title = category->value(QStringLiteral("DNAME")).toString();
+    next.TMPLID = category->value(QStringLiteral("rowid")).toLongLong();
+    push(QStringLiteral("bank_home"), next);
+}
+
+void home::gotoAbout() {
+    push(QStringLiteral("about"));
+}
+
+} // namespace tavrel

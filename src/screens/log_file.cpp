@@ -1,0 +1,65 @@
+#include "log_file.h"
+
+#include "app/assets.h"
+
+namespace tavrel {
+
+logFile::logFile(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data),
+      list_({[](const Row& row) { return row.value(QStringLiteral("LGDATE")).toString(); },
+             [](const Row& row) {
+                 return succeeded(row) ? QStringLiteral("Success") : QStringLiteral("Failed");
+             },
+             [](const Row& row) {
+                 return assetUrl(succeeded(row) ? QStringLiteral("ok.png")
+                                                : QStringLiteral("alert.png"));
+             }},
+            this) {
+    setTitle(QStringLiteral("Logs"));
+    addTitleBar();
+    Control& attempts =
+        add(QStringLiteral("lstLog"), Control::Kind::List, QStringLiteral("Login attempts"));
+    attempts.setModel(&list_);
+    add(QStringLiteral("lblNoEntries"), Control::Kind::Label)
+        .setText(QStringLiteral("No login attempts recorded"));
+    addButton(QStringLiteral("btnClear"), QStringLiteral("Clear log"), [this] { clearLogs(); });
+}
+
+bool logFile::succeeded(const Row& row) {
+    bool ok = false;
+    const double status = row.value(QStringLiteral("LGSTAT")).toDouble(&ok);
+    return ok && status == 1;
+}
+
+void logFile::my_dbCheck() {
+    at(QStringLiteral("lblNoEntries")).setVisible(false);
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    // Read first: the rows on show keep the VIEWED they had before this visit.
+    getAllData();
+    SetAllData();
+}
+
+void logFile::getAllData() {
+    showRows(execute_my_query(QString::fromLatin1(kRead)));
+}
+
+void logFile::SetAllData() {
+    Insert_my_query(QString::fromLatin1(kMarkSeen));
+}
+
+void logFile::clearLogs() {
+    showRows(execute_my_query(QString::fromLatin1(kClear)));
+    getAllData();
+}
+
+void logFile::showRows(Rows rows) {
+    list_.setRows(std::move(rows));
+    const bool any = list_.count() > 0;
+    Control& attempts = at(QStringLiteral("lstLog"));
+    attempts.setVisible(any);
+    attempts.setCurrentIndex(any ? 0 : -1);
+    at(QStringLiteral("lblNoEntries")).setVisible(!any);
+    setFocus(any ? QStringLiteral("lstLog") : QStringLiteral("btnClear"));
+}
+
+} // namespace tavrel

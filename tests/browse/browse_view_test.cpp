@@ -1,0 +1,184 @@
+// The browsing views offscreen, each bound to a live screen: every named
+// control is there, lists make delegates (for the rows in view only), and
+// the keyboard reaches what it should.
+#include "browse_fixture.h"
+#include "screens/log_file.h"
+#include "support/view_harness.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tavrel::testing {
+namespace {
+
+class BrowseViewTest : public BrowseFixture {
+protected:
+    QQuickItem* load(const QString& file) {
+        QQuickItem* root = harness.load(file, &screen());
+        EXPECT_NE(root, nullptr) << harness.errors().join('\n').toStdString();
+        return root;
+    }
+    void activateWindow() {
+        harness.window().show();
+        harness.window().requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&harness.window()));
+    }
+    // The named item that holds the keyboard focus (a list keeps it on its
+    // current row's delegate).
+    QString focused() {
+        for (QQuickItem* i = harness.window().activeFocusItem(); i; i = i->parentItem()) {
+            if (!i->objectName().isEmpty()) return i->objectName();
+        }
+        return QStringLiteral("(none)");
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&harness.window(), Qt::Key(k), modifiers);
+    }
+    // A key that moves to another screen: delivered at once, with no turn of
+    // the event loop, so the screen the view is bound to outlives the view
+    // (in the app the window swaps the view at once; here it stays loaded).
+    void keyThatMoves(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(&harness.window(), &press);
+    }
+    QQuickItem* item(const QString& name) { return qobject_cast<QQuickItem*>(harness.find(name)); }
+    bool shown(const QString& name) {
+        QQuickItem* i = item(name);
+        return i && i->isVisible();
+    }
+    // The delegate the list has made for a row, or nullptr.
+    QQuickItem* delegateAt(const QString& list, int row) {
+        QQuickItem* result = nullptr;
+        QMetaObject::invokeMethod(item(list), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, result),
+                                  Q_ARG(int, row));
+        return result;
+    }
+    // How many delegates the list holds now.
+    int delegates(const QString& list) {
+        auto* content = item(list)->property("contentItem").value<QQuickItem*>();
+        int n = 0;
+        for (QQuickItem* child : content->childItems()) {
+            if (child->property("firstLine").isValid()) ++n;
+        }
+        return n;
+    }
+
+    ViewHarness harness;
+};
+
+TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
+    openHome();
+    ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
+    EXPECT_EQ(harness.missing({"lsHome", "btnHome", "btnTemplates", "btnAbout", "btnLogOut",
+                               "footer", "title"}),
+              QStringList{});
+    EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
+    EXPECT_EQ(item("lsHome")->property("count").toInt(), 9);
+    QQuickItem* first = delegateAt("lsHome", 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->property("firstLine").toString(), "Bank Accounts");
+    EXPECT_DOUBLE_EQ(first->height(), 100);
+
+    activateWindow();
+    EXPECT_EQ(focused(), "lsHome");
+    EXPECT_EQ(item("lsHome")->property("currentIndex").toInt(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(item("lsHome")->property("currentIndex").toInt(), 1);
+    const QString second = delegateAt("lsHome", 1)->property("firstLine").toString();
+    keyThatMoves(Qt::Key_Return);
+    ASSERT_EQ(topClass(), "bank_home");
+    ASSERT_NE(topData(), nullptr);
+    EXPECT_EQ(topData()->Title, second);
+}
+
+TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
+    for (int i = 0; i < 400; ++i) {
+        sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES (:B,:A)"),
+            {{":B", QStringLiteral("Bank %1").arg(i)}, {":A", QString::number(1000 + i)}});
+    }
+    standIn(QStringLiteral("bank_entry"));
+    openList(5, QStringLiteral("Bank Accounts"));
+    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    EXPECT_EQ(harness.missing(
+                  {"lstBankList", "lblNoEntries", "btnAdd", "btnHome", "btnLogOut", "footer"}),
+              QStringList{});
+    EXPECT_EQ(harness.find("title")->property("text").toString(), "Bank Accounts");
+    EXPECT_EQ(item("lstBankList")->property("count").toInt(), 400);
+    ASSERT_NE(delegateAt("lstBankList", 0), nullptr);
+    EXPECT_EQ(delegateAt("lstBankList", 0)->property("secondLine").toString(), "1000");
+    EXPECT_GT(delegates("lstBankList"), 0);
+    EXPECT_LT(delegates("lstBankList"), 40) << "a long list makes rows only for what is in view";
+    EXPECT_TRUE(shown("lstBankList"));
+    EXPECT_FALSE(shown("lblNoEntries"));
+
+    activateWindow();
+    EXPECT_EQ(focused(), "lstBankList");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "btnAdd");
+    keyThatMoves(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(topClass(), "bank_entry");
+    EXPECT_FALSE(topData()->Lst.has_value()) << "the add button opens a new record";
+}
+
+TEST_F(BrowseViewTest, BankHomeViewShowsTheLabelInPlaceOfAnEmptyList) {
+    openList(7, QStringLiteral("Notes"));
+    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    EXPECT_FALSE(shown("lstBankList"));
+    EXPECT_TRUE(shown("lblNoEntries"));
+    EXPECT_EQ(item("lblNoEntries")->property("text").toString(), control("lblNoEntries").text());
+    activateWindow();
+    EXPECT_EQ(focused(), "btnAdd");
+}
+
+TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
+    openHome();
+    tap("btnAbout");
+    QQuickItem* root = load(QStringLiteral("AboutView.qml"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(
+        harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName", "lblDescription",
+                         "lblVersion", "txtUrl", "btnWeb", "btnLogs", "footer"}),
+        QStringList{});
+    EXPECT_EQ(item("txtUrl")->property("text").toString(), control("txtUrl").text());
+    EXPECT_FALSE(item("imgIcon")->property("source").toUrl().isEmpty());
+    // Every text of the content, the button captions included, is bold.
+    int texts = 0;
+    for (const char* name :
+         {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs"}) {
+        EXPECT_TRUE(item(QString::fromLatin1(name))->property("font").value<QFont>().bold())
+            << name;
+        ++texts;
+    }
+    EXPECT_EQ(texts, 6);
+}
+
+TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {
+    sql(QStringLiteral(
+        "INSERT INTO watchdog VALUES ('2025-1-2 3:4:5',1,1),('2025-1-2 3:5:0',0,0)"));
+    openHome();
+    tap("btnAbout");
+    tap("btnLogs");
+    ASSERT_NE(load(QStringLiteral("LogView.qml")), nullptr);
+    EXPECT_EQ(harness.missing({"lstLog", "lblNoEntries", "btnClear", "btnHome", "btnLogOut"}),
+              QStringList{});
+    EXPECT_EQ(harness.find("title")->property("text").toString(), "Logs");
+    ASSERT_NE(delegateAt("lstLog", 1), nullptr);
+    EXPECT_EQ(delegateAt("lstLog", 1)->property("secondLine").toString(), "Success");
+    EXPECT_TRUE(shown("lstLog"));
+    EXPECT_FALSE(shown("lblNoEntries"));
+
+    activateWindow();
+    EXPECT_EQ(focused(), "lstLog");
+    qobject_cast<QQuickItem*>(harness.find("btnClear"))->forceActiveFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
+    EXPECT_FALSE(shown("lstLog"));
+    EXPECT_TRUE(shown("lblNoEntries"));
+}
+
+} // namespace
+} // namespace tavrel::testing
