@@ -1,8 +1,15 @@
 #include "registry.h"
 
 // Login and log
+#include "screens/log_file.h"
+#include "screens/tavrel_home.h"
 // Browsing
+#include "screens/about.h"
+#include "screens/bank_home.h"
+#include "screens/home.h"
 // Record editors
+#include "screens/bank_entry.h"
+#include "screens/cc_entry.h"
 
 namespace tavrel {
 
@@ -22,10 +29,17 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 
 void registerScreens(ScreenRegistry& registry) {
     // Login and log
+    add<logFile>(registry, QStringLiteral("logFile"), QStringLiteral("LogView.qml"));
+    add<TavrelHome>(registry, QStringLiteral("TavrelHome"), QStringLiteral("LoginView.qml"));
 
     // Browsing
+    add<home>(registry, QStringLiteral("home"), QStringLiteral("HomeView.qml"));
+    add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
+    add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
 
     // Record editors
+    add<bank_entry>(registry, QStringLiteral("bank_entry"), QStringLiteral("RecordEditorView.qml"));
+    add<cc_entry>(registry, QStringLiteral("cc_entry"), QStringLiteral("RecordEditorView.qml"));
 }
 
 } // namespace tavrel

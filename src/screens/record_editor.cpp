@@ -1,0 +1,446 @@
+#include "record_editor.h"
+
+#include "app/guard.h"
+#include "screens/validation.h"
+
+#include <QStringList>
+
+namespace tavrel {
+
+namespace {
+
+const QString kSaved = QStringLiteral("Saved");
+const QString kDeleteQuestion = QStringLiteral("Do you want to Delete?");
+const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
+
+QString iconFor(FieldAction action) {
+    switch (action) {
+    case FieldAction::Copy:
+        return QStringLiteral("copy");
+    case FieldAction::Dial:
+        return QStringLiteral("phone");
+    case FieldAction::Web:
+        return QStringLiteral("open");
+    case FieldAction::Email:
+        return QStringLiteral("email");
+    }
+    return {};
+}
+
+Qt::InputMethodHints typeHints(InputHint hint) {
+    switch (hint) {
+    case InputHint::None:
+        return Qt::ImhNone;
+    case InputHint::Email:
+        return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+    case InputHint::Phone:
+        return Qt::ImhDialableCharactersOnly;
+    case InputHint::Url:
+        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase;
+    case InputHint::Date:
+        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+    case InputHint::Number:
+        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+    }
+    return Qt::ImhNone;
+}
+
+int inputMethodHints(const Field& field) {
+    Qt::InputMethodHints hints = typeHints(field.hint);
+    // What is stored encrypted is not for the keyboard to learn or suggest.
+    if (field.encrypted || field.mask) {
+        hints |= Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    }
+    return static_cast<int>(hints.toInt());
+}
+
+Control::Kind controlKind(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Line:
+        return Control::Kind::Input;
+    case FieldKind::Area:
+        return Control::Kind::Area;
+    case FieldKind::Label:
+        return Control::Kind::Label;
+    }
+    return Control::Kind::Input;
+}
+
+QString kindName(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Line:
+        return QStringLiteral("input");
+    case FieldKind::Area:
+        return QStringLiteral("area");
+    case FieldKind::Label:
+        return QStringLiteral("label");
+    }
+    return {};
+}
+
+QString quotedList(const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& c : columns) {
+        quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
+QString parameterList(const QStringList& columns) {
+    QStringList params;
+    for (const QString& c : columns) {
+        params << QLatin1Char(':') + c;
+    }
+    return params.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// ---- fields ----
+
+namespace {
+Field makeField(const QString& control, FieldKind kind, const QString& column,
+                const QString& caption) {
+    Field f;
+    f.control = control;
+    f.kind = kind;
+    f.column = column;
+    f.caption = caption;
+    return f;
+}
+} // namespace
+
+Field Field::line(const QString& control, const QString& column, const QString& caption) {
+    return makeField(control, FieldKind::Line, column, caption);
+}
+
+Field Field::area(const QString& control, const QString& column, const QString& caption) {
+    return makeField(control, FieldKind::Area, column, caption);
+}
+
+Field Field::label(const QString& control, const QString& column, const QString& caption) {
+    return makeField(control, FieldKind::Label, column, caption);
+}
+
+Field& Field::secret() {
+    encrypted = true;
+    return *this;
+}
+
+Field& Field::masked(const QString& toggle, const QString& operation,
+                     const QString& toggleCaption) {
+    mask = Mask{toggle, operation, toggleCaption};
+    return *this;
+}
+
+Field& Field::with(const QString& button, FieldAction action, const QString& buttonCaption) {
+    buttons.push_back(SideButton{button, action, buttonCaption});
+    return *this;
+}
+
+Field& Field::showing(const QString& placeholderText) {
+    placeholder = placeholderText;
+    return *this;
+}
+
+Field& Field::typing(InputHint inputHint) {
+    hint = inputHint;
+    return *this;
+}
+
+Field& Field::inGroup(const QString& groupControl) {
+    group = groupControl;
+    return *this;
+}
+
+Field& Field::startsSection(const QString& title) {
+    section = title;
+    return *this;
+}
+
+// ---- checks ----
+
+Check Check::empty(const QString& control, const QString& message) {
+    return Check{Condition::Empty, control, {}, message, control};
+}
+
+Check Check::emailInvalid(const QString& control, const QString& message) {
+    return Check{Condition::EmailInvalid, control, {}, message, control};
+}
+
+Check Check::dateInvalid(const QString& control, const QString& message) {
+    return Check{Condition::DateInvalid, control, {}, message, control};
+}
+
+Check Check::custom(std::function<bool(const RecordEditor&)> holds, const QString& message,
+                    const QString& focus) {
+    return Check{Condition::Custom, {}, std::move(holds), message, focus};
+}
+
+// ---- the editor ----
+
+RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
+                           EditorDescription description)
+    : Screen(context, screenClass, data), description_(std::move(description)) {
+    addTitleBar([this] { back_bank_home(); });
+    buildForm();
+    if (const ViewData* v = viewData()) {
+        setTitle(v->Title);
+        if (v->Lst) {
+            fillFromRow(*v->Lst);
+        }
+    }
+}
+
+void RecordEditor::buildForm() {
+    add(description_.idLabel, Control::Kind::Label, QStringLiteral("Record number"));
+    for (std::size_t f = 0; f < description_.fields.size(); ++f) {
+        const Field& field = description_.fields[f];
+        if (!field.group.isEmpty()) {
+            add(field.group, Control::Kind::Group);
+        }
+        Control& input = add(field.control, controlKind(field.kind), field.caption);
+        input.setPlaceholder(field.placeholder);
+        if (field.mask) {
+            input.setMasked(true);
+            Control& box = add(field.mask->toggle, Control::Kind::Check, field.mask->caption);
+            box.setChecked(false);
+            box.onToggled = [this, op = field.mask->operation] { toggleMask(op); };
+        }
+        // By position: a later editor may adjust its description in prepareForm.
+        for (std::size_t b = 0; b < field.buttons.size(); ++b) {
+            addButton(field.buttons[b].control, field.buttons[b].caption, [this, f, b] {
+                const Field& owner = description_.fields[f];
+                runAction(owner, owner.buttons[b]);
+            });
+        }
+    }
+    addButton(QStringLiteral("btnSave"), QString(), [this] { SaveMe(); });
+    addButton(QStringLiteral("btnCancel"), QString(), [this] { CancelMe(); });
+}
+
+void RecordEditor::fillFromRow(const Row& row) {
+    for (const Field& field : description_.fields) {
+        if (field.column.isEmpty()) continue;
+        const QVariant value = row.value(field.column);
+        QString shown;
+        if (field.encrypted) {
+            // A column that was never written (NULL) shows as empty.
+            if (!value.isNull()) shown = AES_Decriptme(value.toString(), strMyKey());
+        } else {
+            shown = value.toString();
+        }
+        at(field.control).setText(shown);
+    }
+    at(description_.idLabel).setText(row.value(description_.keyColumn).toString());
+}
+
+bool RecordEditor::existing() const {
+    return !text(description_.idLabel).isEmpty();
+}
+
+QString RecordEditor::text(const QString& control) const {
+    return at(control).text();
+}
+
+void RecordEditor::my_dbCheck() {
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    prepareForm();
+    const bool update = existing();
+    at(QStringLiteral("btnSave"))
+        .setCaption(update ? QStringLiteral("Update") : QStringLiteral("Save"));
+    at(QStringLiteral("btnCancel"))
+        .setCaption(update ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    for (const Field& field : description_.fields) {
+        const Control& input = at(field.control);
+        if (field.kind != FieldKind::Label && input.isVisible() && input.isEnabled()) {
+            setFocus(field.control);
+            break;
+        }
+    }
+}
+
+QVariantList RecordEditor::form() const {
+    QVariantList sections;
+    QString title;
+    QVariantList entries;
+    const auto closeSection = [&] {
+        if (!entries.isEmpty()) {
+            sections << QVariantMap{{QStringLiteral("title"), title},
+                                    {QStringLiteral("fields"), entries}};
+        }
+        entries.clear();
+    };
+    for (const Field& field : description_.fields) {
+        if (!field.section.isEmpty()) {
+            closeSection();
+            title = field.section;
+        }
+        QVariantList buttons;
+        if (field.mask) {
+            buttons << QVariantMap{
+                {QStringLiteral("name"), field.mask->toggle},
+                {QStringLiteral("icon"), QStringLiteral("visibility")},
+                {QStringLiteral("checkedIcon"), QStringLiteral("visibility_off")}};
+        }
+        for (const SideButton& button : field.buttons) {
+            const QString icon = iconFor(button.action);
+            buttons << QVariantMap{{QStringLiteral("name"), button.control},
+                                   {QStringLiteral("icon"), icon},
+                                   {QStringLiteral("checkedIcon"), icon}};
+        }
+        entries << QVariantMap{{QStringLiteral("name"), field.control},
+                               {QStringLiteral("kind"), kindName(field.kind)},
+                               {QStringLiteral("group"), field.group},
+                               {QStringLiteral("inputHints"), inputMethodHints(field)},
+                               {QStringLiteral("buttons"), buttons}};
+    }
+    closeSection();
+    return sections;
+}
+
+// ---- save ----
+
+bool RecordEditor::holds(const Check& check) const {
+    switch (check.condition) {
+    case Check::Condition::Empty:
+        return text(check.control).isEmpty();
+    case Check::Condition::EmailInvalid:
+        return !emailValid(text(check.control));
+    case Check::Condition::DateInvalid:
+        return !dtValidate(text(check.control));
+    case Check::Condition::Custom:
+        return check.holds && check.holds(*this);
+    }
+    return false;
+}
+
+void RecordEditor::SaveMe() {
+    for (const Check& check : description_.checks) {
+        if (holds(check)) {
+            alert(check.message, check.focus);
+            return;
+        }
+    }
+    SaveCC(existing() ? 1 : 0);
+}
+
+QString RecordEditor::saveStatement(bool update) const {
+    QStringList columns;
+    if (update) columns << description_.keyColumn;
+    for (const Field& field : description_.fields) {
+        if (!field.column.isEmpty()) columns << field.column;
+    }
+    for (const FixedValue& fixed : description_.fixed) {
+        columns << fixed.column;
+    }
+    return QStringLiteral("INSERT OR REPLACE INTO ") + description_.table + QStringLiteral(" (") +
+           quotedList(columns) + QStringLiteral(") VALUES(") + parameterList(columns) +
+           QLatin1Char(')');
+}
+
+QVariantMap RecordEditor::saveParameters(bool update) const {
+    QVariantMap params;
+    if (update) {
+        params.insert(QLatin1Char(':') + description_.keyColumn, text(description_.idLabel));
+    }
+    for (const Field& field : description_.fields) {
+        if (field.column.isEmpty()) continue;
+        const QString typed = text(field.control);
+        params.insert(QLatin1Char(':') + field.column,
+                      field.encrypted ? AES_Encriptme(typed, strMyKey()) : typed);
+    }
+    for (const FixedValue& fixed : description_.fixed) {
+        params.insert(QLatin1Char(':') + fixed.column, fixed.value);
+    }
+    return params;
+}
+
+void RecordEditor::SaveCC(int update) {
+    runStatement(saveStatement(update != 0), saveParameters(update != 0));
+    alert(kSaved, {}, [this] { Save_onOK(); });
+}
+
+void RecordEditor::Save_onOK() {
+    back_bank_home();
+}
+
+// ---- cancel and delete ----
+
+void RecordEditor::CancelMe() {
+    if (existing()) {
+        DeleteCC();
+    } else {
+        back_bank_home();
+    }
+}
+
+void RecordEditor::DeleteCC() {
+    showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"), kDeleteQuestion,
+                        MessageButtons::YesNo},
+                [this](MessageButton answer) {
+                    if (answer == MessageButton::Yes) {
+                        runGuarded("deleting a record", [this] { Delete_onYes(); });
+                    }
+                });
+}
+
+QString RecordEditor::deleteStatement() const {
+    return QStringLiteral("DELETE FROM ") + description_.table + QStringLiteral(" WHERE ") +
+           description_.keyColumn + QStringLiteral("=:") + description_.keyColumn;
+}
+
+void RecordEditor::Delete_onYes() {
+    runStatement(deleteStatement(),
+                 {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+    back_bank_home();
+}
+
+// ---- the buttons beside the inputs ----
+
+void RecordEditor::runAction(const Field& field, const SideButton& button) {
+    const QString typed = text(field.control);
+    switch (button.action) {
+    case FieldAction::Copy:
+        CopyTOClipBoard(typed);
+        // Says what was copied, never the text itself.
+        showNotice(field.caption.isEmpty()
+                       ? QStringLiteral("Copied to the clipboard")
+                       : field.caption + QStringLiteral(" copied to the clipboard"));
+        break;
+    case FieldAction::Dial:
+        DialNumber(typed);
+        break;
+    case FieldAction::Web:
+        DialUrl(typed);
+        break;
+    case FieldAction::Email:
+        sendEmail(field.control);
+        break;
+    }
+}
+
+void RecordEditor::sendEmail(const QString& input) {
+    const QString address = text(input);
+    if (!emailValid(address)) {
+        alert(kInvalidEmail, input);
+        return;
+    }
+    DialEmail(address);
+}
+
+const Field* RecordEditor::fieldWithMask(const QString& operation) const {
+    for (const Field& field : description_.fields) {
+        if (field.mask && field.mask->operation == operation) return &field;
+    }
+    return nullptr;
+}
+
+void RecordEditor::toggleMask(const QString& operation) {
+    const Field* field = fieldWithMask(operation);
+    if (!field) return;
+    const bool shown = at(field->mask->toggle).isChecked();
+    at(field->control).setMasked(!shown);
+}
+
+} // namespace tavrel
