@@ -17,8 +17,18 @@ Dialog {
     property var shownButtons: []
 
     function keepButtons() {
-        if (model.open)
-            shownButtons = model.buttons;
+        if (!model.open)
+            return;
+        shownButtons = model.buttons;
+        // A box that follows another while the dialog stays open gets the
+        // focus on its first button too, once its buttons are there.
+        if (opened)
+            Qt.callLater(focusFirstButton);
+    }
+
+    function focusFirstButton() {
+        if (buttons.count > 0)
+            buttons.itemAt(0).forceActiveFocus();
     }
 
     objectName: "messageBox"
@@ -29,7 +39,7 @@ Dialog {
     visible: model.open
     closePolicy: Popup.NoAutoClose
     title: model.title
-    onOpened: buttons.itemAt(0).forceActiveFocus()
+    onOpened: focusFirstButton()
     Component.onCompleted: keepButtons()
 
     Connections {

@@ -192,8 +192,12 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(text->property("text").toString(), "Delete it?");
     EXPECT_TRUE(itemVisible(findItem(window->contentItem(), QStringLiteral("messageButtonNo"))));
     EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("messageButtonOK")), nullptr);
-    QTest::keyClick(window, Qt::Key_N);
-    EXPECT_EQ(answers, (QStringList{"OK", "No"}));
+    ASSERT_TRUE(waitFor(
+        [window] { return objectName(window->activeFocusItem()) == "messageButtonYes"; }));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(objectName(window->activeFocusItem()), "messageButtonNo");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(answers, (QStringList{"OK", "No"})) << "Enter presses the focused button";
     EXPECT_FALSE(platform.messageOpen());
     EXPECT_TRUE(waitFor([box] { return !box->property("visible").toBool(); }));
     EXPECT_EQ(login->state(), "State1") << "the boxes changed nothing on the screen";
