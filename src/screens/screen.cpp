@@ -2,8 +2,8 @@
 
 #include "app/addresses.h"
 #include "app/assets.h"
+#include "app/field_cipher.h"
 #include "app/guard.h"
-#include "crypto/aes.h"
 
 #include <QDir>
 #include <QPointer>
@@ -13,15 +13,6 @@
 namespace tavrel {
 
 namespace {
-
-std::u16string_view view(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString fromUtf16(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kNoticeMillis = 3000;
 
@@ -171,12 +162,11 @@ Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
 // ---- cipher ----
 
 QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
-    return fromUtf16(crypto::AES::encrypt(view(text), view(passPhrase), crypto::AES::BIT_KEY_256,
-                                          context_.platform.nowMillis()));
+    return encryptField(text, passPhrase, context_.platform.nowMillis());
 }
 
 QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {
-    return fromUtf16(crypto::AES::decrypt(view(text), view(passPhrase), crypto::AES::BIT_KEY_256));
+    return decryptField(text, passPhrase);
 }
 
 // ---- outgoing addresses and the clipboard ----

@@ -1,7 +1,7 @@
 // The login screen, driven headless through the real registry: first code,
 // log-in, the log of attempts and its announcement, and the change of code.
 #include "app/addresses.h"
-#include "crypto/aes.h"
+#include "app/field_cipher.h"
 #include "screens/tavrel_home.h"
 #include "support/vault_fixture.h"
 
@@ -40,14 +40,8 @@ protected:
     // A vault whose code was set on an earlier run, under `key`.
     void storeCode(const QString& code, const QString& key = kTestVaultKey) {
         sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
-        const auto units = [](const QString& t) {
-            return std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
-                                       static_cast<std::size_t>(t.size()));
-        };
-        const std::u16string sealed =
-            crypto::AES::encrypt(units(code), units(key), 256, 1'700'000'000'000);
         sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-            {{QStringLiteral(":C"), QString::fromStdU16String(sealed)}});
+            {{QStringLiteral(":C"), encryptField(code, key, 1'700'000'000'000)}});
     }
 
     void logInWith(const QString& code) {

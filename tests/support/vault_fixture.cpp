@@ -1,6 +1,6 @@
 #include "vault_fixture.h"
 
-#include "crypto/aes.h"
+#include "app/field_cipher.h"
 #include "screens/registry.h"
 #include "storage/shipped_database.h"
 
@@ -8,16 +8,6 @@
 #include <QDir>
 
 namespace tavrel::testing {
-
-namespace {
-std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-QString qstring(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 VaultFixture::VaultFixture() {
     installShippedDatabase(dir.path());
@@ -103,11 +93,11 @@ void VaultFixture::settle() {
 }
 
 QString VaultFixture::encrypt(const QString& text, qint64 nowMillis) {
-    return qstring(crypto::AES::encrypt(units(text), units(kTestVaultKey), 256, nowMillis));
+    return encryptField(text, kTestVaultKey, nowMillis);
 }
 
 QString VaultFixture::decrypt(const QString& text) {
-    return qstring(crypto::AES::decrypt(units(text), units(kTestVaultKey), 256));
+    return decryptField(text, kTestVaultKey);
 }
 
 } // namespace tavrel::testing
