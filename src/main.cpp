@@ -46,20 +46,42 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
-    Application app(argc, argv);
 
+    // The options and the settings are read before the window system is
+    // reached, so --help, --version and a bad vault key answer on any
+    // machine, with or without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Tavrel, a personal vault for bank logins, cards and documents."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
         QStringLiteral("Keep the vault (tavrel.db and vault.key) in <dir> instead of the "
                        "per-user application data location."),
         QStringLiteral("dir"));
     parser.addOption(dataDirOption);
-    parser.process(app);
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText() + QStringLiteral(" (see --help)"));
+    }
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        QString help = parser.helpText();
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("tavrel"));
+        std::fputs(qPrintable(help), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("tavrel %s\n", TAVREL_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(QStringLiteral("unexpected argument %1 (see --help)")
+                        .arg(parser.positionalArguments().constFirst()));
+    }
 
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
@@ -69,6 +91,8 @@ int main(int argc, char* argv[]) {
     if (!key.ok()) {
         return fail(key.error);
     }
+
+    Application app(argc, argv);
     try {
         tavrel::installShippedDatabase(dataDir);
     } catch (const std::exception& e) {
