@@ -14,7 +14,7 @@ Image {
     height: 72
     sourceSize.width: 1440
     Accessible.role: Accessible.Link
-    Accessible.name: "Visit www.tavrel.app"
+    Accessible.name: control.caption
 
     MouseArea {
         anchors.fill: parent

@@ -251,6 +251,7 @@ void Screen::alert(const QString& text, const QString& focusTo, std::function<vo
 
 FooterBanner::FooterBanner(Screen& screen)
     : screen_(screen), footer_(screen.add(QStringLiteral("footer"), Control::Kind::Image)) {
+    footer_.setCaption(QStringLiteral("Visit ") + QString::fromLatin1(addresses::kMakerSiteShown));
     footer_.onTap = [this] { gotoURL(); };
 }
 
