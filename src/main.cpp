@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "app/qt_platform.h"
 #include "app/vault_key.h"
+#include "app/window.h"
 #include "screens/registry.h"
 #include "storage/shipped_database.h"
 
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -106,18 +106,10 @@ int main(int argc, char* argv[]) {
     tavrel::AppContext context{platform, dataDir, key.key};
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
-    tavrel::Tavrel navigator(context, registry, QUrl(QStringLiteral("qrc:/Tavrel/views/")));
+    tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());
 
     QQmlApplicationEngine engine;
-    // Qt 6.4 does not look for modules in the resource root, where the app's
-    // module and its qmldir live; without this the views, which import it,
-    // find none of the shared components.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
-    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
-    navigator.start();
-    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
-    if (engine.rootObjects().isEmpty()) {
+    if (!tavrel::showMainWindow(engine, navigator, platform)) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
     return app.exec();

@@ -2,6 +2,7 @@
 // real window with a real navigator and message box.
 #include "app/navigator.h"
 #include "app/qt_platform.h"
+#include "app/window.h"
 #include "screens/registry.h"
 #include "screens/tavrel_home.h"
 #include "storage/shipped_database.h"
@@ -10,7 +11,6 @@
 
 #include <QAccessible>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -133,16 +133,10 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     AppContext context{platform, dir.path(), kTestVaultKey};
     ScreenRegistry registry;
     registerScreens(registry);
-    Tavrel navigator(context, registry, QUrl(QStringLiteral("qrc:/Tavrel/views/")));
+    Tavrel navigator(context, registry, viewsUrl());
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
-    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
-    navigator.start();
-    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
-    ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = showMainWindow(engine, navigator, platform);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
@@ -192,8 +186,8 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(text->property("text").toString(), "Delete it?");
     EXPECT_TRUE(itemVisible(findItem(window->contentItem(), QStringLiteral("messageButtonNo"))));
     EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("messageButtonOK")), nullptr);
-    ASSERT_TRUE(waitFor(
-        [window] { return objectName(window->activeFocusItem()) == "messageButtonYes"; }));
+    ASSERT_TRUE(
+        waitFor([window] { return objectName(window->activeFocusItem()) == "messageButtonYes"; }));
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(objectName(window->activeFocusItem()), "messageButtonNo");
     QTest::keyClick(window, Qt::Key_Return);

@@ -1,5 +1,7 @@
 #include "view_harness.h"
 
+#include "app/window.h"
+
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -7,10 +9,7 @@
 namespace tavrel::testing {
 
 ViewHarness::ViewHarness() {
-    // Qt 6.4 does not look for modules in the resource root, where the app's
-    // module and its qmldir live; without this a view finds none of the
-    // shared components.
-    engine_.addImportPath(QStringLiteral("qrc:/"));
+    prepareQmlEngine(engine_);
     window_.resize(420, 820);
 }
 
@@ -21,7 +20,7 @@ ViewHarness::~ViewHarness() {
 QQuickItem* ViewHarness::load(const QString& file, QObject* screen) {
     root_.reset();
     errors_.clear();
-    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/Tavrel/views/") + file));
+    QQmlComponent component(&engine_, viewsUrl().resolved(QUrl(file)));
     if (component.isError()) {
         for (const auto& e : component.errors())
             errors_ << e.toString();

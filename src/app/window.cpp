@@ -1,0 +1,34 @@
+#include "window.h"
+
+#include "app/navigator.h"
+#include "app/qt_platform.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+
+namespace tavrel {
+
+QUrl viewsUrl() {
+    return QUrl(QStringLiteral("qrc:/Tavrel/views/"));
+}
+
+void prepareQmlEngine(QQmlEngine& engine) {
+    // Qt 6.4 does not look for modules in the resource root, where the app's
+    // module and its qmldir live; without this the views, which import it,
+    // find none of the shared components.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
+                             QtPlatform& platform) {
+    prepareQmlEngine(engine);
+    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
+    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
+    navigator.start();
+    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+} // namespace tavrel

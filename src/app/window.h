@@ -1,0 +1,28 @@
+// The window as the app shows it: the QML engine wired to the navigator and
+// to the platform's message box. The app and the window tests both build it
+// here, so the tests exercise the real wiring.
+#pragma once
+
+#include <QUrl>
+
+class QQmlApplicationEngine;
+class QQmlEngine;
+class QQuickWindow;
+
+namespace tavrel {
+
+class QtPlatform;
+class Tavrel;
+
+// Where the views of the screens are: the registry names a file below it.
+QUrl viewsUrl();
+
+// Lets an engine find the app's QML module, which lives in the resource root.
+void prepareQmlEngine(QQmlEngine& engine);
+
+// Starts the navigator on its first screen and loads the main window.
+// Returns the window, or nullptr when the QML could not be loaded.
+QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
+                             QtPlatform& platform);
+
+} // namespace tavrel
