@@ -24,14 +24,6 @@ const ScreenRegistry::Entry* ScreenRegistry::find(const QString& screenClass) co
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-QStringList ScreenRegistry::names() const {
-    QStringList out;
-    for (const auto& [name, entry] : entries_) {
-        out << name;
-    }
-    return out;
-}
-
 Tavrel::Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBase)
     : context_(context), registry_(registry), viewBase_(std::move(viewBase)) {
     context_.navigator = this;

@@ -44,7 +44,6 @@ public:
 
     void add(const QString& screenClass, ScreenFactory make, const QString& view);
     const Entry* find(const QString& screenClass) const;
-    QStringList names() const;
 
 private:
     std::map<QString, Entry> entries_;
