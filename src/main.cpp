@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationName(QString::fromLatin1(tavrel::kApplicationName));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.tavrel.Tavrel"));
 
     // The options and the settings are read before the window system is
     // reached, so --help, --version and a bad vault key answer on any
@@ -100,7 +100,8 @@ int main(int argc, char* argv[]) {
     }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel.png")));
+    // The icon at the size a title bar or task bar shows, not the 512 px original.
+    app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel_64.png")));
 
     tavrel::QtPlatform platform;
     tavrel::AppContext context{platform, dataDir, key.key};
