@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the whole
-# suite headless, then the field cipher again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each benchmark briefly as a smoke run.
+# Installs what is missing, checks the desktop files, builds everything and
+# runs every test: the whole suite headless, then the field cipher again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each benchmark briefly
+# as a smoke run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/deps.sh"
 
 export QT_QPA_PLATFORM=offscreen
+
+echo "== desktop entry and AppStream description" >&2
+desktop-file-validate "$root/dist/linux/app.tavrel.Tavrel.desktop"
+appstreamcli validate --no-net --strict "$root/dist/linux/app.tavrel.Tavrel.metainfo.xml"
 
 echo "== build and test" >&2
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
