@@ -35,74 +35,14 @@ Page {
         control: root.list
     }
 
-    Label {
-        objectName: root.empty.name
-        visible: root.empty.visible
-        text: root.empty.text
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 64, 320)
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        font.pixelSize: 16
-        lineHeight: 1.2
-        color: Theme.secondaryText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    EmptyNote {
+        control: root.empty
     }
 
-    RoundButton {
-        id: addButton
-
-        objectName: root.add.name
+    AddButton {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        width: 64
-        height: 64
-        highlighted: true
-        enabled: root.add.enabled
-        visible: root.add.visible
-        icon.source: Theme.asset("add")
-        icon.color: "white"
-        icon.width: 28
-        icon.height: 28
-        focusPolicy: Qt.StrongFocus
-        Material.accent: Theme.accent
-        Accessible.name: root.add.caption
-        ToolTip.visible: hovered
-        ToolTip.text: root.add.caption + " (Ctrl+N)"
-        ToolTip.delay: 600
-        onClicked: root.add.tap()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        Component.onCompleted: {
-            if (root.add.focused)
-                forceActiveFocus();
-        }
-
-        // Material draws no focus mark on a round button; Tab should show
-        // where it landed.
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -4
-            radius: width / 2
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: addButton.activeFocus
-        }
-
-        Connections {
-            function onFocusRequested() {
-                addButton.forceActiveFocus();
-            }
-
-            target: root.add
-        }
-    }
-
-    Shortcut {
-        sequence: "Ctrl+N"
-        onActivated: root.add.tap()
+        control: root.add
     }
 }

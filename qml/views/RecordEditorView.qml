@@ -126,7 +126,7 @@ Page {
                                     readonly property var group: modelData.group !== "" ? root.screen.controls[modelData.group] : null
 
                                     objectName: modelData.group
-                                    visible: group ? group.visible : true
+                                    visible: (group ? group.visible : true) && control.visible
                                     Layout.fillWidth: true
                                     sourceComponent: modelData.kind === "area" ? areaField : modelData.kind === "label" ? labelField : lineField
 

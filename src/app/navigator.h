@@ -30,6 +30,14 @@ public:
     // The back action on the first screen, which has nothing below it;
     // returns whether the screen did something with it.
     virtual bool backAtBottom() { return false; }
+
+    // Whether the back action rebuilt this screen from its entry (rather
+    // than a push making it); set before created() runs.
+    bool rebuiltByBack() const { return rebuiltByBack_; }
+    void markRebuiltByBack() { rebuiltByBack_ = true; }
+
+private:
+    bool rebuiltByBack_ = false;
 };
 
 using ScreenFactory =
@@ -98,7 +106,7 @@ private:
         DataRecord data;
     };
 
-    bool show(const Entry& entry, const ScreenRegistry::Entry& how);
+    bool show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt = false);
     void retire();
 
     AppContext& context_;

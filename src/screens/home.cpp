@@ -13,11 +13,7 @@ QString text(const Row& row, const char* column) {
 } // namespace
 
 home::home(AppContext& context, const QString& screenClass, const DataRecord& data)
-    : Screen(context, screenClass, data),
-      list_({[](const Row& row) { return text(row, "DNAME"); },
-             [](const Row& row) { return text(row, "DESC"); }, &home::getPhotoURL},
-            this),
-      banner_(*this) {
+    : Screen(context, screenClass, data), list_(categoryRenderer(), this), banner_(*this) {
     setTitle(QStringLiteral("Home"));
     addTitleBar();
     addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
@@ -44,6 +40,11 @@ void home::getAllData() {
 
 QUrl home::getPhotoURL(const Row& row) {
     return assetUrl(text(row, "ICO"));
+}
+
+RowListModel::Renderer home::categoryRenderer() {
+    return {[](const Row& row) { return text(row, "DNAME"); },
+            [](const Row& row) { return text(row, "DESC"); }, &home::getPhotoURL};
 }
 
 void home::loadSC(int row) {

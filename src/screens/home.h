@@ -26,6 +26,9 @@ public:
     // The icon of a category: its image in the asset folder, none when the
     // folder holds no such file.
     static QUrl getPhotoURL(const Row& row);
+    // How a category row is drawn: its name, its description and its icon
+    // (the template list draws its rows the same way).
+    static RowListModel::Renderer categoryRenderer();
 
 protected:
     void my_dbCheck() override;

@@ -10,6 +10,10 @@
 // Record editors
 #include "screens/bank_entry.h"
 #include "screens/cc_entry.h"
+// Custom templates
+#include "screens/tmpl_data.h"
+#include "screens/tmpl_entry.h"
+#include "screens/tmpl_view.h"
 
 namespace tavrel {
 
@@ -40,6 +44,12 @@ void registerScreens(ScreenRegistry& registry) {
     // Record editors
     add<bank_entry>(registry, QStringLiteral("bank_entry"), QStringLiteral("RecordEditorView.qml"));
     add<cc_entry>(registry, QStringLiteral("cc_entry"), QStringLiteral("RecordEditorView.qml"));
+
+    // Custom templates
+    add<tmpl_view>(registry, QStringLiteral("tmpl_view"), QStringLiteral("TemplateListView.qml"));
+    add<tmpl_entry>(registry, QStringLiteral("tmpl_entry"),
+                    QStringLiteral("TemplateDesignerView.qml"));
+    add<tmpl_data>(registry, QStringLiteral("tmpl_data"), QStringLiteral("TemplateRecordView.qml"));
 }
 
 } // namespace tavrel

@@ -96,6 +96,25 @@ Rows Database::run(const QString& sql, const QVariantMap& params) {
     return rows;
 }
 
+void Database::transaction(const std::function<void()>& work) {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (!db.transaction()) {
+        throw StorageError(QStringLiteral("cannot begin a transaction: ") +
+                           describe(db.lastError()));
+    }
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString why = describe(db.lastError());
+        db.rollback();
+        throw StorageError(QStringLiteral("cannot commit a transaction: ") + why);
+    }
+}
+
 qint64 Database::lastInsertId() const {
     return lastInsertId_;
 }

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -37,6 +38,11 @@ public:
     // returns its rows in the order the database gives them; a statement
     // that yields no rows returns an empty list.
     Rows run(const QString& sql, const QVariantMap& params = {});
+
+    // Runs `work` as one transaction on this connection: the statements it
+    // runs are committed together, or, when it throws, none of them is (the
+    // exception goes on to the caller). Transactions do not nest.
+    void transaction(const std::function<void()>& work);
 
     // The row id of the last row inserted on this connection.
     qint64 lastInsertId() const;

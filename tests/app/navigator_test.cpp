@@ -20,6 +20,7 @@ class Probe : public Screen {
 public:
     static inline int creations = 0;
     static inline QStringList log;
+    static inline QList<bool> rebuilt; // what each creation handler saw
 
     Probe(AppContext& context, const QString& screenClass, const DataRecord& data)
         : Screen(context, screenClass, data) {
@@ -34,6 +35,7 @@ public:
 protected:
     void my_dbCheck() override {
         ++creations;
+        rebuilt << rebuiltByBack();
         Connect_to_database(QStringLiteral("tavrel.db"));
         const ViewData* v = viewData();
         log << screenClass() + QLatin1Char(':') + (v ? v->Title : QStringLiteral("-"));
@@ -55,6 +57,7 @@ protected:
         }
         Probe::creations = 0;
         Probe::log.clear();
+        Probe::rebuilt.clear();
         previous = setFailureSink([this](const std::string& line) { failures.push_back(line); });
     }
     ~NavigatorTest() override { setFailureSink(previous); }
@@ -142,6 +145,17 @@ TEST_F(NavigatorTest, AScreenNotInTheBuildIsRefusedWithALine) {
     EXPECT_EQ(nav.depth(), 1);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("tmpl_view"), std::string::npos);
+}
+
+TEST_F(NavigatorTest, AScreenKnowsWhenTheBackActionRebuiltIt) {
+    Tavrel nav(context, registry);
+    nav.start();
+    nav.push(QStringLiteral("home"));
+    nav.push(QStringLiteral("probe"));
+    ASSERT_TRUE(nav.back());
+    nav.push(QStringLiteral("probe"));
+    // Pushes make screens anew; only the one shown again by back is rebuilt.
+    EXPECT_EQ(Probe::rebuilt, (QList<bool>{false, false, false, true, false}));
 }
 
 TEST_F(NavigatorTest, BackWaitsWhileAMessageBoxIsUp) {

@@ -95,5 +95,46 @@ TEST(Database, BindsNamedParametersAndKeepsTextAsTyped) {
     EXPECT_EQ(db.run(QStringLiteral("SELECT * FROM home")).size(), 9);
 }
 
+TEST(Database, ATransactionWritesAllOfItsStatementsOrNone) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    Database db(vaultIn(dir));
+    Database other(vaultIn(dir));
+    const auto count = [&](const char* table) {
+        return other.run(QStringLiteral("SELECT count(*) AS N FROM ") + QLatin1String(table))
+            .value(0)
+            .value("N")
+            .toInt();
+    };
+    const QString addHome = QStringLiteral("INSERT INTO home (DNAME,DEF) VALUES ('T',0)");
+    const QString addDefinition = QStringLiteral("INSERT INTO tmpl_def (TMPLID,F1) VALUES (1,'x')");
+
+    db.transaction([&] {
+        db.run(addHome);
+        db.run(addDefinition);
+    });
+    EXPECT_EQ(count("home"), 10) << "committed: another connection sees both rows";
+    EXPECT_EQ(count("tmpl_def"), 1);
+
+    // A failing statement undoes the one before it and goes on to the caller.
+    EXPECT_THROW(db.transaction([&] {
+        db.run(addHome);
+        db.run(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+    }),
+                 StorageError);
+    // So does any other exception that leaves the work.
+    EXPECT_THROW(db.transaction([&] {
+        db.run(addDefinition);
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(count("home"), 10);
+    EXPECT_EQ(count("tmpl_def"), 1);
+
+    // The connection is usable, outside any transaction, afterwards.
+    db.run(addDefinition);
+    EXPECT_EQ(count("tmpl_def"), 2);
+}
+
 } // namespace
 } // namespace tavrel

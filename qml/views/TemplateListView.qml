@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel
+
+// The user's templates; a tap below the last row, like the add button,
+// starts a new one.
+Page {
+    id: root
+
+    required property var screen
+    readonly property var list: screen.controls.lstBankList
+
+    objectName: "TemplateListView"
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    header: TitleBar {
+        screen: root.screen
+    }
+
+    RecordList {
+        objectName: root.list.name
+        anchors.fill: parent
+        bottomMargin: 88
+        keepClearBottom: 96
+        control: root.list
+
+        // Rows take their own taps; a tap elsewhere on the list selects no
+        // row.
+        TapHandler {
+            onTapped: root.list.activate(-1)
+        }
+    }
+
+    EmptyNote {
+        control: root.screen.controls.lblNoEntries
+    }
+
+    AddButton {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        control: root.screen.controls.btnAdd
+    }
+}

@@ -1,0 +1,73 @@
+#include "tmpl_data.h"
+
+#include "screens/template_fields.h"
+
+namespace tavrel {
+
+namespace {
+
+const QString kTemplateId = QStringLiteral("lblTmplID");
+const QString kNoDefinition = QStringLiteral("lblNoDefinition");
+
+using template_fields::column;
+using template_fields::input;
+
+QString group(int i) {
+    return QStringLiteral("vg%1").arg(i);
+}
+
+} // namespace
+
+EditorDescription tmpl_data::describe(const QString& firstTitle) {
+    EditorDescription d;
+    d.table = QStringLiteral("tmpl_data");
+    d.keyColumn = QStringLiteral("TDID");
+    d.idLabel = QStringLiteral("lblROWID");
+    d.fields.push_back(
+        Field::label(kTemplateId, QStringLiteral("TMPLID"), QStringLiteral("Template number")));
+    for (int i = 1; i <= template_fields::kCount; ++i) {
+        d.fields.push_back(Field::line(input(i), column(i), QString()).secret().inGroup(group(i)));
+    }
+    d.checks = {
+        Check::empty(input(1), QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};
+    return d;
+}
+
+tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : RecordEditor(context, screenClass, data, describe()) {
+    // The template's id comes from the list that opened the editor, for a
+    // stored record as for a new one; it is never shown.
+    Control& templateId = at(kTemplateId);
+    const ViewData* v = viewData();
+    templateId.setText(v ? QString::number(v->TMPLID) : QString());
+    templateId.setVisible(false);
+    Control& note = add(kNoDefinition, Control::Kind::Label);
+    note.setText(QStringLiteral("The field titles of this template are missing, so its records "
+                                "cannot be shown or saved here."));
+    note.setVisible(false);
+}
+
+void tmpl_data::getAllData() {
+    const ViewData* v = viewData();
+    myArrTemplets_ = execute_my_query(QStringLiteral("select * from tmpl_def where TMPLID=") +
+                                      QString::number(v ? v->TMPLID : 0));
+}
+
+void tmpl_data::prepareForm() {
+    getAllData();
+    const Row definition = myArrTemplets_.value(0);
+    for (int i = 1; i <= template_fields::kCount; ++i) {
+        const QString title = definition.value(column(i)).toString();
+        // Only the empty text hides a row; a title of blanks shows one.
+        const bool shown = !title.isEmpty();
+        at(group(i)).setVisible(shown);
+        Control& field = at(input(i));
+        field.setVisible(shown);
+        field.setCaption(title);
+    }
+    editableDescription().checks = describe(definition.value(column(1)).toString()).checks;
+    at(kNoDefinition).setVisible(!defined());
+    at(QStringLiteral("btnSave")).setEnabled(defined());
+}
+
+} // namespace tavrel

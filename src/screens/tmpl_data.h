@@ -1,0 +1,42 @@
+// The template record editor: one row of tmpl_data, a record of a user
+// template. The form has nineteen rows, vg1 to vg19, each with the input of
+// its field; it is shaped when the editor is ready, from the template's
+// definition (its row of tmpl_def): a row whose title is the empty text is
+// hidden (no room, no focus, no input), the others are captioned with their
+// titles. All nineteen fields are stored encrypted and every save writes all
+// of them, hidden ones included.
+//
+// A template without a definition (half a template, left by a save that
+// stopped between its two rows) cannot be shown or saved: the editor says so
+// and its save button stays disabled; a stored record can still be deleted.
+#pragma once
+
+#include "screens/record_editor.h"
+
+namespace tavrel {
+
+class tmpl_data : public RecordEditor {
+    Q_OBJECT
+
+public:
+    tmpl_data(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    // The table, key, id label and fields of a template record; the check
+    // names the title of field 1.
+    static EditorDescription describe(const QString& firstTitle = {});
+
+    // The rows of the definition statement.
+    const Rows& myArrTemplets() const { return myArrTemplets_; }
+    // Whether the template's definition was found.
+    bool defined() const { return !myArrTemplets_.isEmpty(); }
+
+protected:
+    void prepareForm() override;
+
+private:
+    void getAllData();
+
+    Rows myArrTemplets_;
+};
+
+} // namespace tavrel

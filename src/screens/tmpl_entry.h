@@ -1,0 +1,81 @@
+// The template designer: makes, changes and deletes a template, a record kind
+// of the user's own. A template lives in two rows: its row of `home` (name,
+// description; it makes the template a category) and its row of `tmpl_def`
+// (the titles of up to 19 fields), linked by tmpl_def.TMPLID = home.rowid.
+//
+// The two rows are written together or not at all: a save runs both of its
+// statements in one transaction, and so does a delete. A statement that fails
+// leaves the screen as it was (labels and input) and ends the event's work.
+//
+// The designer is laid out by the editor view, so it offers what that view
+// reads: `form`, `idLabel` and `existing`.
+#pragma once
+
+#include "screens/screen.h"
+
+#include <QVariantList>
+
+namespace tavrel {
+
+class tmpl_entry : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList form READ form CONSTANT)
+    Q_PROPERTY(QString idLabel READ idLabelName CONSTANT)
+    Q_PROPERTY(bool existing READ existing NOTIFY existingChanged)
+
+public:
+    static constexpr const char* kHomeUpdate =
+        "INSERT OR REPLACE INTO home ('rowid','DNAME','DESC','DEF','ICO') "
+        "VALUES(:ROWID,:DNAME,:DESC,:DEF,:ICO)";
+    static constexpr const char* kHomeInsert =
+        "INSERT OR REPLACE INTO home ('DNAME','DESC','DEF','ICO') VALUES(:DNAME,:DESC,:DEF,:ICO)";
+    static constexpr const char* kDefinitionUpdate =
+        "INSERT OR REPLACE INTO tmpl_def "
+        "('rowid','TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','F13',"
+        "'F14','F15','F16','F17','F18','F19') "
+        "VALUES(:ROWID,:TMPLID,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,:F15,"
+        ":F16,:F17,:F18,:F19)";
+    static constexpr const char* kDefinitionInsert =
+        "INSERT OR REPLACE INTO tmpl_def "
+        "('TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','F13','F14',"
+        "'F15','F16','F17','F18','F19') "
+        "VALUES(:TMPLID,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,:F15,:F16,"
+        ":F17,:F18,:F19)";
+    static constexpr const char* kCountRecords =
+        "Select Count(TDID) as CTID from tmpl_data where TMPLID=:TMPLID";
+    static constexpr const char* kDeleteHome = "DELETE FROM home WHERE rowid=:ROWID";
+    static constexpr const char* kDeleteDefinition = "DELETE FROM tmpl_def WHERE rowid=:ROWID";
+
+    tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    QVariantList form() const;
+    QString idLabelName() const { return QStringLiteral("lblBID"); }
+    // Whether the designer shows a stored template: lblBID is not empty.
+    bool existing() const;
+
+    void SaveMe();
+    void SaveCC(int update);
+    void MySave_onOK();
+    void CancelMe();
+    void DeleteCC();
+    void Delete_onYes();
+
+    // The rows of the last count of the template's records.
+    const Rows& myArrTmp() const { return myArrTmp_; }
+
+signals:
+    void existingChanged();
+
+protected:
+    void my_dbCheck() override;
+
+private:
+    void fill(const Row* row);
+    void reread();
+    QString text(const QString& control) const;
+    QVariantMap titleParameters() const;
+
+    Rows myArrTmp_;
+};
+
+} // namespace tavrel

@@ -1,0 +1,49 @@
+#include "tmpl_view.h"
+
+#include "screens/home.h"
+
+namespace tavrel {
+
+tmpl_view::tmpl_view(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data), list_(home::categoryRenderer(), this) {
+    setTitle(QStringLiteral("Custom Templates"));
+    addTitleBar();
+    Control& templates =
+        add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Templates"));
+    templates.setModel(&list_);
+    templates.onActivated = [this](int row) { openTemplate(row); };
+    add(QStringLiteral("lblNoEntries"), Control::Kind::Label)
+        .setText(QStringLiteral("No templates yet. Tap + to design your own kind of record."));
+    addButton(QStringLiteral("btnAdd"), QStringLiteral("New template"),
+              [this] { loadBankEntry(); });
+}
+
+void tmpl_view::my_dbCheck() {
+    at(QStringLiteral("lblNoEntries")).setVisible(false);
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    getAllData();
+}
+
+void tmpl_view::getAllData() {
+    list_.setRows(execute_my_query(QString::fromLatin1(kTemplates)));
+    const bool any = list_.count() > 0;
+    Control& templates = at(QStringLiteral("lstBankList"));
+    templates.setVisible(any);
+    templates.setCurrentIndex(any ? 0 : -1);
+    at(QStringLiteral("lblNoEntries")).setVisible(!any);
+    setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
+}
+
+void tmpl_view::loadBankEntry() {
+    push(QStringLiteral("tmpl_entry"));
+}
+
+void tmpl_view::openTemplate(int row) {
+    if (const Row* chosen = list_.rowAt(row)) {
+        push(QStringLiteral("tmpl_entry"), *chosen);
+    } else {
+        loadBankEntry();
+    }
+}
+
+} // namespace tavrel

@@ -1,0 +1,39 @@
+// The template list: the user's templates, each a row of `home` joined with
+// its row of `tmpl_def`, and the way into the template designer.
+#pragma once
+
+#include "screens/row_list_model.h"
+#include "screens/screen.h"
+
+namespace tavrel {
+
+class tmpl_view : public Screen {
+    Q_OBJECT
+
+public:
+    // Only a home row that a tmpl_def row names is listed, so neither the
+    // built-in categories nor half a template ever shows here.
+    static constexpr const char* kTemplates =
+        "SELECT home.rowid as HRID,home.*,tmpl_def.rowid as TMPLRID,tmpl_def.* from "
+        "home,tmpl_def where home.rowid=tmpl_def.TMPLID ORDER BY home.DNAME";
+
+    tmpl_view(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    // The add button: the designer for a new template.
+    void loadBankEntry();
+    // A tap on the list: the designer with the template's whole row, or for
+    // a new template when the tap selects no row.
+    void openTemplate(int row);
+
+    const RowListModel& templates() const { return list_; }
+
+protected:
+    void my_dbCheck() override;
+
+private:
+    void getAllData();
+
+    RowListModel list_;
+};
+
+} // namespace tavrel
