@@ -20,7 +20,8 @@ namespace {
 
 const QStringList kNamedControls = {"txtLoginCode", "btnLogin",   "lblMIss",     "btnChangeCode",
                                     "txtOldCode",   "txtNewCode", "txtConfCode", "lblConf",
-                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES"};
+                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES",
+                                    "lblWait"};
 
 QString objectName(QObject* object) {
     return object ? object->objectName() : QStringLiteral("(none)");
@@ -122,6 +123,31 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     qobject_cast<QQuickItem*>(harness.find("lnkAES"))->forceActiveFocus();
     key(Qt::Key_Return);
     EXPECT_EQ(platform.openedUrls.size(), 1);
+}
+
+TEST_F(LoginViewTest, TheWaitAfterWrongCodesShowsAndShutsTheInput) {
+    start();
+    control("txtNewCode").edit(QStringLiteral("1"));
+    control("txtConfCode").edit(QStringLiteral("1"));
+    control("btnSetCode").tap();
+    ASSERT_NE(harness.load(QStringLiteral("LoginView.qml"), &screen()), nullptr)
+        << harness.errors().join('\n').toStdString();
+    EXPECT_FALSE(itemVisible(harness.find("lblWait")));
+    for (int i = 0; i < 3; ++i) {
+        control("txtLoginCode").edit(QStringLiteral("2"));
+        control("btnLogin").tap();
+    }
+    harness.settle();
+    EXPECT_TRUE(itemVisible(harness.find("lblWait")));
+    EXPECT_EQ(harness.find("lblWait")->property("text").toString(),
+              "Too many wrong codes. Try again in 0:05");
+    EXPECT_FALSE(harness.find("txtLoginCode")->property("enabled").toBool());
+    EXPECT_FALSE(harness.find("btnLogin")->property("enabled").toBool());
+
+    platform.advance(5000);
+    harness.settle();
+    EXPECT_FALSE(itemVisible(harness.find("lblWait")));
+    EXPECT_TRUE(harness.find("txtLoginCode")->property("enabled").toBool());
 }
 
 // The window as the app builds it: Main.qml with the navigator and the
