@@ -496,6 +496,7 @@ TEST_F(LoginTest, AfterThreeWrongCodesEachAttemptWaitsTwiceAsLongUpToFiveMinutes
         EXPECT_EQ(login().waitRemaining(), 0) << "the first wrong codes cost nothing";
         EXPECT_TRUE(enabled("btnLogin"));
     }
+    const int timers = platform.activeTimers();
     logInWith("c");
     EXPECT_EQ(login().waitRemaining(), 5000);
     for (const char* shut : {"txtLoginCode", "btnLogin", "btnChangeCode"}) {
@@ -525,7 +526,7 @@ TEST_F(LoginTest, AfterThreeWrongCodesEachAttemptWaitsTwiceAsLongUpToFiveMinutes
     EXPECT_TRUE(enabled("btnChangeCode"));
     EXPECT_FALSE(shown("lblWait"));
     EXPECT_EQ(login().focusControl(), "txtLoginCode");
-    EXPECT_EQ(platform.activeTimers(), 0) << "the countdown stops with the wait";
+    EXPECT_EQ(platform.activeTimers(), timers) << "the countdown stops with the wait";
 
     const struct {
         qint64 wait;
