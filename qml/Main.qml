@@ -45,6 +45,13 @@ ApplicationWindow {
         onActivated: navigator.back()
     }
 
+    // Locks from anywhere in the window, a message box included.
+    Shortcut {
+        sequence: "Ctrl+L"
+        context: Qt.ApplicationShortcut
+        onActivated: navigator.lock()
+    }
+
     Notice {
         text: navigator.screen ? navigator.screen.notice : ""
     }

@@ -3,6 +3,7 @@
 #include "app/guard.h"
 #include "app/navigator.h"
 #include "app/qt_platform.h"
+#include "app/run_services.h"
 #include "app/vault_key.h"
 #include "app/window.h"
 #include "screens/registry.h"
@@ -108,6 +109,7 @@ int main(int argc, char* argv[]) {
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
     tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());
+    tavrel::RunServices services(context, tavrel::Settings(dataDir));
 
     QQmlApplicationEngine engine;
     if (!tavrel::showMainWindow(engine, navigator, platform)) {

@@ -194,6 +194,7 @@ button key            vpn_key
 button delete_glyph   delete
 button save_glyph     save
 button logs           history
+button lock           lock
 
 ###########################################################################
 # C. Status and message-box icons, 96 x 96: coloured circle, white glyph

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // The title bar: home and back at the start, the title, the screen's own
-// actions, and the log-out button at the end.
+// actions, and the lock and log-out buttons at the end.
 ToolBar {
     id: bar
 
@@ -45,6 +45,11 @@ ToolBar {
 
         Row {
             id: actionRow
+        }
+
+        BarButton {
+            control: bar.screen.controls.btnLock ?? null
+            iconName: "lock"
         }
 
         BarButton {

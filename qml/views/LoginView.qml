@@ -161,6 +161,20 @@ Page {
                         control: root.controls.lblMIss
                     }
 
+                    // The wait after wrong codes, counted down.
+                    Label {
+                        objectName: root.controls.lblWait.name
+                        text: root.controls.lblWait.text
+                        visible: root.controls.lblWait.visible
+                        wrapMode: Text.Wrap
+                        color: Theme.secondaryText
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text !== "" ? text : root.controls.lblWait.caption
+                    }
+
                     ErrorText {
                         control: root.controls.lblConf
                     }

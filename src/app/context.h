@@ -1,11 +1,12 @@
 // What every screen is given: the platform, the data directory, the vault
-// key and the navigator.
+// key, the navigator and the keeper of copied secrets.
 #pragma once
 
 #include <QString>
 
 namespace tavrel {
 
+class ClipboardKeeper;
 class Platform;
 class Tavrel;
 
@@ -14,6 +15,8 @@ struct AppContext {
     QString dataDir;
     QString vaultKey; // strMyKey: the pass phrase of every encrypted field
     Tavrel* navigator = nullptr;
+    // Copies secrets for a while only; without one they stay.
+    ClipboardKeeper* clipboard = nullptr;
 };
 
 } // namespace tavrel

@@ -30,7 +30,7 @@ Tavrel::Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBas
 }
 
 Tavrel::~Tavrel() {
-    retired_.clear();
+    reap(); // counted out like the others
     if (current_) {
         current_.reset();
         --g_live;
@@ -80,6 +80,33 @@ bool Tavrel::back() {
         return false;
     }
     return true;
+}
+
+bool Tavrel::resetToFirst() {
+    const QString first = QString::fromLatin1(kFirstScreen);
+    const ScreenRegistry::Entry* how = registry_.find(first);
+    if (!how) {
+        reportFailure("navigation", "the first screen is not part of this build");
+        return false;
+    }
+    std::vector<Entry> before = std::move(stack_);
+    stack_.clear();
+    stack_.push_back(Entry{first, {}});
+    if (!show(stack_.back(), *how)) {
+        stack_ = std::move(before);
+        return false;
+    }
+    return true;
+}
+
+bool Tavrel::lock() {
+    if (stack_.size() <= 1) {
+        return false;
+    }
+    // An answer may still move on (OK on "Saved" pushes the list); whatever
+    // it pushes goes with the rest.
+    context_.platform.dismissMessages();
+    return resetToFirst();
 }
 
 bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt) {

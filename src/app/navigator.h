@@ -83,6 +83,15 @@ public:
     // action itself) or while a message box is up.
     Q_INVOKABLE bool back();
 
+    // Clears the stack and makes a new first screen, as at start. Returns
+    // whether it was shown; if not, the stack stays as it was.
+    bool resetToFirst();
+
+    // Locks the app: the boxes on show are closed as Esc closes them, every
+    // screen above the first goes, and a new login screen asks for the code
+    // as at start. Nothing happens while the first screen is the only one.
+    Q_INVOKABLE bool lock();
+
     QObject* screen() const { return current_.get(); }
     ScreenInstance* currentScreen() const { return current_.get(); }
     QString screenClass() const;

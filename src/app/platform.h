@@ -1,6 +1,7 @@
 // What the screens ask of the device: message boxes, the clipboard, opening
-// an address, the clock, repeating timers and ending the app. The app runs on
-// the Qt implementation; the tests drive the screens through a recording one.
+// an address, the clock, repeating timers, the user's presence and ending the
+// app. The app runs on the Qt implementation; the tests drive the screens
+// through a recording one.
 #pragma once
 
 #include <QString>
@@ -37,10 +38,15 @@ public:
                              std::function<void(MessageButton)> onAnswer) = 0;
     // True while a message box waits for its answer.
     virtual bool messageOpen() const = 0;
+    // Closes every box on show as Esc does: each is answered Cancel or No
+    // (OK in a box that only has OK), never Yes.
+    virtual void dismissMessages() = 0;
 
     // Replaces the clipboard's content; the empty text empties it. A secret
     // is marked so that clipboard managers do not keep it in their history.
     virtual void copyToClipboard(const QString& text, bool secret) = 0;
+    // The text on the clipboard now, whoever put it there.
+    virtual QString clipboardText() const = 0;
 
     // Hands an address to the handler the platform has for its scheme.
     virtual void openUrl(const QString& address) = 0;
@@ -53,6 +59,11 @@ public:
 
     // Ends the application at once.
     virtual void quit() = 0;
+
+    // `onInput` runs on every key, mouse or touch input in the app's window;
+    // `onBackground` when the app goes to the background (a phone that
+    // suspends or hides it). Empty functions stop the watch.
+    virtual void watchUser(std::function<void()> onInput, std::function<void()> onBackground) = 0;
 };
 
 QString messageIconName(MessageIcon icon);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
@@ -29,6 +30,50 @@ private:
 };
 
 } // namespace
+
+// Sees every input event on its way to a window (once per event: the window
+// gets it first, the items after), and the application's moves to the
+// background.
+class QtPlatform::UserWatch : public QObject {
+public:
+    UserWatch(std::function<void()> onInput, std::function<void()> onBackground)
+        : onInput_(std::move(onInput)), onBackground_(std::move(onBackground)) {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            connect(app, &QGuiApplication::applicationStateChanged, this,
+                    [this](Qt::ApplicationState state) {
+                        if ((state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) &&
+                            onBackground_) {
+                            runGuarded("going to the background", onBackground_);
+                        }
+                    });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TabletPress:
+            if (watched->isWindowType() && onInput_) {
+                onInput_();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onInput_;
+    std::function<void()> onBackground_;
+};
 
 void MessageBoxModel::enqueue(const Message& message, std::function<void(MessageButton)> onAnswer) {
     queue_.push_back({message, std::move(onAnswer)});
@@ -109,6 +154,14 @@ void QtPlatform::showMessage(const Message& message, std::function<void(MessageB
     box_.enqueue(message, std::move(onAnswer));
 }
 
+void QtPlatform::dismissMessages() {
+    // An answer may ask for another box; that one is closed too, within
+    // reason.
+    for (int i = 0; i < 100 && box_.isOpen(); ++i) {
+        box_.answer(QStringLiteral("escape"));
+    }
+}
+
 void QtPlatform::copyToClipboard(const QString& text, bool secret) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {
@@ -126,6 +179,11 @@ void QtPlatform::copyToClipboard(const QString& text, bool secret) {
     clipboard->setMimeData(data);
 }
 
+QString QtPlatform::clipboardText() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
+
 void QtPlatform::openUrl(const QString& address) {
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
@@ -141,6 +199,13 @@ std::unique_ptr<TimerHandle> QtPlatform::startTimer(int periodMillis,
 
 void QtPlatform::quit() {
     QCoreApplication::exit(0);
+}
+
+void QtPlatform::watchUser(std::function<void()> onInput, std::function<void()> onBackground) {
+    watch_.reset();
+    if (onInput || onBackground) {
+        watch_ = std::make_unique<UserWatch>(std::move(onInput), std::move(onBackground));
+    }
 }
 
 } // namespace tavrel

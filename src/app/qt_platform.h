@@ -1,5 +1,6 @@
 // The platform on a real device: QML message boxes, the system clipboard,
-// QDesktopServices for addresses and QTimer for the banner.
+// QDesktopServices for addresses, QTimer for the timers, and an event filter
+// on the application for the user's input.
 #pragma once
 
 #include "app/platform.h"
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <memory>
 
 namespace tavrel {
 
@@ -61,15 +63,21 @@ public:
 
     void showMessage(const Message& message, std::function<void(MessageButton)> onAnswer) override;
     bool messageOpen() const override { return box_.isOpen(); }
+    void dismissMessages() override;
     void copyToClipboard(const QString& text, bool secret) override;
+    QString clipboardText() const override;
     void openUrl(const QString& address) override;
     qint64 nowMillis() const override;
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;
     void quit() override;
+    void watchUser(std::function<void()> onInput, std::function<void()> onBackground) override;
 
 private:
+    class UserWatch;
+
     MessageBoxModel box_;
+    std::unique_ptr<UserWatch> watch_;
 };
 
 } // namespace tavrel

@@ -40,6 +40,15 @@ bool TestPlatform::press(MessageButton button) {
     return true;
 }
 
+void TestPlatform::dismissMessages() {
+    // An answer may ask for another box; that one is closed too.
+    while (const Message* open = openMessage()) {
+        press(open->buttons == MessageButtons::Ok      ? MessageButton::Ok
+              : open->buttons == MessageButtons::YesNo ? MessageButton::No
+                                                       : MessageButton::Cancel);
+    }
+}
+
 void TestPlatform::copyToClipboard(const QString& text, bool secret) {
     clipboard = text;
     clipboardSecret = secret;
@@ -77,6 +86,19 @@ void TestPlatform::advance(qint64 millis) {
         tick();
     }
     now_ = end;
+}
+
+void TestPlatform::watchUser(std::function<void()> onInput, std::function<void()> onBackground) {
+    onInput_ = std::move(onInput);
+    onBackground_ = std::move(onBackground);
+}
+
+void TestPlatform::userInput() {
+    if (onInput_) onInput_();
+}
+
+void TestPlatform::goToBackground() {
+    if (onBackground_) onBackground_();
 }
 
 } // namespace tavrel

@@ -1,6 +1,6 @@
 // A platform for headless tests: it records every box, address, clipboard
-// write and quit, lets a test press a box's buttons, and moves the clock and
-// the timers by hand.
+// write and quit, lets a test press a box's buttons, moves the clock and the
+// timers by hand, and plays the user's input and the move to the background.
 #pragma once
 
 #include "app/platform.h"
@@ -22,12 +22,15 @@ public:
 
     void showMessage(const Message& message, std::function<void(MessageButton)> onAnswer) override;
     bool messageOpen() const override;
+    void dismissMessages() override;
     void copyToClipboard(const QString& text, bool secret) override;
+    QString clipboardText() const override { return clipboard; }
     void openUrl(const QString& address) override;
     qint64 nowMillis() const override { return now_; }
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;
     void quit() override { ++quitCount; }
+    void watchUser(std::function<void()> onInput, std::function<void()> onBackground) override;
 
     // Presses a button of the open box (the oldest unanswered one). Returns
     // false when no box is open.
@@ -39,6 +42,11 @@ public:
     // Moves the clock on and fires every timer tick that falls due, in order.
     void advance(qint64 millis);
     int activeTimers() const { return static_cast<int>(timers_.size()); }
+
+    // A key press, click or touch in the window.
+    void userInput();
+    // The app goes to the background.
+    void goToBackground();
 
     std::vector<ShownMessage> messages;
     QStringList openedUrls;
@@ -60,6 +68,8 @@ private:
     class Handle;
 
     std::vector<PendingBox> pending_;
+    std::function<void()> onInput_;
+    std::function<void()> onBackground_;
     std::map<int, Timer> timers_;
     int nextTimerId_ = 1;
     qint64 now_ = 1'700'000'000'000;

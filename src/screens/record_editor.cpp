@@ -404,9 +404,9 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
     case FieldAction::Copy:
         CopyTOClipBoard(typed);
         // Says what was copied, never the text itself.
-        showNotice(field.caption.isEmpty()
-                       ? QStringLiteral("Copied to the clipboard")
-                       : field.caption + QStringLiteral(" copied to the clipboard"));
+        showNotice(clipboardNotice(
+            field.caption.isEmpty() ? QStringLiteral("Copied to the clipboard")
+                                    : field.caption + QStringLiteral(" copied to the clipboard")));
         break;
     case FieldAction::Dial:
         DialNumber(typed);

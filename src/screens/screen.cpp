@@ -2,6 +2,7 @@
 
 #include "app/addresses.h"
 #include "app/assets.h"
+#include "app/clipboard_keeper.h"
 #include "app/field_cipher.h"
 #include "app/guard.h"
 
@@ -80,6 +81,7 @@ void Screen::addTitleBar(std::function<void()> back) {
     if (back) {
         addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
     }
+    addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
     addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { unloadME(); });
 }
 
@@ -185,13 +187,39 @@ void Screen::DialEmail(const QString& text) {
 
 void Screen::CopyTOClipBoard(const QString& text) {
     // Everything copied from a vault is a secret to clipboard managers.
-    context_.platform.copyToClipboard(text, true);
+    if (context_.clipboard) {
+        context_.clipboard->copySecret(text);
+    } else {
+        context_.platform.copyToClipboard(text, true);
+    }
+}
+
+QString Screen::clipboardNotice(const QString& copied) const {
+    const int seconds = context_.clipboard ? context_.clipboard->clearSeconds() : 0;
+    if (seconds <= 0) {
+        return copied;
+    }
+    const bool minutes = seconds % 60 == 0;
+    const int n = minutes ? seconds / 60 : seconds;
+    const QString unit = minutes ? (n == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"))
+                                 : (n == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    return QStringLiteral("%1 for %2 %3").arg(copied).arg(n).arg(unit);
 }
 
 // ---- moves ----
 
 void Screen::unloadME() {
+    // A secret copied from the vault does not outlive the app.
+    if (context_.clipboard) {
+        context_.clipboard->clearNow();
+    }
     context_.platform.quit();
+}
+
+void Screen::lockApp() {
+    if (context_.navigator) {
+        context_.navigator->lock();
+    }
 }
 
 bool Screen::push(const QString& screenClass, const DataRecord& data) {

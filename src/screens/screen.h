@@ -74,8 +74,13 @@ public:
     void DialUrl(const QString& text);
     void DialEmail(const QString& text);
     void CopyTOClipBoard(const QString& text);
+    // The notice of a copy ("Password copied to the clipboard") with how long
+    // the secret stays there, when it does not stay for good.
+    QString clipboardNotice(const QString& copied) const;
 
     void unloadME();
+    // Back to the login screen, as at start (the title bar's lock button).
+    void lockApp();
     void gotoHome();
     void back_bank_home();
     void loadTemplates();
@@ -106,7 +111,7 @@ protected:
     virtual void my_dbCheck() {}
 
     // The title bar: the home button, a back button when `back` is given,
-    // and the log-out button at the end.
+    // and the lock and log-out buttons at the end.
     void addTitleBar(std::function<void()> back = {});
 
     void setTitle(const QString& title);

@@ -13,6 +13,14 @@ const QString kCodeTitle = QStringLiteral("Home");
 const QString kInvalidCode = QStringLiteral("Invalid Login Code");
 const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
 
+// "Too many wrong codes. Try again in 0:20", in whole seconds rounded up.
+QString waitText(qint64 millis) {
+    const qint64 seconds = (millis + 999) / 1000;
+    return QStringLiteral("Too many wrong codes. Try again in %1:%2")
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 // The local date and time of an attempt as the log keeps it: every number in
 // plain decimal, without leading zeros ("2026-7-4 9:5:30").
 QString attemptStamp(qint64 millis) {
@@ -59,12 +67,16 @@ TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const Da
       lblFail_(add(QStringLiteral("lblFail"), Control::Kind::Label,
                    QStringLiteral("Failed login attempts"))),
       lnkAES_(add(QStringLiteral("lnkAES"), Control::Kind::Link,
-                  QStringLiteral("How AES encryption protects your vault"))) {
+                  QStringLiteral("How AES encryption protects your vault"))),
+      lblWait_(add(QStringLiteral("lblWait"), Control::Kind::Label,
+                   QStringLiteral("Wait before the next attempt"))),
+      throttle_(Settings(context.dataDir)) {
     txtOldCode_.onEdited = [this] { checkOldCOde(); };
     txtNewCode_.onEdited = [this] { checkCode(); };
     txtConfCode_.onEdited = [this] { checkCode(); };
     lnkAES_.onTap = [this] { naviGatetoAES(); };
     grpAlert_.setVisible(false);
+    lblWait_.setVisible(false);
     enterState(QString::fromLatin1(kStateLogIn));
 }
 
@@ -73,6 +85,7 @@ void TavrelHome::my_dbCheck() {
     execute_my_query(
         QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
     getLcode();
+    followWait();
 }
 
 void TavrelHome::getLcode() {
@@ -101,14 +114,22 @@ void TavrelHome::checkFail() {
 }
 
 void TavrelHome::pushtoHome() {
+    if (waitRemaining() > 0) {
+        return; // the button is shut meanwhile; nothing is tried or logged
+    }
     if (myPassword_ == txtLoginCode_.text()) {
         logme(1);
+        throttle_.succeeded();
         push(QStringLiteral("home"));
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
         lblMIss_.setText(QString());
     } else {
         lblMIss_.setText(kInvalidCode);
+        // Counted before the attempt is logged, so that a log that cannot be
+        // written does not lift the wait.
+        throttle_.failed(context().platform.nowMillis());
+        followWait();
         logme(0);
         checkFail();
     }
@@ -160,6 +181,34 @@ void TavrelHome::setNewCode() {
                   {QStringLiteral(":LDATE"), QVariant(QMetaType::fromType<QString>())}});
     enterState(QString::fromLatin1(kStateLogIn));
     getLcode();
+}
+
+qint64 TavrelHome::waitRemaining() {
+    return throttle_.remaining(context().platform.nowMillis());
+}
+
+void TavrelHome::followWait() {
+    const qint64 left = waitRemaining();
+    const bool waiting = left > 0;
+    txtLoginCode_.setEnabled(!waiting);
+    btnLogin_.setEnabled(!waiting);
+    btnChangeCode_.setEnabled(!waiting);
+    lblWait_.setVisible(waiting);
+    lblWait_.setText(waiting ? waitText(left) : QString());
+    if (!waiting) {
+        if (waitTimer_) {
+            waitTimer_.reset();
+            if (state() == QLatin1String(kStateLogIn)) {
+                setFocus(txtLoginCode_.name());
+            }
+        }
+        return;
+    }
+    // The next tick falls when the shown second changes, so the wait ends on
+    // time to the millisecond.
+    const qint64 untilNextSecond = (left - 1) % 1000 + 1;
+    waitTimer_ =
+        context().platform.startTimer(static_cast<int>(untilNextSecond), [this] { followWait(); });
 }
 
 void TavrelHome::naviGatetoAES() {

@@ -4,13 +4,18 @@
 // in the one row of login_master. The first run has the user set the code,
 // later runs ask for it, and the code can be changed once the old one has
 // been typed. Every log-in attempt is written to watchdog, and failed
-// attempts nobody has looked at yet are announced here.
+// attempts nobody has looked at yet are announced here. After three failed
+// log-ins in a row each further attempt waits (LoginThrottle); the wait is
+// counted down in lblWait while the code input and the buttons are shut.
 //
 // Its three view states (log in, first code, change code) are held here:
 // the state, the title and which controls show. The view only binds.
 #pragma once
 
+#include "app/login_throttle.h"
 #include "screens/screen.h"
+
+#include <memory>
 
 namespace tavrel {
 
@@ -36,6 +41,9 @@ public:
 
     bool backAtBottom() override;
 
+    // Milliseconds left of the wait before the next log-in may be tried.
+    qint64 waitRemaining();
+
 signals:
     void promptChanged();
 
@@ -53,6 +61,10 @@ private:
     void setNewCode();
     void naviGatetoAES();
 
+    // Shuts the log-in while a wait is on and counts it down; opens it again
+    // when the wait is over.
+    void followWait();
+
     // Shows the controls, title and prompt of a view state and gives its
     // first input the focus; no input is cleared.
     void enterState(const QString& next);
@@ -69,10 +81,13 @@ private:
     Control& grpAlert_;
     Control& lblFail_;
     Control& lnkAES_;
+    Control& lblWait_;
 
     // The stored login code in clear as last read; empty while none is stored.
     QString myPassword_;
     QString prompt_;
+    LoginThrottle throttle_;
+    std::unique_ptr<TimerHandle> waitTimer_;
 };
 
 } // namespace tavrel

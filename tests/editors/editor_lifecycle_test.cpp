@@ -492,7 +492,7 @@ TEST_P(EditorTest, CopyTakesThePasswordWhileMaskedAndTheNoticeDoesNotShowIt) {
     tap(QStringLiteral("btnCopy"));
     EXPECT_EQ(platform.clipboard, password);
     EXPECT_TRUE(platform.clipboardSecret);
-    EXPECT_EQ(screen().notice(), "Password copied to the clipboard");
+    EXPECT_EQ(screen().notice(), "Password copied to the clipboard for 30 seconds");
     EXPECT_TRUE(control(str(c().password)).isMasked()) << "copying shows nothing";
     EXPECT_TRUE(platform.messages.empty());
 }

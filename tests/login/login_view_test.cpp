@@ -2,6 +2,7 @@
 // real window with a real navigator and message box.
 #include "app/navigator.h"
 #include "app/qt_platform.h"
+#include "app/run_services.h"
 #include "app/window.h"
 #include "screens/registry.h"
 #include "screens/tavrel_home.h"
@@ -10,6 +11,8 @@
 #include "support/view_harness.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QMimeData>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,7 +23,8 @@ namespace {
 
 const QStringList kNamedControls = {"txtLoginCode", "btnLogin",   "lblMIss",     "btnChangeCode",
                                     "txtOldCode",   "txtNewCode", "txtConfCode", "lblConf",
-                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES"};
+                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES",
+                                    "lblWait"};
 
 QString objectName(QObject* object) {
     return object ? object->objectName() : QStringLiteral("(none)");
@@ -124,24 +128,62 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     EXPECT_EQ(platform.openedUrls.size(), 1);
 }
 
-// The window as the app builds it: Main.qml with the navigator and the
-// message box model of the Qt platform.
-TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
+TEST_F(LoginViewTest, TheWaitAfterWrongCodesShowsAndShutsTheInput) {
+    start();
+    control("txtNewCode").edit(QStringLiteral("1"));
+    control("txtConfCode").edit(QStringLiteral("1"));
+    control("btnSetCode").tap();
+    ASSERT_NE(harness.load(QStringLiteral("LoginView.qml"), &screen()), nullptr)
+        << harness.errors().join('\n').toStdString();
+    EXPECT_FALSE(itemVisible(harness.find("lblWait")));
+    for (int i = 0; i < 3; ++i) {
+        control("txtLoginCode").edit(QStringLiteral("2"));
+        control("btnLogin").tap();
+    }
+    harness.settle();
+    EXPECT_TRUE(itemVisible(harness.find("lblWait")));
+    EXPECT_EQ(harness.find("lblWait")->property("text").toString(),
+              "Too many wrong codes. Try again in 0:05");
+    EXPECT_FALSE(harness.find("txtLoginCode")->property("enabled").toBool());
+    EXPECT_FALSE(harness.find("btnLogin")->property("enabled").toBool());
+
+    platform.advance(5000);
+    harness.settle();
+    EXPECT_FALSE(itemVisible(harness.find("lblWait")));
+    EXPECT_TRUE(harness.find("txtLoginCode")->property("enabled").toBool());
+}
+
+// The window as the app builds it: Main.qml with the navigator, the message
+// box model of the Qt platform and the run's services, on a fresh vault.
+struct AppWindow {
+    AppWindow() {
+        installShippedDatabase(dir.path());
+        registerScreens(registry);
+        window = showMainWindow(engine, navigator, platform);
+        if (window) page = window->findChild<QObject*>(QStringLiteral("page"));
+    }
+
+    // The window is up and holds the Loader of the screens' views.
+    bool ready() { return window && QTest::qWaitForWindowActive(window) && page; }
+
     QTemporaryDir dir;
-    installShippedDatabase(dir.path());
     QtPlatform platform;
     AppContext context{platform, dir.path(), kTestVaultKey};
     ScreenRegistry registry;
-    registerScreens(registry);
-    Tavrel navigator(context, registry, viewsUrl());
-
+    Tavrel navigator{context, registry, viewsUrl()};
+    RunServices services{context, Settings(dir.path())};
     QQmlApplicationEngine engine;
-    QQuickWindow* window = showMainWindow(engine, navigator, platform);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickWindow* window = nullptr;
+    QObject* page = nullptr;
+};
 
-    auto* page = window->findChild<QObject*>(QStringLiteral("page"));
-    ASSERT_NE(page, nullptr);
+TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
+    AppWindow app;
+    ASSERT_TRUE(app.ready());
+    QtPlatform& platform = app.platform;
+    Tavrel& navigator = app.navigator;
+    QQuickWindow* window = app.window;
+    QObject* page = app.page;
     auto* view = page->property("item").value<QQuickItem*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->objectName(), "LoginView");
@@ -203,6 +245,96 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     view = page->property("item").value<QQuickItem*>();
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->objectName(), "LoginView");
+}
+
+// The window locks from Ctrl+L even under a message box, and from the lock
+// button of the title bar.
+TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
+    AppWindow app;
+    ASSERT_TRUE(app.ready());
+    QtPlatform& platform = app.platform;
+    Tavrel& navigator = app.navigator;
+    QQuickWindow* window = app.window;
+    const auto view = [page = app.page] { return page->property("item").value<QQuickItem*>(); };
+    const auto logIn = [&navigator] {
+        Screen* login = dynamic_cast<Screen*>(navigator.currentScreen());
+        ASSERT_NE(login, nullptr);
+        if (login->state() == QLatin1String("setLoginCode")) {
+            login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
+            login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));
+            login->at(QStringLiteral("btnSetCode")).tap();
+        }
+        login->at(QStringLiteral("txtLoginCode")).edit(QStringLiteral("7"));
+        login->at(QStringLiteral("btnLogin")).tap();
+        ASSERT_EQ(navigator.screenClass(), "home");
+    };
+
+    logIn();
+    ASSERT_NE(view()->objectName(), "LoginView");
+    QStringList answers;
+    platform.showMessage(Message{MessageIcon::Delete, QStringLiteral("Delete"),
+                                 QStringLiteral("Delete it?"), MessageButtons::YesNo},
+                         [&answers](MessageButton b) { answers << messageButtonName(b); });
+    auto* box = window->findChild<QObject*>(QStringLiteral("messageBox"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([box] { return box->property("opened").toBool(); }));
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(answers, QStringList{"No"});
+    EXPECT_EQ(navigator.screenClass(), "TavrelHome");
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(view()->objectName(), "LoginView");
+    EXPECT_TRUE(waitFor([box] { return !box->property("visible").toBool(); }));
+
+    logIn();
+    auto* lock = qobject_cast<QQuickItem*>(findItem(view(), QStringLiteral("btnLock")));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(waitFor([lock] { return lock->isVisible() && lock->width() > 0; }));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      lock->mapToScene(QPointF(lock->width() / 2, lock->height() / 2)).toPoint());
+    EXPECT_EQ(navigator.screenClass(), "TavrelHome");
+    EXPECT_EQ(view()->objectName(), "LoginView");
+}
+
+// The Qt platform's part: input seen once per event, a box closed as Esc
+// closes it, and the clipboard compared with what the keeper put there.
+TEST(QtPlatformWatch, SeesInputClosesBoxesAndClearsOnlyItsOwnSecret) {
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtPlatform platform;
+    int inputs = 0;
+    platform.watchUser([&inputs] { ++inputs; }, {});
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(inputs, 1) << "a key press, once";
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_GT(inputs, 1) << "the click (and the move to it)";
+    const int seen = inputs;
+    platform.watchUser({}, {});
+    QTest::keyClick(&window, Qt::Key_A);
+    EXPECT_EQ(inputs, seen) << "no longer watched";
+
+    QStringList answers;
+    const auto record = [&answers](MessageButton b) { answers << messageButtonName(b); };
+    platform.showMessage(Message{MessageIcon::Info, {}, {}, MessageButtons::YesNo}, record);
+    platform.showMessage(Message{MessageIcon::Info, {}, {}, MessageButtons::OkCancel}, record);
+    platform.showMessage(Message{MessageIcon::Info, {}, {}, MessageButtons::Ok}, record);
+    platform.dismissMessages();
+    EXPECT_EQ(answers, (QStringList{"No", "Cancel", "OK"}));
+    EXPECT_FALSE(platform.messageOpen());
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ClipboardKeeper keeper(platform, 30);
+    keeper.copySecret(QStringLiteral("s3cret"));
+    EXPECT_EQ(platform.clipboardText(), "s3cret");
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
+    clipboard->setText(QStringLiteral("copied elsewhere"));
+    keeper.clearNow();
+    EXPECT_EQ(platform.clipboardText(), "copied elsewhere");
+    keeper.copySecret(QStringLiteral("s3cret"));
+    keeper.clearNow();
+    EXPECT_EQ(platform.clipboardText(), "");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The login screen, driven headless through the real registry: first code,
-// log-in, the log of attempts and its announcement, and the change of code.
+// log-in, the log of attempts and its announcement, the change of code, and
+// the wait after wrong codes.
 #include "app/addresses.h"
 #include "app/field_cipher.h"
+#include "app/settings.h"
 #include "screens/tavrel_home.h"
 #include "support/vault_fixture.h"
 
@@ -243,6 +245,7 @@ TEST_F(LoginTest, AWrongCodeIsRefusedLoggedAndAnnouncedAtOnce) {
     const QStringList wrong = {"abc 12", "Abc12", "Abc 12 ", "", "Abc 1", "Abc 123"};
     for (int i = 0; i < wrong.size(); ++i) {
         SCOPED_TRACE(wrong[i].toStdString());
+        platform.advance(login().waitRemaining()); // from the fourth on
         logInWith(wrong[i]);
         EXPECT_EQ(topClass(), "TavrelHome");
         EXPECT_EQ(text("lblMIss"), kInvalid);
@@ -266,6 +269,7 @@ TEST_F(LoginTest, FailuresStayAnnouncedAfterAGoodLogInUntilTheyAreSeen) {
     EXPECT_EQ(text("lblFail"), announcement(3));
 
     TavrelHome& before = login();
+    platform.advance(login().waitRemaining());
     logInWith("2468");
     EXPECT_EQ(topClass(), "home");
     EXPECT_EQ(before.control("lblMIss")->text(), "") << "cleared on the screen that pushed";
@@ -298,14 +302,16 @@ TEST_F(LoginTest, AttemptsAreStampedInLocalTimeWithoutLeadingZeros) {
         QString stamp;
     };
     const Case cases[] = {
-        {utcMillis(2026, 7, 4, 9, 5, 30), "x", "2026-7-4 9:5:30|0|0"},
+        // In the order of time: a clock set back would stretch a wait.
+        {utcMillis(2024, 2, 29, 12, 10, 1), "x", "2024-2-29 12:10:1|0|0"},
+        {utcMillis(2024, 12, 31, 23, 59, 59, 999), "x", "2024-12-31 23:59:59|0|0"},
         // Just after midnight on the first of a month.
         {utcMillis(2025, 3, 1, 0, 0, 7, 250), "x", "2025-3-1 0:0:7|0|0"},
         {utcMillis(2026, 1, 1, 0, 0, 0), "x", "2026-1-1 0:0:0|0|0"},
-        {utcMillis(2024, 12, 31, 23, 59, 59, 999), "x", "2024-12-31 23:59:59|0|0"},
-        {utcMillis(2024, 2, 29, 12, 10, 1), "9", "2024-2-29 12:10:1|1|1"},
+        {utcMillis(2026, 7, 4, 9, 5, 30), "9", "2026-7-4 9:5:30|1|1"},
     };
     for (const Case& c : cases) {
+        platform.advance(login().waitRemaining()); // from the fourth attempt on
         platform.setNow(c.now);
         logInWith(c.code);
         EXPECT_EQ(attempts().constLast(), c.stamp);
@@ -474,6 +480,114 @@ TEST_F(LoginTest, AFailingStatementEndsTheAttemptWithoutTheCodeOnStderr) {
     for (const std::string& line : failures) {
         EXPECT_EQ(line.find("tops3cret"), std::string::npos) << line;
     }
+}
+
+// ---- the wait after wrong codes ----
+
+QString waitText(const char* left) {
+    return QStringLiteral("Too many wrong codes. Try again in ") + QLatin1String(left);
+}
+
+TEST_F(LoginTest, AfterThreeWrongCodesEachAttemptWaitsTwiceAsLongUpToFiveMinutes) {
+    storeCode("good");
+    start();
+    for (const char* code : {"a", "b"}) {
+        logInWith(code);
+        EXPECT_EQ(login().waitRemaining(), 0) << "the first wrong codes cost nothing";
+        EXPECT_TRUE(enabled("btnLogin"));
+    }
+    const int timers = platform.activeTimers();
+    logInWith("c");
+    EXPECT_EQ(login().waitRemaining(), 5000);
+    for (const char* shut : {"txtLoginCode", "btnLogin", "btnChangeCode"}) {
+        EXPECT_FALSE(enabled(shut)) << shut;
+    }
+    EXPECT_TRUE(shown("lblWait"));
+    EXPECT_EQ(text("lblWait"), waitText("0:05"));
+    EXPECT_EQ(text("lblMIss"), kInvalid) << "the refusal is told as before";
+
+    // Nothing can be tried meanwhile, and nothing is logged.
+    EXPECT_FALSE(control("txtLoginCode").edit("good"));
+    tap("btnLogin");
+    login().acceptInput("txtLoginCode");
+    EXPECT_EQ(topClass(), "TavrelHome");
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 3);
+
+    // Counted down each second, and open again exactly when the wait ends.
+    platform.advance(1);
+    EXPECT_EQ(text("lblWait"), waitText("0:05"));
+    platform.advance(3999);
+    EXPECT_EQ(text("lblWait"), waitText("0:01"));
+    platform.advance(999);
+    EXPECT_FALSE(enabled("btnLogin"));
+    platform.advance(1);
+    EXPECT_TRUE(enabled("txtLoginCode"));
+    EXPECT_TRUE(enabled("btnLogin"));
+    EXPECT_TRUE(enabled("btnChangeCode"));
+    EXPECT_FALSE(shown("lblWait"));
+    EXPECT_EQ(login().focusControl(), "txtLoginCode");
+    EXPECT_EQ(platform.activeTimers(), timers) << "the countdown stops with the wait";
+
+    const struct {
+        qint64 wait;
+        const char* shown;
+    } next[] = {{10'000, "0:10"},  {20'000, "0:20"},  {40'000, "0:40"}, {80'000, "1:20"},
+                {160'000, "2:40"}, {300'000, "5:00"}, {300'000, "5:00"}};
+    for (const auto& step : next) {
+        SCOPED_TRACE(step.shown);
+        logInWith("wrong");
+        EXPECT_EQ(login().waitRemaining(), step.wait);
+        EXPECT_EQ(text("lblWait"), waitText(step.shown));
+        platform.advance(step.wait);
+        EXPECT_TRUE(enabled("btnLogin"));
+    }
+    EXPECT_EQ(statuses(), QStringList(10, "0")) << "every attempt is logged as before";
+
+    // A good code starts the count again.
+    logInWith("good");
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(Settings(dir.path()).throttle(), Settings::Throttle{});
+    settle();
+    ASSERT_TRUE(back());
+    for (const char* code : {"x", "y"}) {
+        logInWith(code);
+    }
+    EXPECT_TRUE(enabled("btnLogin"));
+    logInWith("z");
+    EXPECT_EQ(login().waitRemaining(), 5000);
+}
+
+TEST_F(LoginTest, AWaitOutlivesARestartAndAClockSetBackCannotStretchIt) {
+    storeCode("good");
+    start();
+    for (const char* code : {"a", "b", "c", "d"}) {
+        platform.advance(login().waitRemaining());
+        logInWith(code);
+    }
+    ASSERT_EQ(login().waitRemaining(), 10'000);
+    EXPECT_EQ(Settings(dir.path()).throttle(),
+              (Settings::Throttle{4, platform.nowMillis() + 10'000}));
+    platform.advance(3'500);
+
+    // The next run reads the count and the end of the wait from the settings
+    // file, not from the vault.
+    restart();
+    EXPECT_EQ(login().waitRemaining(), 6'500);
+    EXPECT_FALSE(enabled("txtLoginCode"));
+    EXPECT_FALSE(enabled("btnLogin"));
+    EXPECT_EQ(text("lblWait"), waitText("0:07"));
+
+    // The clock goes back a day: the wait is at most its own length from now.
+    platform.setNow(platform.nowMillis() - 24 * 3600'000LL);
+    restart();
+    EXPECT_EQ(login().waitRemaining(), 10'000);
+    platform.advance(10'000);
+    EXPECT_TRUE(enabled("btnLogin"));
+
+    // The count went on: the fifth wrong code waits 20 s.
+    logInWith("e");
+    EXPECT_EQ(login().waitRemaining(), 20'000);
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 5);
 }
 
 } // namespace

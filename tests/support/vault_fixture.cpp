@@ -14,11 +14,13 @@ VaultFixture::VaultFixture() {
     context = std::make_unique<AppContext>(AppContext{platform, dir.path(), kTestVaultKey});
     registerScreens(registry);
     navigator = std::make_unique<Tavrel>(*context, registry);
+    readSettings();
     previousSink_ = setFailureSink([this](const std::string& line) { failures.push_back(line); });
 }
 
 VaultFixture::~VaultFixture() {
     navigator.reset();
+    services.reset();
     db_.reset();
     setFailureSink(previousSink_);
 }
@@ -90,6 +92,11 @@ qint64 VaultFixture::count(const QString& table) {
 void VaultFixture::settle() {
     QCoreApplication::sendPostedEvents();
     navigator->reap();
+}
+
+void VaultFixture::readSettings() {
+    services.reset();
+    services = std::make_unique<RunServices>(*context, Settings(dir.path()));
 }
 
 QString VaultFixture::encrypt(const QString& text, qint64 nowMillis) {

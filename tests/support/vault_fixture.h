@@ -1,10 +1,12 @@
-// A fresh vault in a temporary data directory, the recording platform and a
-// navigator with every screen of the app: what a headless screen test needs
-// to type, tap, answer message boxes and read the database.
+// A fresh vault in a temporary data directory, the recording platform, a
+// navigator with every screen of the app and the run's services (clipboard
+// keeper, idle lock): what a headless screen test needs to type, tap, answer
+// message boxes and read the database.
 #pragma once
 
 #include "app/guard.h"
 #include "app/navigator.h"
+#include "app/run_services.h"
 #include "app/test_platform.h"
 #include "screens/screen.h"
 #include "storage/database.h"
@@ -64,6 +66,10 @@ protected:
     // Destroys screens that have left the top, as the event loop would.
     void settle();
 
+    // Sets up the clipboard keeper and the idle lock again from the settings
+    // file, as a new run would (the fixture starts with the defaults).
+    void readSettings();
+
     // The encryption of `text` under the test vault key, and back.
     static QString encrypt(const QString& text, qint64 nowMillis = 1'700'000'000'000);
     static QString decrypt(const QString& text);
@@ -73,6 +79,7 @@ protected:
     std::unique_ptr<AppContext> context;
     ScreenRegistry registry;
     std::unique_ptr<Tavrel> navigator;
+    std::unique_ptr<RunServices> services;
     std::vector<std::string> failures; // lines that would have gone to stderr
 
 private:

@@ -1,0 +1,77 @@
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <limits>
+
+namespace tavrel {
+
+namespace {
+
+constexpr char kClipboardClear[] = "clipboard/clearSeconds";
+constexpr char kIdleLock[] = "lock/idleSeconds";
+constexpr char kFailures[] = "throttle/failures";
+constexpr char kWaitUntil[] = "throttle/waitUntil";
+
+// Far beyond any wait the throttle sets; a larger count is malformed.
+constexpr int kMaxFailures = 1'000'000;
+
+} // namespace
+
+Settings::Settings(const QString& dataDir)
+    : path_(QDir(dataDir).filePath(QString::fromLatin1(kFileName))) {}
+
+qint64 Settings::number(const char* key, qint64 fallback, qint64 lowest, qint64 highest) const {
+    QSettings file(path_, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        return fallback;
+    }
+    const QVariant value = file.value(QString::fromLatin1(key));
+    if (!value.isValid()) {
+        return fallback;
+    }
+    bool ok = false;
+    const qint64 n = value.toString().trimmed().toLongLong(&ok);
+    return ok && n >= lowest && n <= highest ? n : fallback;
+}
+
+int Settings::clipboardClearSeconds() const {
+    return static_cast<int>(
+        number(kClipboardClear, kDefaultClipboardClearSeconds, 0, kMaxDelaySeconds));
+}
+
+int Settings::idleLockSeconds() const {
+    return static_cast<int>(number(kIdleLock, kDefaultIdleLockSeconds, 0, kMaxDelaySeconds));
+}
+
+Settings::Throttle Settings::throttle() const {
+    Throttle state;
+    state.failures = static_cast<int>(number(kFailures, 0, 0, kMaxFailures));
+    state.waitUntilMillis = number(kWaitUntil, 0, 0, std::numeric_limits<qint64>::max());
+    return state;
+}
+
+bool Settings::setThrottle(const Throttle& state) {
+    if (!QFile::exists(path_)) {
+        // Made with its final permissions before QSettings writes it; a
+        // rewrite keeps the permissions of the file it replaces.
+        QFile fresh(path_);
+        if (!fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFile::ReadOwner | QFile::WriteOwner) &&
+            !QFile::exists(path_)) {
+            return false;
+        }
+    }
+    QSettings file(path_, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        return false; // a file we cannot read is not overwritten
+    }
+    file.setValue(QString::fromLatin1(kFailures), state.failures);
+    file.setValue(QString::fromLatin1(kWaitUntil), state.waitUntilMillis);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+} // namespace tavrel

@@ -1,0 +1,51 @@
+// The settings file of the data directory (settings.ini): the delay after
+// which a copied secret leaves the clipboard, the idle delay after which the
+// app locks, and the state of the wrong-code throttle. It holds no secret.
+//
+// A missing or unreadable file reads as the defaults; a malformed or
+// out-of-range value reads as its own default. Qt Core only.
+#pragma once
+
+#include <QString>
+
+namespace tavrel {
+
+class Settings {
+public:
+    static constexpr char kFileName[] = "settings.ini";
+
+    static constexpr int kDefaultClipboardClearSeconds = 30;
+    static constexpr int kDefaultIdleLockSeconds = 5 * 60;
+    // The longest delay either setting may name; a longer one is malformed.
+    static constexpr int kMaxDelaySeconds = 24 * 60 * 60;
+
+    // The wrong-code throttle as it stands: failed log-ins in a row, and the
+    // end of the current wait in milliseconds since 1970-01-01 UTC (0: none).
+    struct Throttle {
+        int failures = 0;
+        qint64 waitUntilMillis = 0;
+        bool operator==(const Throttle&) const = default;
+    };
+
+    explicit Settings(const QString& dataDir);
+
+    const QString& path() const { return path_; }
+
+    // Seconds a copied secret stays on the clipboard; 0 = it stays.
+    int clipboardClearSeconds() const;
+    // Seconds without input before the app locks; 0 = never.
+    int idleLockSeconds() const;
+
+    Throttle throttle() const;
+    // Stores the throttle's state. A file that does not exist yet is made
+    // readable and writable by the user alone. Returns false when the file
+    // could not be written.
+    bool setThrottle(const Throttle& state);
+
+private:
+    qint64 number(const char* key, qint64 fallback, qint64 lowest, qint64 highest) const;
+
+    QString path_;
+};
+
+} // namespace tavrel

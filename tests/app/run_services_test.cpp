@@ -1,0 +1,216 @@
+// What lasts for the whole run beside the screen stack: a copied secret that
+// leaves the clipboard after its delay, and the lock that returns the app to
+// the login screen (idle, Ctrl+L and the lock button, the background).
+#include "support/vault_fixture.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace tavrel::testing {
+namespace {
+
+const QString kSecret = QStringLiteral("s3cret pässword");
+
+class RunServicesTest : public VaultFixture {
+protected:
+    void writeSettings(const QByteArray& ini) {
+        QFile f(Settings(dir.path()).path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ini);
+        f.close();
+        readSettings();
+    }
+
+    // Sets the code "1" and logs in: home is on top.
+    void logIn() {
+        if (topClass().isEmpty()) start();
+        if (control("txtNewCode").isVisible()) {
+            type("txtNewCode", "1");
+            type("txtConfCode", "1");
+            tap("btnSetCode");
+        }
+        type("txtLoginCode", "1");
+        tap("btnLogin");
+        ASSERT_EQ(topClass(), "home");
+    }
+
+    // Logs in and goes three screens deeper: home, a list, about, the log.
+    void goDeep() {
+        logIn();
+        ViewData banks;
+        banks.Screen = 5;
+        banks.Title = QStringLiteral("Bank Accounts");
+        ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), banks));
+        ASSERT_TRUE(navigator->push(QStringLiteral("about")));
+        ASSERT_TRUE(navigator->push(QStringLiteral("logFile")));
+        settle();
+        ASSERT_EQ(navigator->depth(), 5);
+        ASSERT_EQ(Tavrel::liveScreens(), 1);
+    }
+
+    // The app is at its start: one new login screen asking for the code.
+    void expectLocked() {
+        settle();
+        EXPECT_EQ(topClass(), "TavrelHome");
+        EXPECT_EQ(navigator->depth(), 1);
+        EXPECT_EQ(Tavrel::liveScreens(), 1) << "every screen above the login screen is gone";
+        EXPECT_EQ(screen().state(), "State1");
+        EXPECT_EQ(control("txtLoginCode").text(), "");
+        EXPECT_FALSE(platform.messageOpen());
+    }
+};
+
+// ---- the clipboard ----
+
+TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplaced) {
+    logIn();
+    screen().CopyTOClipBoard(kSecret);
+    EXPECT_EQ(platform.clipboard, kSecret);
+    EXPECT_TRUE(platform.clipboardSecret);
+    platform.advance(29'999);
+    EXPECT_EQ(platform.clipboard, kSecret);
+    platform.advance(1);
+    EXPECT_EQ(platform.clipboard, "") << "gone after 30 seconds";
+    EXPECT_EQ(platform.clipboardWrites, 2);
+
+    // The clipboard changed meanwhile, in another app: it is left alone.
+    screen().CopyTOClipBoard(kSecret);
+    platform.clipboard = QStringLiteral("copied elsewhere");
+    platform.advance(30'000);
+    EXPECT_EQ(platform.clipboard, "copied elsewhere");
+
+    // A second copy counts its own delay, and the first one's ends nothing;
+    // it survives the screen that copied it.
+    screen().CopyTOClipBoard(QStringLiteral("first"));
+    platform.advance(20'000);
+    screen().CopyTOClipBoard(kSecret);
+    tap("btnAbout");
+    settle();
+    platform.advance(29'999);
+    EXPECT_EQ(platform.clipboard, kSecret);
+    platform.advance(1);
+    EXPECT_EQ(platform.clipboard, "");
+}
+
+TEST_F(RunServicesTest, ASecretIsClearedWhenTheAppEndsAndStaysWhenTheDelayIsZero) {
+    logIn();
+    screen().CopyTOClipBoard(kSecret);
+    tap("btnLogOut");
+    EXPECT_EQ(platform.quitCount, 1);
+    EXPECT_EQ(platform.clipboard, "") << "log-out takes the secret with it";
+
+    // The window closed: the run's services end.
+    screen().CopyTOClipBoard(kSecret);
+    services.reset();
+    EXPECT_EQ(platform.clipboard, "");
+
+    // ... but not a text that replaced it.
+    readSettings();
+    screen().CopyTOClipBoard(kSecret);
+    platform.clipboard = QStringLiteral("mine");
+    services.reset();
+    EXPECT_EQ(platform.clipboard, "mine");
+
+    writeSettings("[clipboard]\nclearSeconds=0\n[lock]\nidleSeconds=0\n");
+    screen().CopyTOClipBoard(kSecret);
+    platform.advance(24 * 3600'000LL);
+    tap("btnLogOut");
+    EXPECT_EQ(platform.clipboard, kSecret) << "0 = the secret stays";
+}
+
+TEST_F(RunServicesTest, TheCopyNoticeSaysHowLongTheSecretStays) {
+    logIn();
+    const struct {
+        int seconds;
+        const char* notice;
+    } cases[] = {
+        {30, "Password copied to the clipboard for 30 seconds"},
+        {1, "Password copied to the clipboard for 1 second"},
+        {90, "Password copied to the clipboard for 90 seconds"},
+        {60, "Password copied to the clipboard for 1 minute"},
+        {600, "Password copied to the clipboard for 10 minutes"},
+        {0, "Password copied to the clipboard"},
+    };
+    for (const auto& c : cases) {
+        ClipboardKeeper keeper(platform, c.seconds);
+        context->clipboard = &keeper;
+        EXPECT_EQ(screen().clipboardNotice(QStringLiteral("Password copied to the clipboard")),
+                  c.notice);
+    }
+    context->clipboard = &services->clipboard();
+}
+
+// ---- the lock ----
+
+TEST_F(RunServicesTest, FiveMinutesWithoutInputLockAndInputStartsTheTimeAgain) {
+    goDeep();
+    platform.advance(200'000);
+    platform.userInput();
+    platform.advance(299'999);
+    EXPECT_EQ(topClass(), "logFile") << "the input started the five minutes again";
+    platform.advance(1);
+    expectLocked();
+
+    // The next good log-in starts at the home screen.
+    logIn();
+    EXPECT_EQ(navigator->depth(), 2);
+
+    // Idle on the login screen itself changes nothing there.
+    ASSERT_TRUE(back());
+    type("txtLoginCode", "typed");
+    QPointer<Screen> login(&screen());
+    platform.advance(600'000);
+    EXPECT_EQ(login.data(), &screen());
+    EXPECT_EQ(control("txtLoginCode").text(), "typed");
+}
+
+TEST_F(RunServicesTest, TheLockButtonCtrlLAndTheBackgroundLockAtOnce) {
+    goDeep();
+    ASSERT_NE(screen().control("btnLock"), nullptr);
+    tap("btnLock");
+    expectLocked();
+    EXPECT_EQ(screen().control("btnLock"), nullptr) << "the login screen has no lock button";
+    EXPECT_FALSE(navigator->lock()) << "locking the login screen does nothing";
+    EXPECT_EQ(navigator->depth(), 1);
+
+    goDeep();
+    EXPECT_TRUE(navigator->lock()); // Ctrl+L
+    expectLocked();
+
+    goDeep();
+    platform.goToBackground();
+    expectLocked();
+}
+
+TEST_F(RunServicesTest, LockingClosesABoxAsCancelOrNoAndWhatItsAnswerPushesGoesToo) {
+    goDeep();
+    QStringList answers;
+    screen().showMessage(Message{MessageIcon::Delete, QStringLiteral("Delete"),
+                                 QStringLiteral("Delete it?"), MessageButtons::YesNo},
+                         [&](MessageButton b) { answers << messageButtonName(b); });
+    screen().showMessage(Message{MessageIcon::Help, QStringLiteral("Sure"),
+                                 QStringLiteral("Go on?"), MessageButtons::OkCancel},
+                         [&](MessageButton b) { answers << messageButtonName(b); });
+    // A "Saved" box whose OK moves on to a list.
+    screen().showMessage(Message{MessageIcon::Save, QStringLiteral("Saved"),
+                                 QStringLiteral("Saved"), MessageButtons::Ok},
+                         [&](MessageButton b) {
+                             answers << messageButtonName(b);
+                             screen().gotoHome();
+                         });
+    platform.advance(300'000);
+    EXPECT_EQ(answers, (QStringList{"No", "Cancel", "OK"}));
+    expectLocked();
+}
+
+TEST_F(RunServicesTest, AnIdleDelayOfZeroNeverLocks) {
+    writeSettings("[lock]\nidleSeconds=0\n");
+    goDeep();
+    platform.advance(24 * 3600'000LL);
+    EXPECT_EQ(topClass(), "logFile");
+    platform.goToBackground();
+    expectLocked();
+}
+
+} // namespace
+} // namespace tavrel::testing

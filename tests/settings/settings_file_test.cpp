@@ -1,0 +1,106 @@
+#include "app/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tavrel {
+namespace {
+
+// Read and written by its owner, nothing for anyone else.
+bool forTheUserAlone(const QString& path) {
+    constexpr auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions p = QFileInfo(path).permissions();
+    return (p & others) == 0 && p.testFlag(QFile::ReadOwner) && p.testFlag(QFile::WriteOwner);
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void write(const QByteArray& content) {
+        QFile f(settings.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+    }
+
+    QTemporaryDir dir;
+    Settings settings{dir.path()};
+};
+
+TEST_F(SettingsFileTest, AMissingFileReadsAsTheDefaultsAndReadingWritesNothing) {
+    EXPECT_EQ(settings.path(), QDir(dir.path()).filePath("settings.ini"));
+    EXPECT_EQ(settings.clipboardClearSeconds(), 30);
+    EXPECT_EQ(settings.idleLockSeconds(), 300);
+    EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+    EXPECT_FALSE(QFile::exists(settings.path()));
+}
+
+TEST_F(SettingsFileTest, AMalformedValueReadsAsItsOwnDefault) {
+    struct Case {
+        QByteArray text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"45", 45},
+        {" 60 ", 60},
+        {"86400", 86400},
+        {"86401", 30},
+        {"-1", 30},
+        {"abc", 30},
+        {"30s", 30},
+        {"", 30},
+        {"1e3", 30},
+        {"3.5", 30},
+        {"0x10", 30},
+        {"99999999999999999999", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        // A directory of its own per case: QSettings keeps a file it has read
+        // until its size or time changes, and the cases come too fast for that.
+        QTemporaryDir own;
+        Settings read(own.path());
+        QFile f(read.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[clipboard]\nclearSeconds=" + c.text + "\n[lock]\nidleSeconds=120\n");
+        f.close();
+        EXPECT_EQ(read.clipboardClearSeconds(), c.expected);
+        EXPECT_EQ(read.idleLockSeconds(), 120) << "the other value is read as written";
+    }
+
+    write("[throttle]\nfailures=-3\nwaitUntil=soon\n[lock]\nidleSeconds=x\n");
+    EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+    EXPECT_EQ(settings.idleLockSeconds(), 300);
+}
+
+TEST_F(SettingsFileTest, AnUnreadableFileReadsAsTheDefaultsAndIsNotWritten) {
+    // A directory where the file should be cannot be read or replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("settings.ini"));
+    EXPECT_EQ(settings.clipboardClearSeconds(), 30);
+    EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+    EXPECT_FALSE(settings.setThrottle({4, 1234}));
+}
+
+TEST_F(SettingsFileTest, TheThrottleIsKeptInAFileForTheUserAloneBesideTheOtherSettings) {
+    const mode_t before = ::umask(022);
+    ASSERT_TRUE(settings.setThrottle({3, 1'700'000'005'000}));
+    ::umask(before);
+    EXPECT_TRUE(forTheUserAlone(settings.path()));
+    EXPECT_EQ(Settings(dir.path()).throttle(), (Settings::Throttle{3, 1'700'000'005'000}));
+
+    // What the user wrote stays, and a rewrite keeps the permissions.
+    write("[clipboard]\nclearSeconds=10\n");
+    ASSERT_TRUE(settings.setThrottle({0, 0}));
+    EXPECT_TRUE(forTheUserAlone(settings.path()));
+    EXPECT_EQ(settings.clipboardClearSeconds(), 10);
+    EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+}
+
+} // namespace
+} // namespace tavrel
