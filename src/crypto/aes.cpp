@@ -388,19 +388,29 @@ TAVREL_AESNI void aesniCtrN(const RoundKeys& k, const std::uint8_t nonceBytes[8]
         data += n;
         length -= n;
     }
-    // Eight blocks in flight keep the AES unit's pipeline full.
+    // Eight blocks in flight keep the AES units busy. The counter blocks are
+    // made in vector registers: (nonce, index) as two 64-bit lanes, the index
+    // lane counted up and turned big-endian by a byte shuffle.
+    const __m128i toBigEndian = _mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m128i step = _mm_set_epi64x(1, 0);
+    __m128i next = _mm_set_epi64x(static_cast<long long>(index), static_cast<long long>(nonce));
     for (; length >= 128; length -= 128, data += 128, index += 8) {
+        const __m128i key0 = _mm_load_si128(rk);
         __m128i x[8];
-        for (int b = 0; b < 8; ++b)
-            x[b] =
-                _mm_xor_si128(counterVector(nonce, index + static_cast<std::uint64_t>(b)), rk[0]);
+#pragma GCC unroll 8
+        for (int b = 0; b < 8; ++b) {
+            x[b] = _mm_xor_si128(_mm_shuffle_epi8(next, toBigEndian), key0);
+            next = _mm_add_epi64(next, step);
+        }
 #pragma GCC unroll 14
         for (int r = 1; r < Rounds; ++r) {
             const __m128i key = _mm_load_si128(rk + r);
+#pragma GCC unroll 8
             for (int b = 0; b < 8; ++b)
                 x[b] = _mm_aesenc_si128(x[b], key);
         }
         const __m128i last = _mm_load_si128(rk + Rounds);
+#pragma GCC unroll 8
         for (int b = 0; b < 8; ++b) {
             x[b] = _mm_aesenclast_si128(x[b], last);
             auto* p = reinterpret_cast<__m128i*>(data + 16 * b);
