@@ -252,6 +252,17 @@ std::size_t Utf8Writer::write(std::u16string_view units, char* out) {
         pending_ = 0;
     }
     for (; i < units.size(); ++i) {
+        // Runs of ASCII, four units at a time.
+        while (i + 4 <= units.size()) {
+            std::uint64_t four;
+            std::memcpy(&four, units.data() + i, 8);
+            if ((four & 0xFF80FF80FF80FF80ULL) != 0) break;
+            for (std::size_t k = 0; k < 4; ++k)
+                o[k] = static_cast<char>(units[i + k]);
+            o += 4;
+            i += 4;
+        }
+        if (i == units.size()) break;
         const std::uint32_t u = units[i];
         if (u < 0x80) {
             *o++ = static_cast<char>(u);
