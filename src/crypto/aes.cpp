@@ -203,7 +203,7 @@ void sbox64(std::uint8_t bytes[64]) {
 }
 
 std::uint8_t xtime(std::uint8_t b) {
-    return static_cast<std::uint8_t>((b << 1) ^ (0x1bu & (0u - static_cast<unsigned>(b >> 7))));
+    return static_cast<std::uint8_t>((unsigned{b} << 1) ^ (0x1bu & (0u - (unsigned{b} >> 7))));
 }
 
 // MixColumns of one column held as a little-endian word (row r in byte r):
