@@ -3,15 +3,22 @@
 // work on the same bytes:
 //   encrypt: counter mode over the text, Base64 of nonce || ciphertext
 //   decrypt: Base64 decoding, counter mode over what follows the nonce
+//   ctr: counter mode alone over 1 MiB, key cached (our KeyStream; OpenSSL's
+//        EVP AES-256-CTR with the counter block set), no Base64 on either side
 // Both sides use a fixed clock reading, so neither pays for the clock. The
 // "cold" pair also derives the working key from the pass phrase each time
-// (our cache is emptied first; OpenSSL sets up both keys afresh).
-// After the runs a table gives nanoseconds per operation and the ratio.
+// (our cache is emptied first; OpenSSL derives the key and sets up the one
+// context it encrypts with).
+// Every benchmark runs 5 times, interleaved at random, unless the command
+// line says otherwise; the closing table gives the median nanoseconds per
+// operation of each side and their ratio. Pin it to one core for figures
+// (taskset -c N).
 #include "crypto/aes.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -65,10 +72,19 @@ std::array<unsigned char, 32> deriveWithOpenSsl(const std::string& passPhrase) {
 
 class OpenSslCipher {
 public:
-    explicit OpenSslCipher(const std::array<unsigned char, 32>& key)
-        : enc_(EVP_CIPHER_CTX_new()), dec_(EVP_CIPHER_CTX_new()) {
+    // The decrypting context only when asked for, so that a caller that only
+    // encrypts pays for no more than it uses.
+    explicit OpenSslCipher(const std::array<unsigned char, 32>& key, bool decrypts = true)
+        : enc_(EVP_CIPHER_CTX_new()), dec_(decrypts ? EVP_CIPHER_CTX_new() : nullptr) {
         EVP_EncryptInit_ex(enc_.get(), EVP_aes_256_ctr(), nullptr, key.data(), nullptr);
-        EVP_DecryptInit_ex(dec_.get(), EVP_aes_256_ctr(), nullptr, key.data(), nullptr);
+        if (dec_) EVP_DecryptInit_ex(dec_.get(), EVP_aes_256_ctr(), nullptr, key.data(), nullptr);
+    }
+
+    // Counter mode alone, in place.
+    void applyCtr(unsigned char* data, std::size_t size, const std::array<std::uint8_t, 8>& nonce) {
+        EVP_EncryptInit_ex(enc_.get(), nullptr, nullptr, nullptr, counter(nonce.data()).data());
+        int len = 0;
+        EVP_EncryptUpdate(enc_.get(), data, &len, data, static_cast<int>(size));
     }
 
     std::string encrypt(const std::string& text, const std::array<std::uint8_t, 8>& nonce) {
@@ -120,6 +136,7 @@ struct Sizes {
     std::size_t bytes;
 };
 constexpr Sizes kSizes[] = {{"16B", 16}, {"64B", 64}, {"1MiB", 1 << 20}};
+constexpr std::size_t kCtrSize = 1 << 20;
 
 void registerAll() {
     const std::string passAscii(kPassPhrase.begin(), kPassPhrase.end());
@@ -168,6 +185,26 @@ void registerAll() {
                                      });
     }
 
+    const auto ctrBytes = static_cast<std::int64_t>(kCtrSize);
+    benchmark::RegisterBenchmark("ctr/1MiB/tavrel", [=](benchmark::State& state) {
+        std::vector<std::uint8_t> data(kCtrSize, 0x5a);
+        for (auto _ : state) {
+            const tavrel::crypto::KeyStream stream(kPassPhrase, 256, nonce);
+            stream.apply(data.data(), data.size(), 0);
+            benchmark::DoNotOptimize(data.data());
+        }
+        state.SetBytesProcessed(state.iterations() * ctrBytes);
+    });
+    benchmark::RegisterBenchmark("ctr/1MiB/openssl", [=](benchmark::State& state) {
+        OpenSslCipher cipher(deriveWithOpenSsl(passAscii), false);
+        std::vector<unsigned char> data(kCtrSize, 0x5a);
+        for (auto _ : state) {
+            cipher.applyCtr(data.data(), data.size(), nonce);
+            benchmark::DoNotOptimize(data.data());
+        }
+        state.SetBytesProcessed(state.iterations() * ctrBytes);
+    });
+
     const std::string text = printableText(16);
     const std::u16string text16 = widen(text);
     benchmark::RegisterBenchmark("encrypt-cold-key/16B/tavrel", [=](benchmark::State& state) {
@@ -179,7 +216,7 @@ void registerAll() {
     });
     benchmark::RegisterBenchmark("encrypt-cold-key/16B/openssl", [=](benchmark::State& state) {
         for (auto _ : state) {
-            OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+            OpenSslCipher cipher(deriveWithOpenSsl(passAscii), false);
             auto out = cipher.encrypt(text, nonce);
             benchmark::DoNotOptimize(out.data());
         }
@@ -199,6 +236,14 @@ bool sameOutputs() {
             return false;
         }
     }
+    std::vector<std::uint8_t> ours(kCtrSize, 0x5a), theirs(kCtrSize, 0x5a);
+    tavrel::crypto::KeyStream(kPassPhrase, 256, AES::nonceFor(kClock))
+        .apply(ours.data(), kCtrSize, 0);
+    cipher.applyCtr(theirs.data(), kCtrSize, AES::nonceFor(kClock));
+    if (ours != theirs) {
+        std::fprintf(stderr, "OpenSSL and the field cipher disagree in counter mode\n");
+        return false;
+    }
     return true;
 }
 
@@ -215,14 +260,14 @@ public:
                                              : run.time_unit == benchmark::kMicrosecond ? 1e3
                                              : run.time_unit == benchmark::kMillisecond ? 1e6
                                                                                         : 1e9);
-            nanos_[run.benchmark_name()] = ns;
+            nanos_[run.benchmark_name()].push_back(ns);
         }
     }
 
     void printRatios() const {
-        std::printf("\n%-22s %14s %14s %8s\n", "operation", "tavrel ns/op", "openssl ns/op",
-                    "ratio");
-        for (const auto& [name, ours] : nanos_) {
+        std::printf("\nmedians of the repetitions\n%-22s %14s %14s %8s\n", "operation",
+                    "tavrel ns/op", "openssl ns/op", "ratio");
+        for (const auto& [name, runs] : nanos_) {
             const std::string tail = "/tavrel";
             if (name.size() < tail.size() ||
                 name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
@@ -231,13 +276,20 @@ public:
             const std::string base = name.substr(0, name.size() - tail.size());
             const auto other = nanos_.find(base + "/openssl");
             if (other == nanos_.end()) continue;
-            std::printf("%-22s %14.1f %14.1f %7.2fx\n", base.c_str(), ours, other->second,
-                        ours / other->second);
+            const double ours = median(runs);
+            const double theirs = median(other->second);
+            std::printf("%-22s %14.1f %14.1f %7.2fx\n", base.c_str(), ours, theirs, ours / theirs);
         }
     }
 
 private:
-    std::map<std::string, double> nanos_;
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> nanos_;
 };
 
 } // namespace
@@ -245,6 +297,19 @@ private:
 int main(int argc, char** argv) {
     if (!sameOutputs()) return 1;
     registerAll();
+    // Repetitions, interleaved, unless the command line sets them.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    if (!given) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaving.data());
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;

@@ -8,9 +8,16 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
-#include <istream>
-#include <iterator>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -22,6 +29,10 @@ constexpr const char* kProgram = "tavrel-cli";
 // A pass phrase counts only in its first 32 bytes; a file far larger than
 // that is almost certainly the wrong file.
 constexpr qint64 kMaxPassFileSize = 64 * 1024;
+// Standard input is read up to this size; a field is never near it.
+constexpr std::size_t kMaxInputSize = std::size_t{64} << 20;
+// Input is converted, encrypted and written a piece of this size at a time.
+constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 
 enum class Command { Encrypt, Decrypt };
 
@@ -165,10 +176,6 @@ std::optional<int> keyMode(const Options& options) {
     return std::nullopt;
 }
 
-std::string readAll(std::istream& in) {
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void wipe(std::string& s) {
     std::memset(s.data(), 0, s.size());
     s.clear();
@@ -229,6 +236,281 @@ bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A buffer for text that may be secret, overwritten when released.
+class Buffer {
+public:
+    explicit Buffer(std::size_t size) : data_(std::make_unique<char[]>(size)), size_(size) {}
+    ~Buffer() { std::memset(data_.get(), 0, size_); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    char* data() { return data_.get(); }
+    auto* bytes() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
+
+void wipe(std::u16string& s) {
+    std::fill(s.begin(), s.end(), u'\0');
+    s.clear();
+}
+
+const char* doneWord(Command command) {
+    return command == Command::Encrypt ? "encrypted" : "decrypted";
+}
+
+// Standard input closed, or a directory: reading it can only fail, and a
+// closed descriptor 0 may since have been reused by a file this program
+// opened (the key file), so it is refused before anything is read.
+bool stdinReadable() {
+    struct stat st {};
+    return fcntl(STDIN_FILENO, F_GETFD) != -1 && fstat(STDIN_FILENO, &st) == 0 &&
+           !S_ISDIR(st.st_mode);
+}
+
+// The length of the front of `piece` that ends on a sequence boundary: a
+// lead byte among the last three bytes whose sequence runs past the end is
+// left out. Only a cut is looked for; faults are checkUtf8's to find.
+std::size_t wholeSequences(std::string_view piece) {
+    const std::size_t n = piece.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+        const auto b = static_cast<unsigned char>(piece[n - back]);
+        if ((b & 0xC0) == 0x80) continue; // a continuation byte
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+struct Check {
+    enum Status { Ok, Unreadable, TooLarge, Invalid } status = Ok;
+    Utf8Error error;
+    // For decryption: the bytes between leading and trailing white space.
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+enum class Outcome { Ok, Unreadable, InputChanged, OutputFailed };
+
+// Standard input, read twice: once to check it (size and UTF-8) before
+// anything is written, then piece by piece to convert it. A seekable input
+// (a file) is read again from where it started, so memory stays at a few
+// pieces; anything else (a pipe) is held in memory from the first reading,
+// at most kMaxInputSize bytes. Read errors surface as exceptions of the
+// stream or as its bad state.
+class Input {
+public:
+    explicit Input(std::istream& in) : in_(in) {
+        try {
+            start_ = in_.rdbuf() ? in_.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)
+                                 : std::streampos(-1);
+        } catch (const std::exception&) {
+            start_ = std::streampos(-1);
+        }
+    }
+    ~Input() { std::memset(held_.data(), 0, held_.size()); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    Check check(bool trim) {
+        Check result;
+        bool seenText = false;
+        bool ok = pieces(true, [&](std::string_view piece, std::size_t at, bool final) {
+            if (!checkUtf8(piece, final, &result.error).has_value()) {
+                result.error.offset += at;
+                result.status = Check::Invalid;
+                return false;
+            }
+            if (trim) {
+                for (std::size_t i = 0; !seenText && i < piece.size(); ++i) {
+                    if (!isAsciiSpace(piece[i])) {
+                        result.first = at + i;
+                        seenText = true;
+                    }
+                }
+                for (std::size_t i = piece.size(); seenText && i > 0; --i) {
+                    if (!isAsciiSpace(piece[i - 1])) {
+                        result.last = std::max(result.last, at + i);
+                        break;
+                    }
+                }
+            }
+            return true;
+        });
+        if (result.status == Check::Ok && !ok) result.status = status_;
+        size_ = total_;
+        return result;
+    }
+
+    // Calls `use(piece, offset, final)` for whole UTF-8 sequences, in order,
+    // until it returns false.
+    template <typename Use> Outcome convert(Use use) {
+        Utf8Error error;
+        const bool ok = pieces(false, [&](std::string_view piece, std::size_t at, bool final) {
+            // A file read again may have changed since it was checked.
+            if (start_ != std::streampos(-1) && !checkUtf8(piece, final, &error).has_value()) {
+                status_ = Check::Invalid;
+                return false;
+            }
+            return use(piece, at, final);
+        });
+        if (ok) return total_ == size_ ? Outcome::Ok : Outcome::InputChanged;
+        if (status_ == Check::Invalid || status_ == Check::TooLarge) return Outcome::InputChanged;
+        if (status_ == Check::Unreadable) return Outcome::Unreadable;
+        return Outcome::OutputFailed;
+    }
+
+private:
+    // Hands out the input in pieces that end on a sequence boundary (a
+    // sequence cut at the end of a read waits for the next), the last one
+    // with `final` set. Returns false when `use` or a read failed.
+    template <typename Use> bool pieces(bool first, Use use) {
+        status_ = Check::Ok;
+        total_ = 0;
+        const bool seekable = start_ != std::streampos(-1);
+        if (!first && seekable) {
+            try {
+                in_.clear();
+                if (in_.rdbuf()->pubseekpos(start_, std::ios::in) != start_) {
+                    status_ = Check::Unreadable;
+                    return false;
+                }
+            } catch (const std::exception&) {
+                status_ = Check::Unreadable;
+                return false;
+            }
+        }
+        const bool keep = first && !seekable;
+        const bool stream = first || seekable;
+        Buffer buffer(kPieceSize + 4);
+        std::size_t carry = 0;
+        std::size_t heldAt = 0;
+        for (;;) {
+            std::size_t got = 0;
+            if (stream) {
+                try {
+                    got = static_cast<std::size_t>(in_.rdbuf()->sgetn(
+                        buffer.data() + carry, static_cast<std::streamsize>(kPieceSize)));
+                } catch (const std::exception&) {
+                    status_ = Check::Unreadable;
+                    return false;
+                }
+            } else {
+                got = std::min(kPieceSize, held_.size() - heldAt);
+                std::memcpy(buffer.data() + carry, held_.data() + heldAt, got);
+                heldAt += got;
+            }
+            const bool final = got == 0;
+            if (total_ + got > (first ? kMaxInputSize : size_)) {
+                status_ = Check::TooLarge;
+                return false;
+            }
+            if (keep) held_.append(buffer.data() + carry, got);
+            total_ += got;
+            const std::size_t size = carry + got;
+            const std::string_view piece(buffer.data(), size);
+            // A sequence cut off at the end waits for the next read.
+            const std::size_t whole = final ? size : wholeSequences(piece);
+            if (!use(piece.substr(0, whole), total_ - size, final)) return false;
+            if (final) return true;
+            carry = size - whole;
+            std::memmove(buffer.data(), buffer.data() + whole, carry);
+        }
+    }
+
+    std::istream& in_;
+    std::streampos start_;
+    std::string held_;
+    std::size_t total_ = 0;
+    std::size_t size_ = 0;
+    Check::Status status_ = Check::Ok;
+};
+
+// Encryption, streamed: the text's byte form is encrypted and carried as
+// Base64 a piece at a time; bytes that do not fill a group of three wait
+// for the next piece.
+Outcome encryptStream(Input& input, std::u16string_view pass, int mode, std::ostream& out) {
+    const auto nonce = crypto::AES::nonceFor(crypto::AES::currentTimeMillis());
+    const crypto::KeyStream stream(pass, mode, nonce);
+    Buffer raw(8 + kPieceSize / 2 * 3 + 8);
+    Buffer text((8 + kPieceSize / 2 * 3 + 8) / 3 * 4 + 8);
+    std::memcpy(raw.data(), nonce.data(), 8);
+    std::size_t pending = 8; // bytes at the front of raw not yet encoded
+    std::uint64_t offset = 0;
+    const Outcome outcome = input.convert([&](std::string_view piece, std::size_t, bool final) {
+        const std::size_t n = toCesu8(piece, raw.data() + pending);
+        stream.apply(raw.bytes() + pending, n, offset);
+        offset += n;
+        pending += n;
+        const std::size_t encode = final ? pending : pending / 3 * 3;
+        const std::size_t chars =
+            crypto::Base64::encodeInto(crypto::ByteView(raw.bytes(), encode), text.data());
+        std::memmove(raw.data(), raw.data() + encode, pending - encode);
+        pending -= encode;
+        if (final) text.data()[chars] = '\n';
+        out.write(text.data(), static_cast<std::streamsize>(chars + (final ? 1 : 0)));
+        return static_cast<bool>(out);
+    });
+    return outcome;
+}
+
+// Decryption, streamed: the Base64 text between the white space around it
+// is decoded four characters at a time, the nonce taken from the first
+// eight bytes, the rest decrypted, read as the byte form and written as
+// UTF-8, each a piece at a time with what is cut off carried over.
+Outcome decryptStream(Input& input, const Check& check, std::u16string_view pass, int mode,
+                      std::ostream& out) {
+    Buffer units(kPieceSize + 8);
+    Buffer raw(kPieceSize / 4 * 3 + 16);
+    std::u16string decoded(kPieceSize / 4 * 3 + 16, u'\0');
+    Buffer text(3 * decoded.size() + 8);
+    std::size_t pendingUnits = 0; // units at the front of `units` not yet decoded
+    std::size_t pendingBytes = 0; // bytes at the front of `raw` not yet read as text
+    std::array<std::uint8_t, 8> nonce{};
+    std::size_t nonceBytes = 0;
+    std::unique_ptr<crypto::KeyStream> stream;
+    std::uint64_t offset = 0;
+    Utf8Writer writer;
+    const Outcome outcome = input.convert([&](std::string_view piece, std::size_t at, bool final) {
+        // Only the text between the white space around it counts.
+        const std::size_t from = std::clamp(check.first, at, at + piece.size()) - at;
+        const std::size_t to = std::clamp(check.last, at, at + piece.size()) - at;
+        pendingUnits +=
+            toUnitChars(piece.substr(from, to > from ? to - from : 0), units.data() + pendingUnits);
+        const std::size_t take = final ? pendingUnits : pendingUnits / 4 * 4;
+        std::size_t n = crypto::Base64::decodeInto(std::string_view(units.data(), take),
+                                                   raw.bytes() + pendingBytes);
+        std::memmove(units.data(), units.data() + take, pendingUnits - take);
+        pendingUnits -= take;
+        std::uint8_t* bytes = raw.bytes() + pendingBytes;
+        while (nonceBytes < 8 && n > 0) {
+            nonce[nonceBytes++] = *bytes++;
+            --n;
+        }
+        if (nonceBytes < 8 && !final) return true;
+        if (!stream) stream = std::make_unique<crypto::KeyStream>(pass, mode, nonce);
+        stream->apply(bytes, n, offset);
+        offset += n;
+        std::memmove(raw.data() + pendingBytes, bytes, n);
+        pendingBytes += n;
+        const auto progress = crypto::Utf8::decodeSome(crypto::ByteView(raw.bytes(), pendingBytes),
+                                                       decoded.data(), final);
+        std::memmove(raw.data(), raw.data() + progress.consumed, pendingBytes - progress.consumed);
+        pendingBytes -= progress.consumed;
+        std::size_t chars =
+            writer.write(std::u16string_view(decoded.data(), progress.written), text.data());
+        if (final) {
+            chars += writer.finish(text.data() + chars);
+            text.data()[chars++] = '\n';
+        }
+        out.write(text.data(), static_cast<std::streamsize>(chars));
+        return static_cast<bool>(out);
+    });
+    wipe(decoded);
+    return outcome;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -248,41 +530,38 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return kExitUsage;
     }
 
-    std::string input = readAll(in);
-    if (in.bad()) {
-        wipe(input);
+    if (&in == &std::cin && !stdinReadable()) {
         return fail(err, "cannot read standard input");
     }
-    std::string_view view(input);
-    if (options.command == Command::Decrypt) {
-        while (!view.empty() && isAsciiSpace(view.front()))
-            view.remove_prefix(1);
-        while (!view.empty() && isAsciiSpace(view.back()))
-            view.remove_suffix(1);
+    Input input(in);
+    const Check check = input.check(options.command == Command::Decrypt);
+    if (check.status != Check::Ok) {
+        wipe(*pass);
+        switch (check.status) {
+        case Check::Unreadable:
+            return fail(err, "cannot read standard input");
+        case Check::TooLarge:
+            return fail(err, "standard input is larger than 64 MiB (" +
+                                 std::to_string(kMaxInputSize) + " bytes); nothing was " +
+                                 doneWord(options.command));
+        default:
+            return fail(err, "standard input is not valid UTF-8 (" + check.error.reason +
+                                 " at byte " + std::to_string(check.error.offset) +
+                                 "); nothing was " + doneWord(options.command));
+        }
     }
-    Utf8Error error;
-    auto text = decodeUtf8Strict(view, &error);
-    wipe(input);
-    if (!text) {
-        return fail(err, "standard input is not valid UTF-8 (" + error.reason + " at byte " +
-                             std::to_string(error.offset) + "); nothing was " +
-                             (options.command == Command::Encrypt ? "encrypted" : "decrypted"));
+    const Outcome outcome = options.command == Command::Encrypt
+                                ? encryptStream(input, *pass, *mode, out)
+                                : decryptStream(input, check, *pass, *mode, out);
+    wipe(*pass);
+    if (outcome == Outcome::InputChanged) {
+        return fail(err, "standard input changed while it was read");
     }
-
-    std::string result;
-    if (options.command == Command::Encrypt) {
-        const std::u16string encrypted = crypto::AES::encrypt(*text, *pass, *mode);
-        result.assign(encrypted.begin(), encrypted.end()); // Base64 is ASCII
-    } else {
-        result = encodeUtf8(crypto::AES::decrypt(*text, *pass, *mode));
+    if (outcome == Outcome::Unreadable) {
+        return fail(err, "cannot read standard input");
     }
-    std::fill(pass->begin(), pass->end(), u'\0');
-    std::fill(text->begin(), text->end(), u'\0');
-
-    out << result << '\n';
     out.flush();
-    wipe(result);
-    if (!out) {
+    if (outcome == Outcome::OutputFailed || !out) {
         err << kProgram << ": cannot write standard output\n";
         return kExitOutputFailed;
     }

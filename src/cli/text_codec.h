@@ -16,6 +16,39 @@ struct Utf8Error {
     std::string reason;     // describes the fault, never the bytes
 };
 
+// Checks `bytes` as strict UTF-8 (the rules of decodeUtf8Strict) and returns
+// how many bytes from the front form whole, valid sequences: all of them
+// when they are valid, unless `final` is false and a sequence is cut off at
+// the end, which is then left for the next piece. Returns nothing (and
+// fills `error`) at the first fault.
+std::optional<std::size_t> checkUtf8(std::string_view bytes, bool final,
+                                     Utf8Error* error = nullptr);
+
+// Conversions of text already checked by checkUtf8, made of whole
+// sequences. Each writes into `out` and returns the count written.
+//
+// To the field cipher's byte form: every sequence is kept but a 4-byte one,
+// which becomes its surrogate pair, each unit as 3 bytes (CESU-8). `out`
+// needs room for 3 / 2 * size bytes.
+std::size_t toCesu8(std::string_view valid, char* out);
+// One char per UTF-16 unit: ASCII as it is, 0x80 for each unit above it (a
+// surrogate pair gives two). Base64 decoding reads nothing else of a unit.
+// `out` needs room for size chars.
+std::size_t toUnitChars(std::string_view valid, char* out);
+
+// UTF-16 to standard UTF-8 in pieces, as encodeUtf8 does for a whole text:
+// a high surrogate at the end of a piece waits for the next one.
+class Utf8Writer {
+public:
+    // `out` needs room for 3 * units.size() + 3 bytes.
+    std::size_t write(std::u16string_view units, char* out);
+    // Ends the text: a high surrogate still waiting becomes U+FFFD.
+    std::size_t finish(char* out);
+
+private:
+    char16_t pending_ = 0; // a high surrogate, or 0
+};
+
 // Standard UTF-8 to UTF-16; supplementary characters become surrogate
 // pairs. Overlong forms, encoded surrogates, values above U+10FFFF, stray
 // continuation bytes and truncated sequences are refused.

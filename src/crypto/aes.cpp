@@ -3,32 +3,22 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
+#include <string_view>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVREL_HAVE_AESNI 1
+#else
+#define TAVREL_HAVE_AESNI 0
+#endif
 
 namespace tavrel::crypto {
 
 namespace {
-
-constexpr std::array<std::uint8_t, 256> SBOX = {
-    0x63, 0x7c, 0x77, 0x7b, 0xf2, 0x6b, 0x6f, 0xc5, 0x30, 0x01, 0x67, 0x2b, 0xfe, 0xd7, 0xab, 0x76,
-    0xca, 0x82, 0xc9, 0x7d, 0xfa, 0x59, 0x47, 0xf0, 0xad, 0xd4, 0xa2, 0xaf, 0x9c, 0xa4, 0x72, 0xc0,
-    0xb7, 0xfd, 0x93, 0x26, 0x36, 0x3f, 0xf7, 0xcc, 0x34, 0xa5, 0xe5, 0xf1, 0x71, 0xd8, 0x31, 0x15,
-    0x04, 0xc7, 0x23, 0xc3, 0x18, 0x96, 0x05, 0x9a, 0x07, 0x12, 0x80, 0xe2, 0xeb, 0x27, 0xb2, 0x75,
-    0x09, 0x83, 0x2c, 0x1a, 0x1b, 0x6e, 0x5a, 0xa0, 0x52, 0x3b, 0xd6, 0xb3, 0x29, 0xe3, 0x2f, 0x84,
-    0x53, 0xd1, 0x00, 0xed, 0x20, 0xfc, 0xb1, 0x5b, 0x6a, 0xcb, 0xbe, 0x39, 0x4a, 0x4c, 0x58, 0xcf,
-    0xd0, 0xef, 0xaa, 0xfb, 0x43, 0x4d, 0x33, 0x85, 0x45, 0xf9, 0x02, 0x7f, 0x50, 0x3c, 0x9f, 0xa8,
-    0x51, 0xa3, 0x40, 0x8f, 0x92, 0x9d, 0x38, 0xf5, 0xbc, 0xb6, 0xda, 0x21, 0x10, 0xff, 0xf3, 0xd2,
-    0xcd, 0x0c, 0x13, 0xec, 0x5f, 0x97, 0x44, 0x17, 0xc4, 0xa7, 0x7e, 0x3d, 0x64, 0x5d, 0x19, 0x73,
-    0x60, 0x81, 0x4f, 0xdc, 0x22, 0x2a, 0x90, 0x88, 0x46, 0xee, 0xb8, 0x14, 0xde, 0x5e, 0x0b, 0xdb,
-    0xe0, 0x32, 0x3a, 0x0a, 0x49, 0x06, 0x24, 0x5c, 0xc2, 0xd3, 0xac, 0x62, 0x91, 0x95, 0xe4, 0x79,
-    0xe7, 0xc8, 0x37, 0x6d, 0x8d, 0xd5, 0x4e, 0xa9, 0x6c, 0x56, 0xf4, 0xea, 0x65, 0x7a, 0xae, 0x08,
-    0xba, 0x78, 0x25, 0x2e, 0x1c, 0xa6, 0xb4, 0xc6, 0xe8, 0xdd, 0x74, 0x1f, 0x4b, 0xbd, 0x8b, 0x8a,
-    0x70, 0x3e, 0xb5, 0x66, 0x48, 0x03, 0xf6, 0x0e, 0x61, 0x35, 0x57, 0xb9, 0x86, 0xc1, 0x1d, 0x9e,
-    0xe1, 0xf8, 0x98, 0x11, 0x69, 0xd9, 0x8e, 0x94, 0x9b, 0x1e, 0x87, 0xe9, 0xce, 0x55, 0x28, 0xdf,
-    0x8c, 0xa1, 0x89, 0x0d, 0xbf, 0xe6, 0x42, 0x68, 0x41, 0x99, 0x2d, 0x0f, 0xb0, 0x54, 0xbb, 0x16};
 
 // Row 0 is never used; row i holds the i-th round constant in its first byte.
 constexpr std::array<std::array<std::uint8_t, 4>, 11> RCON = {{{0x00, 0, 0, 0},
@@ -43,44 +33,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 11> RCON = {{{0x00, 0, 0, 0},
                                                                {0x1b, 0, 0, 0},
                                                                {0x36, 0, 0, 0}}};
 
-constexpr std::uint8_t xtime(std::uint8_t b) {
-    return static_cast<std::uint8_t>((b << 1) ^ ((b & 0x80) ? 0x1b : 0x00));
-}
-
-// The round function as four 32-bit table look-ups per column. It computes
-// exactly what subBytes, shiftRows, mixColumns and addRoundKey compute one
-// step at a time; the key stream of long texts runs through it.
-struct TTables {
-    std::array<std::uint32_t, 256> t0{}, t1{}, t2{}, t3{};
-    constexpr TTables() {
-        for (int i = 0; i < 256; ++i) {
-            const std::uint8_t s = SBOX[static_cast<std::size_t>(i)];
-            const std::uint8_t s2 = xtime(s);
-            const std::uint8_t s3 = static_cast<std::uint8_t>(s2 ^ s);
-            const std::uint32_t w =
-                (std::uint32_t{s2} << 24) | (std::uint32_t{s} << 16) | (std::uint32_t{s} << 8) | s3;
-            const auto idx = static_cast<std::size_t>(i);
-            t0[idx] = w;
-            t1[idx] = (w >> 8) | (w << 24);
-            t2[idx] = (w >> 16) | (w << 16);
-            t3[idx] = (w >> 24) | (w << 8);
-        }
-    }
-};
-constexpr TTables T{};
-
-std::uint32_t load32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-void store32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
-
 // Overwrites key material before its memory is handed back. The empty asm
 // statement, which may read the memory, keeps the compiler from dropping the
 // stores as dead.
@@ -89,66 +41,463 @@ void wipe(void* data, std::size_t size) {
     __asm__ __volatile__("" : : "r"(data) : "memory");
 }
 
-// An expanded working key, ready to produce key-stream blocks.
-class Engine {
-public:
-    explicit Engine(const AES::KeySchedule& w) : rounds_(static_cast<int>(w.size() / 4) - 1) {
-        for (std::size_t i = 0; i < w.size(); ++i) {
-            rk_[i] = load32(w[i].data());
-        }
+// ---- Constant-time S-box ----------------------------------------------------
+//
+// The S-box is computed by the Boyar-Peralta circuit (inversion in GF(2^8)
+// through a tower of subfields, then the affine map: 32 AND and 81 XOR
+// gates), on bit planes: plane j holds bit j of every byte, one byte per bit
+// position, so one pass substitutes up to 64 bytes at once. Nothing is
+// looked up, so time and memory accesses do not depend on the bytes.
+
+template <typename T> void sboxPlanes(T p[8]) {
+    // Inputs by the circuit's convention: u0 is the most significant bit.
+    const T u0 = p[7], u1 = p[6], u2 = p[5], u3 = p[4], u4 = p[3], u5 = p[2], u6 = p[1], u7 = p[0];
+
+    // Linear input layer.
+    const T y14 = u3 ^ u5, y13 = u0 ^ u6, y9 = u0 ^ u3, y8 = u0 ^ u5;
+    const T t0 = u1 ^ u2;
+    const T y1 = t0 ^ u7;
+    const T y4 = y1 ^ u3, y12 = y13 ^ y14, y2 = y1 ^ u0, y5 = y1 ^ u6;
+    const T y3 = y5 ^ y8;
+    const T t1 = u4 ^ y12;
+    const T y15 = t1 ^ u5, y20 = t1 ^ u1;
+    const T y6 = y15 ^ u7, y10 = y15 ^ t0, y11 = y20 ^ y9;
+    const T y7 = u7 ^ y11, y17 = y10 ^ y11, y19 = y10 ^ y8, y16 = t0 ^ y11;
+    const T y21 = y13 ^ y16, y18 = u0 ^ y16;
+
+    // Non-linear middle: the inversion in the tower field.
+    const T t2 = y12 & y15, t3 = y3 & y6;
+    const T t4 = t3 ^ t2;
+    const T t5 = y4 & u7;
+    const T t6 = t5 ^ t2;
+    const T t7 = y13 & y16, t8 = y5 & y1;
+    const T t9 = t8 ^ t7;
+    const T t10 = y2 & y7;
+    const T t11 = t10 ^ t7;
+    const T t12 = y9 & y11, t13 = y14 & y17;
+    const T t14 = t13 ^ t12;
+    const T t15 = y8 & y10;
+    const T t16 = t15 ^ t12;
+    const T t17 = t4 ^ y20, t18 = t6 ^ t16, t19 = t9 ^ t14, t20 = t11 ^ t16;
+    const T t21 = t17 ^ t14, t22 = t18 ^ y19, t23 = t19 ^ y21, t24 = t20 ^ y18;
+    const T t25 = t21 ^ t22, t26 = t21 & t23;
+    const T t27 = t24 ^ t26;
+    const T t28 = t25 & t27;
+    const T t29 = t28 ^ t22, t30 = t23 ^ t24, t31 = t22 ^ t26;
+    const T t32 = t31 & t30;
+    const T t33 = t32 ^ t24;
+    const T t34 = t23 ^ t33, t35 = t27 ^ t33;
+    const T t36 = t24 & t35;
+    const T t37 = t36 ^ t34, t38 = t27 ^ t36;
+    const T t39 = t29 & t38;
+    const T t40 = t25 ^ t39;
+    const T t41 = t40 ^ t37, t42 = t29 ^ t33, t43 = t29 ^ t40, t44 = t33 ^ t37;
+    const T t45 = t42 ^ t41;
+
+    // Products with the linear layer's outputs.
+    const T z0 = t44 & y15, z1 = t37 & y6, z2 = t33 & u7, z3 = t43 & y16, z4 = t40 & y1,
+            z5 = t29 & y7, z6 = t42 & y11, z7 = t45 & y17, z8 = t41 & y10, z9 = t44 & y12,
+            z10 = t37 & y3, z11 = t33 & y4, z12 = t43 & y13, z13 = t40 & y5, z14 = t29 & y2,
+            z15 = t42 & y9, z16 = t45 & y14, z17 = t41 & y8;
+
+    // Linear output layer, the affine map included.
+    const T tc1 = z15 ^ z16;
+    const T tc2 = z10 ^ tc1;
+    const T tc3 = z9 ^ tc2;
+    const T tc4 = z0 ^ z2, tc5 = z1 ^ z0, tc6 = z3 ^ z4;
+    const T tc7 = z12 ^ tc4, tc8 = z7 ^ tc6;
+    const T tc9 = z8 ^ tc7;
+    const T tc10 = tc8 ^ tc9, tc11 = tc6 ^ tc5, tc12 = z3 ^ z5, tc13 = z13 ^ tc1;
+    const T tc14 = tc4 ^ tc12;
+    const T s3 = tc3 ^ tc11;
+    const T tc16 = z6 ^ tc8, tc17 = z14 ^ tc10, tc18 = tc13 ^ tc14;
+    const T s7 = ~(z12 ^ tc18);
+    const T tc20 = z15 ^ tc16, tc21 = tc2 ^ z11;
+    const T s0 = tc3 ^ tc16, s6 = ~(tc10 ^ tc18), s4 = tc14 ^ s3, s1 = ~(s3 ^ tc16);
+    const T tc26 = tc17 ^ tc20;
+    const T s2 = ~(tc26 ^ z17), s5 = tc21 ^ tc17;
+
+    p[7] = s0;
+    p[6] = s1;
+    p[5] = s2;
+    p[4] = s3;
+    p[3] = s4;
+    p[2] = s5;
+    p[1] = s6;
+    p[0] = s7;
+}
+
+// Transposes the 8x8 bit matrix whose rows are the bytes of x: afterwards
+// byte j holds bit j of each of the eight bytes (bit r from byte r). Its
+// own inverse.
+std::uint64_t transposeBits(std::uint64_t x) {
+    std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+    x ^= t ^ (t << 28);
+    return x;
+}
+
+std::uint64_t loadLe64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+        v = (v << 8) | p[i];
     }
-    ~Engine() { wipe(rk_.data(), sizeof(rk_)); }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    return v;
+}
 
-    int rounds() const { return rounds_; }
-
-    // Encrypts the block whose four big-endian words are s0..s3, with the
-    // round count fixed at compile time so that the rounds unroll.
-    template <int Rounds>
-    void encryptWords(std::uint32_t s0, std::uint32_t s1, std::uint32_t s2, std::uint32_t s3,
-                      std::uint8_t out[16]) const {
-        const std::uint32_t* k = rk_.data();
-        s0 ^= k[0];
-        s1 ^= k[1];
-        s2 ^= k[2];
-        s3 ^= k[3];
-#pragma GCC unroll 14
-        for (int r = 1; r < Rounds; ++r) {
-            k += 4;
-            const std::uint32_t n0 = T.t0[s0 >> 24] ^ T.t1[(s1 >> 16) & 0xff] ^
-                                     T.t2[(s2 >> 8) & 0xff] ^ T.t3[s3 & 0xff] ^ k[0];
-            const std::uint32_t n1 = T.t0[s1 >> 24] ^ T.t1[(s2 >> 16) & 0xff] ^
-                                     T.t2[(s3 >> 8) & 0xff] ^ T.t3[s0 & 0xff] ^ k[1];
-            const std::uint32_t n2 = T.t0[s2 >> 24] ^ T.t1[(s3 >> 16) & 0xff] ^
-                                     T.t2[(s0 >> 8) & 0xff] ^ T.t3[s1 & 0xff] ^ k[2];
-            const std::uint32_t n3 = T.t0[s3 >> 24] ^ T.t1[(s0 >> 16) & 0xff] ^
-                                     T.t2[(s1 >> 8) & 0xff] ^ T.t3[s2 & 0xff] ^ k[3];
-            s0 = n0;
-            s1 = n1;
-            s2 = n2;
-            s3 = n3;
-        }
-        k += 4;
-        auto last = [](std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                       std::uint32_t key) {
-            return ((std::uint32_t{SBOX[a >> 24]} << 24) |
-                    (std::uint32_t{SBOX[(b >> 16) & 0xff]} << 16) |
-                    (std::uint32_t{SBOX[(c >> 8) & 0xff]} << 8) | std::uint32_t{SBOX[d & 0xff]}) ^
-                   key;
-        };
-        store32(out, last(s0, s1, s2, s3, k[0]));
-        store32(out + 4, last(s1, s2, s3, s0, k[1]));
-        store32(out + 8, last(s2, s3, s0, s1, k[2]));
-        store32(out + 12, last(s3, s0, s1, s2, k[3]));
+void storeLe64(std::uint8_t* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
+}
 
-private:
-    int rounds_;
-    std::array<std::uint32_t, 60> rk_{};
+// Substitutes up to 8 bytes held in x (byte k of the value is byte k).
+std::uint64_t sbox8(std::uint64_t x) {
+    x = transposeBits(x);
+    std::uint64_t planes[8];
+    for (int j = 0; j < 8; ++j) {
+        planes[j] = (x >> (8 * j)) & 0xFF;
+    }
+    sboxPlanes(planes);
+    x = 0;
+    for (int j = 0; j < 8; ++j) {
+        x |= (planes[j] & 0xFF) << (8 * j);
+    }
+    return transposeBits(x);
+}
+
+// Swaps the bit fields selected by `mask` of a with those of b shifted by
+// `shift`: the steps of an 8x8 byte-matrix transpose.
+void swapFields(std::uint64_t& a, std::uint64_t& b, std::uint64_t mask, int shift) {
+    const std::uint64_t t = ((a >> shift) ^ b) & mask;
+    b ^= t;
+    a ^= t << shift;
+}
+
+// Substitutes 64 bytes at once: bits to planes by two transposes (the bits
+// of each 8-byte word, then the bytes across the eight words), the circuit,
+// and the same transposes back.
+void sbox64(std::uint8_t bytes[64]) {
+    std::uint64_t w[8];
+    for (int i = 0; i < 8; ++i) {
+        w[i] = transposeBits(loadLe64(bytes + 8 * i));
+    }
+    auto transposeBytes = [&w] {
+        for (int i = 0; i < 4; ++i)
+            swapFields(w[i], w[i + 4], 0x00000000FFFFFFFFULL, 32);
+        for (const int i : {0, 1, 4, 5})
+            swapFields(w[i], w[i + 2], 0x0000FFFF0000FFFFULL, 16);
+        for (const int i : {0, 2, 4, 6})
+            swapFields(w[i], w[i + 1], 0x00FF00FF00FF00FFULL, 8);
+    };
+    transposeBytes();
+    sboxPlanes(w);
+    transposeBytes();
+    for (int i = 0; i < 8; ++i) {
+        storeLe64(bytes + 8 * i, transposeBits(w[i]));
+    }
+    wipe(w, sizeof w);
+}
+
+std::uint8_t xtime(std::uint8_t b) {
+    return static_cast<std::uint8_t>((unsigned{b} << 1) ^ (0x1bu & (0u - (unsigned{b} >> 7))));
+}
+
+// MixColumns of one column held as a little-endian word (row r in byte r):
+// each byte becomes a ^ (a0 ^ a1 ^ a2 ^ a3) ^ 2 (a ^ next), four bytes at
+// once.
+std::uint32_t mixColumn(std::uint32_t v) {
+    const std::uint32_t next = (v >> 8) | (v << 24);
+    const std::uint32_t pair = v ^ next;
+    const std::uint32_t all = pair ^ ((pair >> 16) | (pair << 16));
+    const std::uint32_t twice = ((pair & 0x7f7f7f7fu) << 1) ^ (((pair >> 7) & 0x01010101u) * 0x1bu);
+    return v ^ all ^ twice;
+}
+
+// ---- Working keys -------------------------------------------------------
+
+// An expanded key as the FIPS-197 schedule's bytes, word after word: the
+// form both implementations read their round keys in.
+struct RoundKeys {
+    alignas(16) std::array<std::uint8_t, 240> bytes; // filled before any use
+    int rounds = 0;
+
+    RoundKeys() = default;
+    RoundKeys(const RoundKeys&) = default;
+    RoundKeys& operator=(const RoundKeys&) = default;
+    // A filled schedule is 16 (rounds + 1) bytes long.
+    ~RoundKeys() { wipe(bytes.data(), rounds == 0 ? bytes.size() : 16 * std::size_t(rounds + 1)); }
 };
 
 std::atomic<std::uint64_t> g_expansions{0};
+
+// The key schedule, constant-time: SubWord goes through the circuit.
+void expandKey(const std::uint8_t* key, std::size_t size, RoundKeys& out) {
+    g_expansions.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t nk = size / 4;
+    const std::size_t nr = nk + 6;
+    const std::size_t words = 4 * (nr + 1);
+    std::uint8_t* w = out.bytes.data();
+    std::memcpy(w, key, size);
+    for (std::size_t i = nk; i < words; ++i) {
+        std::uint8_t temp[4];
+        std::memcpy(temp, w + 4 * (i - 1), 4);
+        if (i % nk == 0 || (nk > 6 && i % nk == 4)) {
+            if (i % nk == 0) {
+                const std::uint8_t first = temp[0]; // RotWord
+                temp[0] = temp[1];
+                temp[1] = temp[2];
+                temp[2] = temp[3];
+                temp[3] = first;
+            }
+            const std::uint64_t sub =
+                sbox8(std::uint64_t{temp[0]} | std::uint64_t{temp[1]} << 8 |
+                      std::uint64_t{temp[2]} << 16 | std::uint64_t{temp[3]} << 24);
+            for (int t = 0; t < 4; ++t) {
+                temp[t] = static_cast<std::uint8_t>(sub >> (8 * t));
+            }
+            if (i % nk == 0) {
+                temp[0] ^= RCON[i / nk][0];
+            }
+        }
+        for (std::size_t t = 0; t < 4; ++t) {
+            w[4 * i + t] = static_cast<std::uint8_t>(w[4 * (i - nk) + t] ^ temp[t]);
+        }
+        wipe(temp, sizeof temp);
+    }
+    out.rounds = static_cast<int>(nr);
+}
+
+// ---- The portable implementation -------------------------------------------
+
+// Encrypts `Blocks` blocks (1 or 4) of `state` in place. The state is kept in
+// input order, byte r + 4c being row r of column c.
+template <int Blocks> void portableEncrypt(const RoundKeys& k, std::uint8_t* state) {
+    static_assert(Blocks == 1 || Blocks == 4);
+    constexpr int size = 16 * Blocks;
+    const std::uint8_t* rk = k.bytes.data();
+    for (int i = 0; i < size; ++i) {
+        state[i] ^= rk[i % 16];
+    }
+    for (int round = 1; round <= k.rounds; ++round) {
+        if constexpr (Blocks == 4) {
+            sbox64(state);
+        } else {
+            storeLe64(state, sbox8(loadLe64(state)));
+            storeLe64(state + 8, sbox8(loadLe64(state + 8)));
+        }
+        rk += 16;
+        for (int b = 0; b < Blocks; ++b) {
+            std::uint8_t* s = state + 16 * b;
+            std::uint8_t shifted[16];
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    shifted[r + 4 * c] = s[r + 4 * ((c + r) % 4)];
+                }
+            }
+            for (int c = 0; c < 4; ++c) {
+                const std::uint8_t* col = shifted + 4 * c;
+                std::uint32_t v = std::uint32_t{col[0]} | std::uint32_t{col[1]} << 8 |
+                                  std::uint32_t{col[2]} << 16 | std::uint32_t{col[3]} << 24;
+                if (round != k.rounds) {
+                    v = mixColumn(v); // the last round has no MixColumns
+                }
+                for (int r = 0; r < 4; ++r) {
+                    s[4 * c + r] = static_cast<std::uint8_t>((v >> (8 * r)) ^ rk[4 * c + r]);
+                }
+            }
+            wipe(shifted, sizeof shifted);
+        }
+    }
+}
+
+void counterBlock(const std::uint8_t nonce[8], std::uint64_t index, std::uint8_t out[16]) {
+    std::memcpy(out, nonce, 8);
+    for (int i = 0; i < 8; ++i) {
+        out[15 - i] = static_cast<std::uint8_t>(index >> (8 * i));
+    }
+}
+
+// XORs `data` with the key stream from block `index` on; `skip` bytes of the
+// first block's stream are passed over (a start inside a block).
+void portableCtr(const RoundKeys& k, const std::uint8_t nonce[8], std::uint64_t index,
+                 std::size_t skip, std::uint8_t* data, std::size_t length) {
+    alignas(16) std::uint8_t stream[64];
+    while (length > 0) {
+        const std::size_t wanted = skip + length;
+        if (wanted > 16) {
+            for (int b = 0; b < 4; ++b) {
+                counterBlock(nonce, index + static_cast<std::uint64_t>(b), stream + 16 * b);
+            }
+            portableEncrypt<4>(k, stream);
+        } else {
+            counterBlock(nonce, index, stream);
+            portableEncrypt<1>(k, stream);
+        }
+        const std::size_t avail = (wanted > 16 ? 64 : 16) - skip;
+        const std::size_t n = std::min(avail, length);
+        for (std::size_t j = 0; j < n; ++j) {
+            data[j] ^= stream[skip + j];
+        }
+        data += n;
+        length -= n;
+        index += 4;
+        skip = 0;
+    }
+    wipe(stream, sizeof stream);
+}
+
+// ---- The AES-NI implementation ----------------------------------------------
+
+#if TAVREL_HAVE_AESNI
+
+#define TAVREL_AESNI __attribute__((target("aes,sse4.1")))
+
+TAVREL_AESNI inline __m128i counterVector(std::uint64_t nonce, std::uint64_t index) {
+    // Bytes 0-7 the nonce as stored, bytes 8-15 the index, big-endian.
+    return _mm_set_epi64x(static_cast<long long>(__builtin_bswap64(index)),
+                          static_cast<long long>(nonce));
+}
+
+template <int Rounds> TAVREL_AESNI inline __m128i aesniBlock(const __m128i* rk, __m128i x) {
+    x = _mm_xor_si128(x, _mm_load_si128(rk));
+#pragma GCC unroll 14
+    for (int r = 1; r < Rounds; ++r)
+        x = _mm_aesenc_si128(x, _mm_load_si128(rk + r));
+    return _mm_aesenclast_si128(x, _mm_load_si128(rk + Rounds));
+}
+
+template <int Rounds>
+TAVREL_AESNI void aesniCtrN(const RoundKeys& k, const std::uint8_t nonceBytes[8],
+                            std::uint64_t index, std::size_t skip, std::uint8_t* data,
+                            std::size_t length) {
+    const auto* rk = reinterpret_cast<const __m128i*>(k.bytes.data());
+    std::uint64_t nonce;
+    std::memcpy(&nonce, nonceBytes, 8);
+    alignas(16) std::uint8_t stream[16];
+    if (skip != 0) {
+        // A start inside a block: the rest of that block's stream.
+        _mm_store_si128(reinterpret_cast<__m128i*>(stream),
+                        aesniBlock<Rounds>(rk, counterVector(nonce, index++)));
+        const std::size_t n = std::min<std::size_t>(16 - skip, length);
+        for (std::size_t j = 0; j < n; ++j)
+            data[j] ^= stream[skip + j];
+        data += n;
+        length -= n;
+    }
+    // Eight blocks in flight keep the AES units busy. The counter blocks are
+    // made in vector registers: (nonce, index) as two 64-bit lanes, the index
+    // lane counted up and turned big-endian by a byte shuffle.
+    const __m128i toBigEndian = _mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m128i step = _mm_set_epi64x(1, 0);
+    __m128i next = _mm_set_epi64x(static_cast<long long>(index), static_cast<long long>(nonce));
+    for (; length >= 128; length -= 128, data += 128, index += 8) {
+        const __m128i key0 = _mm_load_si128(rk);
+        __m128i x[8];
+#pragma GCC unroll 8
+        for (int b = 0; b < 8; ++b) {
+            x[b] = _mm_xor_si128(_mm_shuffle_epi8(next, toBigEndian), key0);
+            next = _mm_add_epi64(next, step);
+        }
+#pragma GCC unroll 14
+        for (int r = 1; r < Rounds; ++r) {
+            const __m128i key = _mm_load_si128(rk + r);
+#pragma GCC unroll 8
+            for (int b = 0; b < 8; ++b)
+                x[b] = _mm_aesenc_si128(x[b], key);
+        }
+        const __m128i last = _mm_load_si128(rk + Rounds);
+#pragma GCC unroll 8
+        for (int b = 0; b < 8; ++b) {
+            x[b] = _mm_aesenclast_si128(x[b], last);
+            auto* p = reinterpret_cast<__m128i*>(data + 16 * b);
+            _mm_storeu_si128(p, _mm_xor_si128(_mm_loadu_si128(p), x[b]));
+        }
+    }
+    for (; length >= 16; length -= 16, data += 16) {
+        auto* p = reinterpret_cast<__m128i*>(data);
+        _mm_storeu_si128(p, _mm_xor_si128(_mm_loadu_si128(p),
+                                          aesniBlock<Rounds>(rk, counterVector(nonce, index++))));
+    }
+    if (length > 0) {
+        // The rest of the key stream of a short last block is discarded.
+        _mm_store_si128(reinterpret_cast<__m128i*>(stream),
+                        aesniBlock<Rounds>(rk, counterVector(nonce, index)));
+        for (std::size_t j = 0; j < length; ++j)
+            data[j] ^= stream[j];
+    }
+    wipe(stream, sizeof stream);
+}
+
+TAVREL_AESNI void aesniEncryptBlock(const RoundKeys& k, std::uint8_t block[16]) {
+    const auto* rk = reinterpret_cast<const __m128i*>(k.bytes.data());
+    __m128i x =
+        _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block)), _mm_load_si128(rk));
+    for (int r = 1; r < k.rounds; ++r)
+        x = _mm_aesenc_si128(x, _mm_load_si128(rk + r));
+    x = _mm_aesenclast_si128(x, _mm_load_si128(rk + k.rounds));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block), x);
+}
+
+bool cpuHasAesNi() {
+    return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+}
+
+#else
+
+bool cpuHasAesNi() {
+    return false;
+}
+
+#endif
+
+using Impl = AES::Implementation;
+
+Impl initialImplementation() {
+    const char* forced = std::getenv("TAVREL_AES_IMPL");
+    if (forced != nullptr && std::string_view(forced) == "portable") {
+        return Impl::Portable;
+    }
+    return cpuHasAesNi() ? Impl::AesNi : Impl::Portable;
+}
+
+std::atomic<Impl>& currentImplementation() {
+    static std::atomic<Impl> current{initialImplementation()};
+    return current;
+}
+
+// XORs `data` with the key stream of `nonce` from byte `offset` on.
+void applyKeyStream(const RoundKeys& k, const std::uint8_t nonce[8], std::uint8_t* data,
+                    std::size_t length, std::uint64_t offset = 0) {
+    if (length == 0) return;
+    const std::uint64_t index = offset / 16;
+    const auto skip = static_cast<std::size_t>(offset % 16);
+#if TAVREL_HAVE_AESNI
+    if (currentImplementation().load(std::memory_order_relaxed) == Impl::AesNi) {
+        switch (k.rounds) {
+        case 10:
+            return aesniCtrN<10>(k, nonce, index, skip, data, length);
+        case 12:
+            return aesniCtrN<12>(k, nonce, index, skip, data, length);
+        default:
+            return aesniCtrN<14>(k, nonce, index, skip, data, length);
+        }
+    }
+#endif
+    portableCtr(k, nonce, index, skip, data, length);
+}
+
+void encryptBlock(const RoundKeys& k, std::uint8_t block[16]) {
+#if TAVREL_HAVE_AESNI
+    if (currentImplementation().load(std::memory_order_relaxed) == Impl::AesNi) {
+        return aesniEncryptBlock(k, block);
+    }
+#endif
+    portableEncrypt<1>(k, block);
+}
 
 // Only the schedules of 128-, 192- and 256-bit keys define a cipher; any
 // other size would run the rounds off the end of the schedule.
@@ -166,9 +515,21 @@ void checkKeyMode(int keyMode) {
 
 // ---- Byte form of texts ----------------------------------------------------
 
+// Whether four units, packed into a word, are all below 0x80.
+bool asciiWord(std::uint64_t four) {
+    return (four & 0xFF80FF80FF80FF80ULL) == 0;
+}
+
 std::size_t utf8Length(std::u16string_view text) {
-    std::size_t n = 0;
-    for (const char16_t u : text) {
+    // ASCII, by far the most common, four units at a time.
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, text.data() + i, 8);
+        if (!asciiWord(four)) break;
+    }
+    std::size_t n = i;
+    for (const char16_t u : text.substr(i)) {
         n += 1 + (u >= 0x80 ? 1u : 0u) + (u >= 0x800 ? 1u : 0u);
     }
     return n;
@@ -176,7 +537,16 @@ std::size_t utf8Length(std::u16string_view text) {
 
 // Writes the byte form of `text` from `out` on; returns the end.
 std::uint8_t* utf8EncodeInto(std::u16string_view text, std::uint8_t* out) {
-    for (const char16_t unit : text) {
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4, out += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, text.data() + i, 8);
+        if (!asciiWord(four)) break;
+        for (std::size_t k = 0; k < 4; ++k) {
+            out[k] = static_cast<std::uint8_t>(text[i + k]);
+        }
+    }
+    for (const char16_t unit : text.substr(i)) {
         const std::uint32_t u = unit;
         if (u < 0x80) {
             *out++ = static_cast<std::uint8_t>(u);
@@ -203,6 +573,17 @@ struct PassBlock {
 
     PassBlock(int keyMode, std::u16string_view passPhrase)
         : n(static_cast<std::size_t>(keyMode) / 8) {
+        // The common case, an ASCII pass phrase: one byte per unit.
+        const std::size_t head = std::min(n, passPhrase.size());
+        char16_t any = 0;
+        for (std::size_t i = 0; i < head; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(passPhrase[i]);
+            any |= passPhrase[i];
+        }
+        if (any < 0x80) {
+            return;
+        }
+        bytes = {};
         std::size_t filled = 0;
         auto put = [&](std::uint32_t b) {
             if (filled < n) {
@@ -227,74 +608,141 @@ struct PassBlock {
         }
     }
     ~PassBlock() { wipe(bytes.data(), bytes.size()); }
-    PassBlock(const PassBlock&) = default;
-    PassBlock& operator=(const PassBlock&) = default;
+    PassBlock(const PassBlock&) = delete;
+    PassBlock& operator=(const PassBlock&) = delete;
 
-    bool operator==(const PassBlock& other) const { return n == other.n && bytes == other.bytes; }
+    // The cache's key word: the mode's byte count.
+    std::uint64_t word(std::size_t i) const {
+        std::uint64_t v;
+        std::memcpy(&v, bytes.data() + 8 * i, 8);
+        return v;
+    }
 };
 
-// Working keys derived from pass phrases, by mode and pass-phrase block.
-// Bounded, because a caller may pass many phrases; a few entries serve an
-// app that uses one vault key. Readers share the lock and hold an engine by
-// shared_ptr, so clearing never pulls one from under a running call.
+// K0 = the pass-phrase block (as key) encrypting its own first 16 bytes;
+// the working key is K0 repeated to n bytes.
+void derive(const PassBlock& block, RoundKeys& out) {
+    RoundKeys pwKeys;
+    expandKey(block.bytes.data(), block.n, pwKeys);
+    alignas(16) std::uint8_t k0[16];
+    std::memcpy(k0, block.bytes.data(), 16);
+    encryptBlock(pwKeys, k0);
+    std::array<std::uint8_t, 32> key{};
+    for (std::size_t i = 0; i < block.n; ++i) {
+        key[i] = k0[i % 16];
+    }
+    expandKey(key.data(), block.n, out);
+    wipe(k0, sizeof k0);
+    wipe(key.data(), key.size());
+}
+
+// Working keys derived from pass phrases, by mode and pass-phrase block: a
+// fixed array of slots, each guarded by a sequence count (a seqlock). A
+// look-up takes no lock and writes nothing shared: it reads a slot's words,
+// compares the pass-phrase block in constant time (every word, no early
+// exit), copies the round keys out and accepts them only if the slot's count
+// did not move meanwhile. Inserting and clearing take the mutex and
+// overwrite slots in place, so clearing wipes the round keys at once; a call
+// already running uses its own copy, which it wipes when done. All slot
+// words are atomics, so readers and writers never race in the language's
+// sense. When every slot is taken, the oldest entry gives way.
 class KeyCache {
 public:
-    std::shared_ptr<const Engine> get(int keyMode, std::u16string_view passPhrase) {
+    void get(int keyMode, std::u16string_view passPhrase, RoundKeys& out) {
         const PassBlock block(keyMode, passPhrase);
-        {
-            std::shared_lock lock(mutex_);
-            for (const auto& entry : entries_) {
-                if (entry.first == block) {
-                    return entry.second;
-                }
+        thread_local std::size_t hint = 0;
+        if (tryRead(slots_[hint], block, out)) {
+            return;
+        }
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            if (i != hint && tryRead(slots_[i], block, out)) {
+                hint = i;
+                return;
             }
         }
-        AES::KeySchedule schedule = derive(block);
-        auto engine = std::make_shared<const Engine>(schedule);
-        wipe(schedule.data(), schedule.size() * sizeof(AES::Word));
-        std::unique_lock lock(mutex_);
-        for (const auto& entry : entries_) {
-            if (entry.first == block) {
-                return entry.second; // derived meanwhile by another thread
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            // Another thread may have derived it meanwhile.
+            if (tryRead(slots_[i], block, out)) {
+                hint = i;
+                return;
             }
         }
-        if (entries_.size() >= kMaxEntries) {
-            entries_.clear();
-        }
-        entries_.emplace_back(block, engine);
-        return engine;
+        derive(block, out);
+        const std::size_t i = next_;
+        next_ = (next_ + 1) % kSlots;
+        write(slots_[i], meta(block), &block, out);
+        hint = i;
     }
 
     void clear() {
-        std::unique_lock lock(mutex_);
-        entries_.clear();
+        std::lock_guard lock(mutex_);
+        RoundKeys none;
+        none.bytes.fill(0);
+        for (Slot& slot : slots_) {
+            write(slot, 0, nullptr, none);
+        }
+        next_ = 0;
     }
 
 private:
-    static constexpr std::size_t kMaxEntries = 16;
+    static constexpr std::size_t kSlots = 16;
+    static constexpr std::size_t kKeyWords = 240 / 8;
 
-    // K0 = the pass-phrase block (as key) encrypting its own first 16 bytes;
-    // the working key is K0 repeated to n bytes.
-    static AES::KeySchedule derive(const PassBlock& block) {
-        const ByteView pw(block.bytes.data(), block.n);
-        AES::Block first{};
-        std::copy_n(pw.begin(), 16, first.begin());
-        AES::KeySchedule pwSchedule = AES::keyExpansion(pw);
-        AES::Block k0 = AES::cipher(first, pwSchedule);
-        std::array<std::uint8_t, 32> key{};
-        for (std::size_t i = 0; i < block.n; ++i) {
-            key[i] = k0[i % 16];
-        }
-        AES::KeySchedule schedule = AES::keyExpansion(ByteView(key.data(), block.n));
-        wipe(pwSchedule.data(), pwSchedule.size() * sizeof(AES::Word));
-        wipe(first.data(), first.size());
-        wipe(k0.data(), k0.size());
-        wipe(key.data(), key.size());
-        return schedule;
+    struct Slot {
+        std::atomic<std::uint64_t> sequence{0}; // odd while being written
+        std::atomic<std::uint64_t> meta{0};     // 0: empty
+        std::atomic<std::uint64_t> block[4]{};
+        std::atomic<std::uint64_t> keys[kKeyWords]{};
+    };
+
+    static std::uint64_t meta(const PassBlock& block) {
+        return std::uint64_t{1} << 63 | block.n; // never 0 for a real entry
     }
 
-    std::shared_mutex mutex_;
-    std::vector<std::pair<PassBlock, std::shared_ptr<const Engine>>> entries_;
+    static bool tryRead(const Slot& slot, const PassBlock& block, RoundKeys& out) {
+        const std::uint64_t before = slot.sequence.load(std::memory_order_acquire);
+        if ((before & 1) != 0) {
+            return false;
+        }
+        std::uint64_t diff = slot.meta.load(std::memory_order_relaxed) ^ meta(block);
+        for (std::size_t i = 0; i < 4; ++i) {
+            diff |= slot.block[i].load(std::memory_order_relaxed) ^ block.word(i);
+        }
+        if (diff != 0) {
+            return false;
+        }
+        // Copied out before the check; a torn copy is simply not used.
+        for (std::size_t i = 0; i < kKeyWords; ++i) {
+            const std::uint64_t v = slot.keys[i].load(std::memory_order_relaxed);
+            std::memcpy(out.bytes.data() + 8 * i, &v, 8);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        out.rounds = static_cast<int>(block.n / 4 + 6);
+        return slot.sequence.load(std::memory_order_relaxed) == before;
+    }
+
+    // Called with the mutex held; `block` null empties the slot.
+    static void write(Slot& slot, std::uint64_t metaWord, const PassBlock* block,
+                      const RoundKeys& keys) {
+        const std::uint64_t sequence = slot.sequence.load(std::memory_order_relaxed);
+        slot.sequence.store(sequence + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        slot.meta.store(metaWord, std::memory_order_relaxed);
+        for (std::size_t i = 0; i < 4; ++i) {
+            slot.block[i].store(block ? block->word(i) : 0, std::memory_order_relaxed);
+        }
+        for (std::size_t i = 0; i < kKeyWords; ++i) {
+            std::uint64_t v;
+            std::memcpy(&v, keys.bytes.data() + 8 * i, 8);
+            slot.keys[i].store(v, std::memory_order_relaxed);
+        }
+        slot.sequence.store(sequence + 2, std::memory_order_release);
+    }
+
+    Slot slots_[kSlots];
+    std::mutex mutex_;
+    std::size_t next_ = 0;
 };
 
 KeyCache& keyCache() {
@@ -302,59 +750,15 @@ KeyCache& keyCache() {
     return cache;
 }
 
-// XORs `data` in place with the key stream of `nonce`, block index 0 first.
-// The counter block is the nonce, then the block index as a 64-bit
-// big-endian number; as words it goes straight into the rounds.
-template <int Rounds>
-void applyKeyStreamN(const Engine& engine, const std::uint8_t nonce[8], std::uint8_t* data,
-                     std::size_t length) {
-    const std::uint32_t n0 = load32(nonce);
-    const std::uint32_t n1 = load32(nonce + 4);
-    std::uint8_t stream[16];
-    std::uint64_t index = 0;
-    std::size_t offset = 0;
-    for (; offset + 16 <= length; offset += 16, ++index) {
-        engine.encryptWords<Rounds>(n0, n1, static_cast<std::uint32_t>(index >> 32),
-                                    static_cast<std::uint32_t>(index), stream);
-        std::uint64_t d[2];
-        std::uint64_t s[2];
-        std::memcpy(d, data + offset, 16);
-        std::memcpy(s, stream, 16);
-        d[0] ^= s[0];
-        d[1] ^= s[1];
-        std::memcpy(data + offset, d, 16);
-    }
-    if (offset < length) {
-        // The rest of the key stream of a short last block is discarded.
-        engine.encryptWords<Rounds>(n0, n1, static_cast<std::uint32_t>(index >> 32),
-                                    static_cast<std::uint32_t>(index), stream);
-        for (std::size_t j = 0; offset + j < length; ++j) {
-            data[offset + j] ^= stream[j];
-        }
-    }
-    wipe(stream, sizeof stream);
-}
+// ---- Base64 ----------------------------------------------------------------
 
-void applyKeyStream(const Engine& engine, const std::uint8_t nonce[8], std::uint8_t* data,
-                    std::size_t length) {
-    switch (engine.rounds()) {
-    case 10:
-        return applyKeyStreamN<10>(engine, nonce, data, length);
-    case 12:
-        return applyKeyStreamN<12>(engine, nonce, data, length);
-    default:
-        return applyKeyStreamN<14>(engine, nonce, data, length);
-    }
-}
-
-// ---- Base64 tables ----------------------------------------------------------
-
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::uint8_t kInvalid = 0xFF;
 
-// Position in Base64::code of each ASCII character ("=" is 64), kInvalid
-// for the rest.
+// Position in Base64::code of each character from 0 to 255 ("=" is 64),
+// kInvalid for the rest.
 struct DecodeTable {
-    std::array<std::uint8_t, 128> value{};
+    std::array<std::uint8_t, 256> value{};
     constexpr DecodeTable() {
         for (auto& v : value) {
             v = kInvalid;
@@ -366,13 +770,97 @@ struct DecodeTable {
 };
 constexpr DecodeTable kDecode{};
 
-int codeIndex(char16_t c) {
-    if (c >= 128) {
-        return -1;
+template <typename Char>
+std::size_t base64EncodeInto(const std::uint8_t* p, std::size_t size, Char* out) {
+    Char* o = out;
+    const std::uint8_t* end = p + size / 3 * 3;
+    for (; p != end; p += 3, o += 4) {
+        const std::uint32_t n = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        o[0] = static_cast<Char>(kAlphabet[n >> 18]);
+        o[1] = static_cast<Char>(kAlphabet[(n >> 12) & 0x3F]);
+        o[2] = static_cast<Char>(kAlphabet[(n >> 6) & 0x3F]);
+        o[3] = static_cast<Char>(kAlphabet[n & 0x3F]);
     }
-    const std::uint8_t v = kDecode.value[c];
-    return v == kInvalid ? -1 : v;
+    const std::size_t rest = size % 3;
+    if (rest != 0) {
+        // A last group of 1 byte gives 2 characters and "==", of 2 bytes
+        // 3 characters and "=".
+        const std::uint32_t n =
+            (std::uint32_t{p[0]} << 16) | (rest == 2 ? std::uint32_t{p[1]} << 8 : 0u);
+        o[0] = static_cast<Char>(kAlphabet[n >> 18]);
+        o[1] = static_cast<Char>(kAlphabet[(n >> 12) & 0x3F]);
+        o[2] = rest == 2 ? static_cast<Char>(kAlphabet[(n >> 6) & 0x3F]) : Char{'='};
+        o[3] = Char{'='};
+        o += 4;
+    }
+    return static_cast<std::size_t>(o - out);
 }
+
+template <typename Char> std::uint32_t unitValue(Char c) {
+    const auto u = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(c));
+    return u < 256 ? kDecode.value[u] : kInvalid;
+}
+
+template <typename Char>
+std::size_t base64DecodeInto(const Char* text, std::size_t size, std::uint8_t* out) {
+    std::uint8_t* o = out;
+    for (std::size_t g = 0; g < size; g += 4) {
+        if (g + 4 <= size) {
+            const std::uint32_t v0 = unitValue(text[g]), v1 = unitValue(text[g + 1]),
+                                v2 = unitValue(text[g + 2]), v3 = unitValue(text[g + 3]);
+            if ((v0 | v1 | v2 | v3) < 64) {
+                // Four alphabet characters: the common case.
+                const std::uint32_t n = (v0 << 18) | (v1 << 12) | (v2 << 6) | v3;
+                o[0] = static_cast<std::uint8_t>(n >> 16);
+                o[1] = static_cast<std::uint8_t>(n >> 8);
+                o[2] = static_cast<std::uint8_t>(n);
+                o += 3;
+                continue;
+            }
+        }
+        int x[4];
+        for (std::size_t p = 0; p < 4; ++p) {
+            // A position beyond the end of the input counts as 0.
+            if (g + p >= size) {
+                x[p] = 0;
+            } else {
+                const std::uint32_t v = unitValue(text[g + p]);
+                x[p] = v == kInvalid ? -1 : static_cast<int>(v);
+            }
+        }
+        // Two's-complement arithmetic: -1 for a character outside the
+        // alphabet sets every bit of its field and of the fields before it.
+        const std::uint32_t n =
+            (static_cast<std::uint32_t>(x[0]) << 18) | (static_cast<std::uint32_t>(x[1]) << 12) |
+            (static_cast<std::uint32_t>(x[2]) << 6) | static_cast<std::uint32_t>(x[3]);
+        std::size_t keep = 3;
+        if (x[3] == 64) keep = 2;
+        if (x[2] == 64) keep = 1; // tested last, so it wins
+        const std::uint8_t group[3] = {static_cast<std::uint8_t>(n >> 16),
+                                       static_cast<std::uint8_t>(n >> 8),
+                                       static_cast<std::uint8_t>(n)};
+        o = std::copy_n(group, keep, o);
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+// A byte buffer on the stack for field-sized texts, on the heap beyond.
+class Scratch {
+public:
+    explicit Scratch(std::size_t size)
+        : heap_(size > sizeof(local_) ? std::make_unique<std::uint8_t[]>(size) : nullptr),
+          data_(heap_ ? heap_.get() : local_), size_(size) {}
+    ~Scratch() { wipe(data_, size_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::uint8_t* data() { return data_; }
+
+private:
+    alignas(16) std::uint8_t local_[512];
+    std::unique_ptr<std::uint8_t[]> heap_;
+    std::uint8_t* data_;
+    std::size_t size_;
+};
 
 Bytes unitsToBytes(std::u16string_view text) {
     Bytes bytes(text.size());
@@ -398,101 +886,73 @@ Bytes Utf8::encode(std::u16string_view text) {
     return out;
 }
 
-std::u16string Utf8::decode(ByteView bytes) {
+Utf8::Progress Utf8::decodeSome(ByteView bytes, char16_t* out, bool final) {
     const std::size_t n = bytes.size();
-    std::u16string out(n, u'\0'); // never more units than bytes
-    char16_t* o = out.data();
-    auto at = [&](std::size_t i) -> std::uint32_t { return i < n ? bytes[i] : 0u; };
+    const std::uint8_t* b = bytes.data();
+    char16_t* o = out;
     std::size_t i = 0;
     while (i < n) {
-        const std::uint32_t b0 = bytes[i];
+        if (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, b + i, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                for (std::size_t k = 0; k < 8; ++k) {
+                    o[k] = static_cast<char16_t>(b[i + k]);
+                }
+                o += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const std::uint32_t b0 = b[i];
         if (b0 < 0x80) {
             *o++ = static_cast<char16_t>(b0);
             i += 1;
-        } else if (b0 >= 0xC0 && b0 <= 0xDF) {
-            *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (at(i + 1) & 0x3F));
-            i += 2;
-        } else {
-            // A byte asked for beyond the end counts as 0.
-            *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) |
-                                         (at(i + 2) & 0x3F));
-            i += 3;
+            continue;
         }
+        const std::size_t length = (b0 >= 0xC0 && b0 <= 0xDF) ? 2 : 3;
+        if (i + length > n && !final) {
+            break; // the rest comes with the next piece
+        }
+        // A byte asked for beyond the end counts as 0.
+        const std::uint32_t b1 = i + 1 < n ? b[i + 1] : 0u;
+        if (length == 2) {
+            *o++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+        } else {
+            const std::uint32_t b2 = i + 2 < n ? b[i + 2] : 0u;
+            *o++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+        }
+        i += length;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return {std::min(i, n), static_cast<std::size_t>(o - out)};
+}
+
+std::u16string Utf8::decode(ByteView bytes) {
+    std::u16string out(bytes.size(), u'\0'); // never more units than bytes
+    out.resize(decodeSome(bytes, out.data(), true).written);
     return out;
 }
 
 // ---- Base64 ----------------------------------------------------------------
 
 std::u16string Base64::encode(ByteView bytes) {
-    std::u16string out((bytes.size() + 2) / 3 * 4, u'=');
-    char16_t* o = out.data();
-    const std::uint8_t* p = bytes.data();
-    const std::uint8_t* end = p + bytes.size() / 3 * 3;
-    for (; p != end; p += 3, o += 4) {
-        const std::uint32_t n = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        o[0] = code[(n >> 18) & 0x3F];
-        o[1] = code[(n >> 12) & 0x3F];
-        o[2] = code[(n >> 6) & 0x3F];
-        o[3] = code[n & 0x3F];
-    }
-    const std::size_t rest = bytes.size() % 3;
-    if (rest != 0) {
-        // A last group of 1 byte gives 2 characters and "==", of 2 bytes
-        // 3 characters and "=" (already in place).
-        const std::uint32_t n =
-            (std::uint32_t{p[0]} << 16) | (rest == 2 ? std::uint32_t{p[1]} << 8 : 0u);
-        o[0] = code[(n >> 18) & 0x3F];
-        o[1] = code[(n >> 12) & 0x3F];
-        if (rest == 2) {
-            o[2] = code[(n >> 6) & 0x3F];
-        }
-    }
+    std::u16string out((bytes.size() + 2) / 3 * 4, u'\0');
+    base64EncodeInto(bytes.data(), bytes.size(), out.data());
     return out;
 }
 
 Bytes Base64::decode(std::u16string_view text) {
-    const std::size_t size = text.size();
-    Bytes out((size + 3) / 4 * 3);
-    std::uint8_t* o = out.data();
-    for (std::size_t g = 0; g < size; g += 4) {
-        if (g + 4 <= size) {
-            const char16_t c0 = text[g], c1 = text[g + 1], c2 = text[g + 2], c3 = text[g + 3];
-            if ((c0 | c1 | c2 | c3) < 128) {
-                const std::uint32_t v0 = kDecode.value[c0], v1 = kDecode.value[c1],
-                                    v2 = kDecode.value[c2], v3 = kDecode.value[c3];
-                if ((v0 | v1 | v2 | v3) < 64) {
-                    // Four alphabet characters: the common case.
-                    const std::uint32_t n = (v0 << 18) | (v1 << 12) | (v2 << 6) | v3;
-                    o[0] = static_cast<std::uint8_t>(n >> 16);
-                    o[1] = static_cast<std::uint8_t>(n >> 8);
-                    o[2] = static_cast<std::uint8_t>(n);
-                    o += 3;
-                    continue;
-                }
-            }
-        }
-        int x[4];
-        for (std::size_t p = 0; p < 4; ++p) {
-            // A position beyond the end of the input counts as 0.
-            x[p] = g + p < size ? codeIndex(text[g + p]) : 0;
-        }
-        // Two's-complement arithmetic: -1 for a character outside the
-        // alphabet sets every bit of its field and of the fields before it.
-        const std::uint32_t n =
-            (static_cast<std::uint32_t>(x[0]) << 18) | (static_cast<std::uint32_t>(x[1]) << 12) |
-            (static_cast<std::uint32_t>(x[2]) << 6) | static_cast<std::uint32_t>(x[3]);
-        std::size_t keep = 3;
-        if (x[3] == 64) keep = 2;
-        if (x[2] == 64) keep = 1; // tested last, so it wins
-        const std::uint8_t group[3] = {static_cast<std::uint8_t>(n >> 16),
-                                       static_cast<std::uint8_t>(n >> 8),
-                                       static_cast<std::uint8_t>(n)};
-        o = std::copy_n(group, keep, o);
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    Bytes out((text.size() + 3) / 4 * 3);
+    out.resize(base64DecodeInto(text.data(), text.size(), out.data()));
     return out;
+}
+
+std::size_t Base64::encodeInto(ByteView bytes, char* out) {
+    return base64EncodeInto(bytes.data(), bytes.size(), out);
+}
+
+std::size_t Base64::decodeInto(std::string_view text, std::uint8_t* out) {
+    return base64DecodeInto(text.data(), text.size(), out);
 }
 
 std::u16string Base64::encode(std::u16string_view text, bool convert) {
@@ -508,6 +968,22 @@ std::u16string Base64::decode(std::u16string_view text, bool convert) {
 }
 
 // ---- AES -------------------------------------------------------------------
+
+AES::Implementation AES::implementation() {
+    return currentImplementation().load(std::memory_order_relaxed);
+}
+
+bool AES::aesNiAvailable() {
+    return cpuHasAesNi();
+}
+
+bool AES::setImplementation(Implementation implementation) {
+    if (implementation == Implementation::AesNi && !cpuHasAesNi()) {
+        return false;
+    }
+    currentImplementation().store(implementation, std::memory_order_relaxed);
+    return true;
+}
 
 std::int64_t AES::currentTimeMillis() {
     using namespace std::chrono;
@@ -543,28 +1019,33 @@ std::u16string AES::encrypt(std::u16string_view text, std::u16string_view passPh
 std::u16string AES::encrypt(std::u16string_view text, std::u16string_view passPhrase, int keyMode,
                             std::int64_t nowMillis) {
     checkKeyMode(keyMode);
-    const auto engine = keyCache().get(keyMode, passPhrase);
+    RoundKeys keys;
+    keyCache().get(keyMode, passPhrase, keys);
     const auto nonce = nonceFor(nowMillis);
     const std::size_t m = utf8Length(text);
-    Bytes out(8 + m);
-    std::copy(nonce.begin(), nonce.end(), out.begin());
-    utf8EncodeInto(text, out.data() + 8);
-    applyKeyStream(*engine, nonce.data(), out.data() + 8, m);
-    return Base64::encode(out);
+    Scratch raw(8 + m);
+    std::memcpy(raw.data(), nonce.data(), 8);
+    utf8EncodeInto(text, raw.data() + 8);
+    applyKeyStream(keys, nonce.data(), raw.data() + 8, m);
+    std::u16string out((8 + m + 2) / 3 * 4, u'\0');
+    base64EncodeInto(raw.data(), 8 + m, out.data());
+    return out;
 }
 
 std::u16string AES::decrypt(std::u16string_view encrypted, std::u16string_view passPhrase,
                             int keyMode) {
     checkKeyMode(keyMode);
-    Bytes b = Base64::decode(encrypted);
-    const auto engine = keyCache().get(keyMode, passPhrase);
-    if (b.size() <= 8) {
+    Scratch raw((encrypted.size() + 3) / 4 * 3);
+    const std::size_t size = base64DecodeInto(encrypted.data(), encrypted.size(), raw.data());
+    RoundKeys keys;
+    keyCache().get(keyMode, passPhrase, keys);
+    if (size <= 8) {
         return {};
     }
     // The nonce is taken as stored and never interpreted.
-    applyKeyStream(*engine, b.data(), b.data() + 8, b.size() - 8);
-    std::u16string text = Utf8::decode(ByteView(b).subspan(8));
-    wipe(b.data(), b.size());
+    applyKeyStream(keys, raw.data(), raw.data() + 8, size - 8);
+    std::u16string text(size - 8, u'\0');
+    text.resize(Utf8::decodeSome(ByteView(raw.data() + 8, size - 8), text.data(), true).written);
     return text;
 }
 
@@ -589,35 +1070,17 @@ AES::KeySchedule AES::keyExpansion(ByteView key) {
     if (key.size() != 16 && key.size() != 24 && key.size() != 32) {
         throw std::invalid_argument("AES key must be 16, 24 or 32 bytes long");
     }
-    g_expansions.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t nk = key.size() / 4;
-    const std::size_t nr = nk + 6;
-    KeySchedule w(4 * (nr + 1));
-    for (std::size_t i = 0; i < nk; ++i) {
-        w[i] = {key[4 * i], key[4 * i + 1], key[4 * i + 2], key[4 * i + 3]};
-    }
-    for (std::size_t i = nk; i < w.size(); ++i) {
-        Word temp = w[i - 1];
-        if (i % nk == 0) {
-            temp = subWord(rotWord(temp));
-            for (std::size_t t = 0; t < 4; ++t) {
-                temp[t] ^= RCON[i / nk][t];
-            }
-        } else if (nk > 6 && i % nk == 4) {
-            temp = subWord(temp);
-        }
-        for (std::size_t t = 0; t < 4; ++t) {
-            w[i][t] = static_cast<std::uint8_t>(w[i - nk][t] ^ temp[t]);
-        }
-    }
+    RoundKeys keys;
+    expandKey(key.data(), key.size(), keys);
+    KeySchedule w(4 * static_cast<std::size_t>(keys.rounds + 1));
+    std::memcpy(w.data(), keys.bytes.data(), w.size() * sizeof(Word));
     return w;
 }
 
 // The state is kept in input order: byte r + 4c is row r of column c.
 void AES::subBytes(Block& state) {
-    for (auto& b : state) {
-        b = SBOX[b];
-    }
+    storeLe64(state.data(), sbox8(loadLe64(state.data())));
+    storeLe64(state.data() + 8, sbox8(loadLe64(state.data() + 8)));
 }
 
 void AES::shiftRows(Block& state) {
@@ -655,8 +1118,10 @@ void AES::addRoundKey(Block& state, const KeySchedule& w, int round) {
 }
 
 AES::Word AES::subWord(Word w) {
-    for (auto& b : w) {
-        b = SBOX[b];
+    const std::uint64_t sub = sbox8(std::uint64_t{w[0]} | std::uint64_t{w[1]} << 8 |
+                                    std::uint64_t{w[2]} << 16 | std::uint64_t{w[3]} << 24);
+    for (std::size_t t = 0; t < 4; ++t) {
+        w[t] = static_cast<std::uint8_t>(sub >> (8 * t));
     }
     return w;
 }
@@ -671,6 +1136,29 @@ std::uint64_t AES::keyExpansionCount() {
 
 void AES::clearKeyCache() {
     keyCache().clear();
+}
+
+// ---- KeyStream ---------------------------------------------------------------
+
+KeyStream::KeyStream(std::u16string_view passPhrase, int keyMode,
+                     const std::array<std::uint8_t, 8>& nonce)
+    : nonce_(nonce) {
+    checkKeyMode(keyMode);
+    RoundKeys keys;
+    keyCache().get(keyMode, passPhrase, keys);
+    roundKeys_ = keys.bytes;
+    rounds_ = keys.rounds;
+}
+
+KeyStream::~KeyStream() {
+    wipe(roundKeys_.data(), roundKeys_.size());
+}
+
+void KeyStream::apply(std::uint8_t* data, std::size_t size, std::uint64_t offset) const {
+    RoundKeys keys;
+    keys.bytes = roundKeys_;
+    keys.rounds = rounds_;
+    applyKeyStream(keys, nonce_.data(), data, size, offset);
 }
 
 } // namespace tavrel::crypto

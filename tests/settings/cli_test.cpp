@@ -33,13 +33,27 @@ protected:
     }
 
     Outcome run(const QStringList& args, const QByteArray& input = {}) const {
+        return start(QStringLiteral(TAVREL_CLI_PATH), args, input);
+    }
+
+    // Runs the program with standard input as the shell's `redirect` sets it
+    // up (a file, a directory, or closed), so it is not a pipe.
+    Outcome runRedirected(const QStringList& args, const QString& redirect) const {
+        return start(QStringLiteral("/bin/sh"),
+                     QStringList{QStringLiteral("-c"), "exec \"$0\" \"$@\" " + redirect,
+                                 QStringLiteral(TAVREL_CLI_PATH)} +
+                         args,
+                     {});
+    }
+
+    Outcome start(const QString& program, const QStringList& args, const QByteArray& input) const {
         QProcess p;
         p.setProcessEnvironment(env_);
-        p.start(QStringLiteral(TAVREL_CLI_PATH), args);
+        p.start(program, args);
         EXPECT_TRUE(p.waitForStarted());
         p.write(input);
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.waitForFinished(60000));
         Outcome r;
         r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = p.readAllStandardOutput();
@@ -148,6 +162,69 @@ TEST_F(CliTest, RefusesInvalidUtf8WithNothingOnStdout) {
             EXPECT_TRUE(r.err.contains("UTF-8")) << r.err.toStdString();
         }
     }
+}
+
+TEST_F(CliTest, UnreadableStandardInputIsReportedWithoutAnAbort) {
+    const QString pass = file(QStringLiteral("pass"), "k");
+    for (const QString& redirect : {QStringLiteral("<&-"), "< " + tmp_.path()}) {
+        for (const char* command : {"encrypt", "decrypt"}) {
+            SCOPED_TRACE(::testing::Message() << command << " " << redirect.toStdString());
+            const Outcome r = runRedirected({command, "--pass-file", pass}, redirect);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(r.err, "tavrel-cli: cannot read standard input\n");
+        }
+    }
+}
+
+TEST_F(CliTest, InputOver64MiBIsRefused) {
+    const QString pass = file(QStringLiteral("pass"), "k");
+    const qint64 cap = qint64{64} << 20;
+    const QString big = file(QStringLiteral("big"), {});
+    ASSERT_TRUE(QFile::resize(big, cap + 1));
+    const Outcome fromFile = runRedirected({"encrypt", "--pass-file", pass}, "< " + big);
+    const Outcome fromPipe = run({"decrypt", "--pass-file", pass}, QByteArray(cap + 1, 'A'));
+    for (const Outcome& r : {fromFile, fromPipe}) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains("larger than 64 MiB")) << r.err.toStdString();
+    }
+}
+
+// Texts longer than the pieces the program works in, with sequences of
+// every length cut at every place: what the program stores is what the
+// library stores, and it reads it back, from a pipe and from a file alike.
+TEST_F(CliTest, LongTextsStreamExactlyAcrossPieces) {
+    const QString pass = file(QStringLiteral("pass"), "k");
+    QByteArray text;
+    for (int i = 0; text.size() < 700 * 1024; ++i) {
+        text += QByteArray(i % 7, 'a') + "\xF0\x9F\x98\x80" + QByteArray(i % 3, 'b') +
+                "\xC3\xA9\xE2\x82\xAC";
+    }
+    const QString textFile = file(QStringLiteral("text"), text);
+    const Outcome piped = run({"encrypt", "--pass-file", pass}, text);
+    const Outcome fromFile = runRedirected({"encrypt", "--pass-file", pass}, "< " + textFile);
+    for (const Outcome& enc : {piped, fromFile}) {
+        ASSERT_EQ(enc.status, 0) << enc.err.toStdString();
+        const std::u16string stored = u16(enc.out.chopped(1));
+        EXPECT_EQ(AES::decrypt(stored, u"k", 256), u16(text));
+        const QString encFile = file(QStringLiteral("enc"), "  \n" + enc.out + "\t\n");
+        for (const Outcome& dec :
+             {run({"decrypt", "--pass-file", pass}, enc.out),
+              runRedirected({"decrypt", "--pass-file", pass}, "< " + encFile)}) {
+            ASSERT_EQ(dec.status, 0) << dec.err.toStdString();
+            EXPECT_TRUE(dec.out == text + '\n');
+        }
+    }
+    // A fault far into the input still leaves standard output empty.
+    QByteArray bad = text;
+    const qsizetype at = text.indexOf('b', 600 * 1024); // not inside a sequence
+    bad[at] = '\xFF';
+    const Outcome refused = run({"encrypt", "--pass-file", pass}, bad);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("at byte " + QByteArray::number(at)))
+        << refused.err.toStdString();
 }
 
 TEST_F(CliTest, BadBitsFailWithTheCipherMessage) {
