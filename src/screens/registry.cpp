@@ -8,8 +8,7 @@
 #include "screens/bank_home.h"
 #include "screens/home.h"
 // Record editors
-#include "screens/bank_entry.h"
-#include "screens/cc_entry.h"
+#include "screens/record_kind.h"
 
 namespace tavrel {
 
@@ -37,9 +36,20 @@ void registerScreens(ScreenRegistry& registry) {
     add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
     add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
 
-    // Record editors
-    add<bank_entry>(registry, QStringLiteral("bank_entry"), QStringLiteral("RecordEditorView.qml"));
-    add<cc_entry>(registry, QStringLiteral("cc_entry"), QStringLiteral("RecordEditorView.qml"));
+    // Record editors: one per record kind, under the kind's editor class.
+    const auto addEditor = [&registry](const RecordKind& kind) {
+        if (!kind.hasEditor()) return;
+        registry.add(
+            kind.editorClass,
+            [&kind](AppContext& context, const DataRecord& data) {
+                return kind.makeEditor(context, data);
+            },
+            QStringLiteral("RecordEditorView.qml"));
+    };
+    for (const RecordKind& kind : builtInKinds()) {
+        addEditor(kind);
+    }
+    addEditor(templateKind());
 }
 
 } // namespace tavrel
