@@ -60,102 +60,113 @@ struct EditorCase {
 };
 
 const EditorCase kBank{
-    "bank_entry",
-    5,
-    "Bank Accounts",
-    1,
-    "bank_master",
-    "BID",
-    "lblBID",
-    {
-        {"txtBank", "BANK", false, u"  First Bank "},
-        {"txtAcNo", "ACNO", false, u"007 123"},
-        {"txtBranch", "BRANCH", false, u" Main street"},
-        {"txtAddress", "ADDRESS", false, u"1 Main St\nSpringfield \n"},
-        {"txtUrl", "URL", false, u"firstbank.example/login "},
-        {"txtPhone", "PHONE", false, u"+44 20 7946 0000"},
-        {"txtEmail", "EMAIL", false, u"help@firstbank.example"},
-        {"txtLogin", "LOGIN", true, u" jdoe "},
-        {"txtPWD", "PWD", true, u"hunter2 ä"},
-        {"txtSwift", "SWIFT", false, u"FBNKGB2L "},
-        {"txtNeft", "NEFT", false, u"FBNK0000123"},
-        {"txtOwner", "OWNER", false, u"J. Doe"},
-    },
-    {{"txtBank", u"B"}, {"txtAcNo", u"1"}},
-    {
-        {{}, "Enter Bank Name !", "txtBank"},
-        {{{"txtBank", u" "}, {"txtEmail", u"not an address"}},
-         "Bank Account Number Required !",
-         "txtAcNo"},
-        {{{"txtAcNo", u" "}}, "Enter Valid Email Id !", "txtEmail"},
-        {{{"txtEmail", u"a@b"}}, nullptr, nullptr},
-    },
-    "INSERT OR REPLACE INTO bank_master "
-    "('BID','BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT','"
-    "OWNER') "
-    "VALUES(:BID,:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
-    "INSERT OR REPLACE INTO bank_master "
-    "('BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT','OWNER') "
-    "VALUES(:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
-    "DELETE FROM bank_master WHERE BID=:BID",
-    {{"chkShowPWD", "txtPWD"}},
-    "txtPWD",
-    "txtPhone",
-    "txtUrl",
-    "txtEmail",
+    .screenClass = "bank_entry",
+    .code = 5,
+    .title = "Bank Accounts",
+    .tmplId = 1,
+    .table = "bank_master",
+    .key = "BID",
+    .idLabel = "lblBID",
+    .columns =
+        {
+            {"txtBank", "BANK", false, u"  First Bank "},
+            {"txtAcNo", "ACNO", false, u"007 123"},
+            {"txtBranch", "BRANCH", false, u" Main street"},
+            {"txtAddress", "ADDRESS", false, u"1 Main St\nSpringfield \n"},
+            {"txtUrl", "URL", false, u"firstbank.example/login "},
+            {"txtPhone", "PHONE", false, u"+44 20 7946 0000"},
+            {"txtEmail", "EMAIL", false, u"help@firstbank.example"},
+            {"txtLogin", "LOGIN", true, u" jdoe "},
+            {"txtPWD", "PWD", true, u"hunter2 ä"},
+            {"txtSwift", "SWIFT", false, u"FBNKGB2L "},
+            {"txtNeft", "NEFT", false, u"FBNK0000123"},
+            {"txtOwner", "OWNER", false, u"J. Doe"},
+        },
+    .required = {{"txtBank", u"B"}, {"txtAcNo", u"1"}},
+    .checks =
+        {
+            {{}, "Enter Bank Name !", "txtBank"},
+            {{{"txtBank", u" "}, {"txtEmail", u"not an address"}},
+             "Bank Account Number Required !",
+             "txtAcNo"},
+            {{{"txtAcNo", u" "}}, "Enter Valid Email Id !", "txtEmail"},
+            {{{"txtEmail", u"a@b"}}, nullptr, nullptr},
+        },
+    .updateStatement = "INSERT OR REPLACE INTO bank_master "
+                       "('BID','BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD'"
+                       ",'SWIFT','NEFT',"
+                       "'OWNER') "
+                       "VALUES(:BID,:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:"
+                       "SWIFT,:NEFT,:OWNER)",
+    .insertStatement =
+        "INSERT OR REPLACE INTO bank_master "
+        "('BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT',"
+        "'OWNER') "
+        "VALUES(:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
+    .deleteStatement = "DELETE FROM bank_master WHERE BID=:BID",
+    .toggles = {{"chkShowPWD", "txtPWD"}},
+    .password = "txtPWD",
+    .phone = "txtPhone",
+    .web = "txtUrl",
+    .email = "txtEmail",
 };
 
 const EditorCase kCard{
-    "cc_entry",
-    1,
-    "Credit Cards",
-    2,
-    "cc_master",
-    "CCID",
-    "lblCCID",
-    {
-        {"txtCname", "CNAME", false, u" Travel card"},
-        {"txtOwner", "OWNER", false, u"J. Doe "},
-        {"txtCategory", "CATEGORY", false, u"Gold"},
-        {"txtKind", "KIND", false, u"Visa"},
-        {"txtNumber", "CNUMBER", true, u"4111 1111 1111 1111"},
-        {"txtExpiration", "CEXPIR", true, u"12/27"},
-        {"txtCCV", "CCV", true, u"123"},
-        {"txtPin", "PIN", true, u"0042"},
-        {"txtLogin", "LOGIN", true, u"jdoe@cards "},
-        {"txtPwd", "PWD", true, u" s3cret pass"},
-        {"txtSupport", "SUPPORT", false, u"0800 000 000"},
-        {"txtContact", "CONTACT", false, u"care@cards.example"},
-        {"txtCUstom", "CUSTOM", false, u"  limit 5000  "},
-        {"txtServer", "SERVER", false, u"cards.example"},
-    },
-    {{"txtCname", u"C"}, {"txtNumber", u"4"}},
-    {
-        {{}, "Enter Name!", "txtCname"},
-        {{{"txtCname", u" "}}, "Enter Credit Card No.!", "txtNumber"},
-        // The contact address is not judged while the date is at fault.
-        {{{"txtNumber", u" "}, {"txtExpiration", u"31/02/2026"}, {"txtContact", u"care"}},
-         "Enter Valid Expiration Date !",
-         "txtExpiration"},
-        {{{"txtExpiration", u"12/2027"}}, "Enter Valid Email Id !", "txtContact"},
-        {{{"txtContact", u""}}, nullptr, nullptr},
-    },
-    "INSERT OR REPLACE INTO cc_master "
-    "('CCID','CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','"
-    "SUPPORT','CONTACT','CUSTOM','SERVER') "
-    "VALUES(:CCID,:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,:"
-    "CONTACT,:CUSTOM,:SERVER)",
-    "INSERT OR REPLACE INTO cc_master "
-    "('CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','SUPPORT','"
-    "CONTACT','CUSTOM','SERVER') "
-    "VALUES(:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,:CONTACT,"
-    ":CUSTOM,:SERVER)",
-    "DELETE FROM cc_master WHERE CCID=:CCID",
-    {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
-    "txtPwd",
-    "txtSupport",
-    "txtServer",
-    "txtContact",
+    .screenClass = "cc_entry",
+    .code = 1,
+    .title = "Credit Cards",
+    .tmplId = 2,
+    .table = "cc_master",
+    .key = "CCID",
+    .idLabel = "lblCCID",
+    .columns =
+        {
+            {"txtCname", "CNAME", false, u" Travel card"},
+            {"txtOwner", "OWNER", false, u"J. Doe "},
+            {"txtCategory", "CATEGORY", false, u"Gold"},
+            {"txtKind", "KIND", false, u"Visa"},
+            {"txtNumber", "CNUMBER", true, u"4111 1111 1111 1111"},
+            {"txtExpiration", "CEXPIR", true, u"12/27"},
+            {"txtCCV", "CCV", true, u"123"},
+            {"txtPin", "PIN", true, u"0042"},
+            {"txtLogin", "LOGIN", true, u"jdoe@cards "},
+            {"txtPwd", "PWD", true, u" s3cret pass"},
+            {"txtSupport", "SUPPORT", false, u"0800 000 000"},
+            {"txtContact", "CONTACT", false, u"care@cards.example"},
+            {"txtCUstom", "CUSTOM", false, u"  limit 5000  "},
+            {"txtServer", "SERVER", false, u"cards.example"},
+        },
+    .required = {{"txtCname", u"C"}, {"txtNumber", u"4"}},
+    .checks =
+        {
+            {{}, "Enter Name!", "txtCname"},
+            {{{"txtCname", u" "}}, "Enter Credit Card No.!", "txtNumber"},
+            // The contact address is not judged while the date is at fault.
+            {{{"txtNumber", u" "}, {"txtExpiration", u"31/02/2026"}, {"txtContact", u"care"}},
+             "Enter Valid Expiration Date !",
+             "txtExpiration"},
+            {{{"txtExpiration", u"12/2027"}}, "Enter Valid Email Id !", "txtContact"},
+            {{{"txtContact", u""}}, nullptr, nullptr},
+        },
+    .updateStatement =
+        "INSERT OR REPLACE INTO cc_master "
+        "('CCID','CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD',"
+        "'SUPPORT','CONTACT','CUSTOM','SERVER') "
+        "VALUES(:CCID,:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:"
+        "SUPPORT,"
+        ":CONTACT,:CUSTOM,:SERVER)",
+    .insertStatement =
+        "INSERT OR REPLACE INTO cc_master "
+        "('CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','SUPPORT',"
+        "'CONTACT','CUSTOM','SERVER') "
+        "VALUES(:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,"
+        ":CONTACT,:CUSTOM,:SERVER)",
+    .deleteStatement = "DELETE FROM cc_master WHERE CCID=:CCID",
+    .toggles = {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
+    .password = "txtPwd",
+    .phone = "txtSupport",
+    .web = "txtServer",
+    .email = "txtContact",
 };
 
 QString str(const char* text) {
