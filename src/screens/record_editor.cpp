@@ -340,13 +340,19 @@ QString RecordEditor::saveStatement(bool update) const {
 }
 
 QVariantMap RecordEditor::saveParameters(bool update) const {
+    // Every text is bound as text: an input never touched holds no text at
+    // all, and is stored as the empty text like one typed and erased.
+    const auto typedText = [this](const QString& control) {
+        const QString typed = text(control);
+        return typed.isNull() ? QStringLiteral("") : typed;
+    };
     QVariantMap params;
     if (update) {
-        params.insert(QLatin1Char(':') + description_.keyColumn, text(description_.idLabel));
+        params.insert(QLatin1Char(':') + description_.keyColumn, typedText(description_.idLabel));
     }
     for (const Field& field : description_.fields) {
         if (field.column.isEmpty()) continue;
-        const QString typed = text(field.control);
+        const QString typed = typedText(field.control);
         params.insert(QLatin1Char(':') + field.column,
                       field.encrypted ? AES_Encriptme(typed, strMyKey()) : typed);
     }

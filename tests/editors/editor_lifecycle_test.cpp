@@ -386,6 +386,27 @@ TEST_P(EditorTest, EmptySecretsAreStoredAsTheEncryptedEmptyTextAndShowEmpty) {
     }
 }
 
+TEST_P(EditorTest, EveryTextIsStoredAsTextTheEmptyOneIncluded) {
+    const auto expectText = [&](qint64 key, const char* when) {
+        for (const Column& col : c().columns) {
+            const Row row = sql(QStringLiteral("SELECT typeof(%1) AS T FROM %2 WHERE %3=:K")
+                                    .arg(str(col.column), str(c().table), str(c().key)),
+                                {{QStringLiteral(":K"), key}})
+                                .value(0);
+            EXPECT_EQ(row.value("T").toString(), "text") << col.column << ", " << when;
+        }
+    };
+    // Only what a save needs is typed; every other input is never touched.
+    openNew();
+    typeAll(c().required);
+    const qint64 key = saveAndReturn();
+    expectText(key, "saved new");
+    // Opened and updated unchanged, the empty texts stay texts.
+    openExisting(key);
+    saveAndReturn();
+    expectText(key, "updated unchanged");
+}
+
 TEST_P(EditorTest, UpdateKeepsTheKeyNewGetsANewOneAndADeletedRowComesBack) {
     const qint64 first = addFullRecord();
     const qint64 second = addFullRecord();
