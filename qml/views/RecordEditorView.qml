@@ -130,6 +130,17 @@ Page {
                                     Layout.fillWidth: true
                                     sourceComponent: modelData.kind === "area" ? areaField : modelData.kind === "label" ? labelField : lineField
 
+                                    // The input at fault may hold the focus already and
+                                    // still lie out of sight: bring it back into view.
+                                    Connections {
+                                        function onFocusRequested() {
+                                            if (entry.item)
+                                                Qt.callLater(root.reveal, entry.item);
+                                        }
+
+                                        target: entry.control
+                                    }
+
                                     Component {
                                         id: lineField
 

@@ -88,6 +88,7 @@ TEST(RecordKinds, EachKindHasItsStatementLinesEditorAndFlagWrittenOnce) {
         EXPECT_EQ(listStatementFor(kind, 99), row.listStatement);
         EXPECT_EQ(kind.first.column, row.first);
         EXPECT_EQ(kind.first.decrypted, row.firstDecrypted);
+        EXPECT_TRUE(kind.hasEditor());
         EXPECT_EQ(kind.second.column, row.second);
         EXPECT_FALSE(kind.second.decrypted);
         // The flag is the editor's one fixed value, and the list selects by it.
@@ -105,10 +106,8 @@ TEST(RecordKinds, EachKindHasItsStatementLinesEditorAndFlagWrittenOnce) {
             EXPECT_FALSE(kind.flag.has_value());
             EXPECT_TRUE(d.fixed.empty());
         }
-        if (kind.hasEditor()) {
-            EXPECT_TRUE(kind.listStatement.contains(QStringLiteral(" from ") + d.table + " "));
-            EXPECT_TRUE(kind.listStatement.endsWith(QStringLiteral(" ORDER BY ") + d.keyColumn));
-        }
+        EXPECT_TRUE(kind.listStatement.contains(QStringLiteral(" from ") + d.table + " "));
+        EXPECT_TRUE(kind.listStatement.endsWith(QStringLiteral(" ORDER BY ") + d.keyColumn));
     }
 
     const RecordKind& templates = templateKind();
@@ -136,8 +135,8 @@ class RecordKindRegistryTest : public VaultFixture {};
 TEST_F(RecordKindRegistryTest, EveryKindWithAFormOrAClassHasItsEditorRegistered) {
     for (const KindRow& row : kKinds) {
         const ScreenRegistry::Entry* entry = registry.find(QString::fromLatin1(row.editor));
-        ASSERT_EQ(entry != nullptr, recordKindFor(row.code).hasEditor()) << row.editor;
-        if (entry) EXPECT_EQ(entry->view, "RecordEditorView.qml");
+        ASSERT_NE(entry, nullptr) << row.editor;
+        EXPECT_EQ(entry->view, "RecordEditorView.qml");
     }
     EXPECT_EQ(registry.find(QStringLiteral("tmpl_data")) != nullptr, templateKind().hasEditor());
 
