@@ -55,6 +55,8 @@ struct RecordKind {
     std::optional<KindFlag> flag;
     // Empty: the editor is a RecordEditor made from description().
     EditorFactory customEditor;
+    // The editor's QML view; empty: the view every record editor shares.
+    QString editorView;
 
     bool isTemplate() const { return code == 0; }
     bool hasRecords() const { return !editorClass.isEmpty(); }
@@ -64,6 +66,9 @@ struct RecordKind {
     // The editor's description, the kind flag among its fixed values.
     EditorDescription description() const;
     std::unique_ptr<RecordEditor> makeEditor(AppContext& context, const DataRecord& data) const;
+    QString view() const {
+        return editorView.isEmpty() ? QStringLiteral("RecordEditorView.qml") : editorView;
+    }
 };
 
 // The editor class T for a kind: T is made with the kind's description, or

@@ -44,7 +44,7 @@ void registerScreens(ScreenRegistry& registry) {
             [&kind](AppContext& context, const DataRecord& data) {
                 return kind.makeEditor(context, data);
             },
-            QStringLiteral("RecordEditorView.qml"));
+            kind.view());
     };
     for (const RecordKind& kind : builtInKinds()) {
         addEditor(kind);

@@ -7,8 +7,9 @@ namespace tavrel::kinds {
 
 RecordKind userTemplates() {
     // The form is read from the template's definition when the editor opens,
-    // so this kind's editor is a class of its own, named in customEditor;
-    // until one is set the kind has no editor to open.
+    // so this kind's editor is a class of its own, named in customEditor
+    // (with its view in editorView when it has one of its own); until one is
+    // set the kind has no editor to open.
     return {
         .code = 0,
         .records = QStringLiteral("records of a user template"),
