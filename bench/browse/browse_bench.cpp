@@ -7,10 +7,10 @@
 // One kind per figure: bank accounts (plain lines), driving licences and
 // passports (a decrypted first line) and a user template (both lines
 // decrypted).
-#include "app/screen_codes.h"
 #include "app/test_platform.h"
 #include "crypto/aes.h"
 #include "screens/bank_home.h"
+#include "screens/record_kind.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>

@@ -28,11 +28,27 @@ Page {
     }
 
     RecordList {
+        id: records
+
         objectName: root.list.name
         anchors.fill: parent
         bottomMargin: 88
         keepClearBottom: 96
         control: root.list
+    }
+
+    // The empty part of the list below its last row: a tap there chooses no
+    // row, which opens the editor for a new record.
+    MouseArea {
+        readonly property real rowsEnd: records.originY + records.contentHeight - records.contentY
+
+        objectName: "belowRows"
+        visible: records.visible
+        x: records.x
+        width: records.width
+        y: records.y + Math.max(0, rowsEnd)
+        height: Math.max(0, records.height - Math.max(0, rowsEnd))
+        onClicked: root.list.activate(-1)
     }
 
     EmptyNote {

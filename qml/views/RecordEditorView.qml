@@ -34,6 +34,17 @@ Page {
             flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height), bottom - flick.height);
     }
 
+    // Reveals `item` if the keyboard focus is still inside it (a later move
+    // of the focus wins over an earlier request).
+    function revealIfFocused(item) {
+        for (let p = root.Window.activeFocusItem; p; p = p.parent) {
+            if (p === item) {
+                reveal(item);
+                return;
+            }
+        }
+    }
+
     objectName: "RecordEditorView"
 
     Shortcut {
@@ -129,6 +140,17 @@ Page {
                                     visible: (group ? group.visible : true) && control.visible
                                     Layout.fillWidth: true
                                     sourceComponent: modelData.kind === "area" ? areaField : modelData.kind === "label" ? labelField : lineField
+
+                                    // The input at fault may hold the focus already and
+                                    // still lie out of sight: bring it back into view.
+                                    Connections {
+                                        function onFocusRequested() {
+                                            if (entry.item)
+                                                Qt.callLater(root.revealIfFocused, entry.item);
+                                        }
+
+                                        target: entry.control
+                                    }
 
                                     Component {
                                         id: lineField

@@ -63,10 +63,10 @@ QString bank_home::line(const Row& row, bool first) const {
     // is a template record.
     const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
     const ListLine& which = first ? kind.first : kind.second;
-    if (!which.column) {
+    if (which.column.isEmpty()) {
         return {};
     }
-    const QString stored = row.value(QLatin1String(which.column)).toString();
+    const QString stored = row.value(which.column).toString();
     return which.decrypted ? AES_Decriptme(stored, strMyKey()) : stored;
 }
 
@@ -90,7 +90,7 @@ void bank_home::loadBankEntry(const Row* row) {
     if (row) {
         next.Lst = *row;
     }
-    push(QString::fromLatin1(kind_.editor), next);
+    push(kind_.editorClass, next);
 }
 
 } // namespace tavrel

@@ -3,7 +3,7 @@
 // each row shows and the editor that a tap or the add button opens.
 #pragma once
 
-#include "app/screen_codes.h"
+#include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
 

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tavrel {
 
 namespace {
@@ -122,6 +124,10 @@ Field Field::label(const QString& control, const QString& column, const QString&
     return makeField(control, FieldKind::Label, column, caption);
 }
 
+Field Field::date(const QString& control, const QString& column, const QString& caption) {
+    return line(control, column, caption).showing(kDatePlaceholder).typing(InputHint::Date);
+}
+
 Field& Field::secret() {
     encrypted = true;
     return *this;
@@ -170,6 +176,21 @@ Check Check::emailInvalid(const QString& control, const QString& message) {
 
 Check Check::dateInvalid(const QString& control, const QString& message) {
     return Check{Condition::DateInvalid, control, {}, message, control};
+}
+
+Check Check::sameText(const QString& control, const QString& other, Empty empty,
+                      const QString& message, const QString& focus) {
+    Check check{Condition::SameText, control, {}, message, focus};
+    check.other = other;
+    check.sameWhenEmpty = empty == Empty::IsSame;
+    return check;
+}
+
+Check Check::dateAfter(const QString& later, const QString& earlier, const QString& message,
+                       const QString& focus) {
+    Check check{Condition::DateAfter, later, {}, message, focus};
+    check.other = earlier;
+    return check;
 }
 
 Check Check::custom(std::function<bool(const RecordEditor&)> holds, const QString& message,
@@ -251,52 +272,64 @@ void RecordEditor::my_dbCheck() {
         .setCaption(update ? QStringLiteral("Update") : QStringLiteral("Save"));
     at(QStringLiteral("btnCancel"))
         .setCaption(update ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
-    for (const Field& field : description_.fields) {
-        const Control& input = at(field.control);
-        if (field.kind != FieldKind::Label && input.isVisible() && input.isEnabled()) {
-            setFocus(field.control);
-            break;
+    for (const Section& section : sections()) {
+        for (const Field* field : section.fields) {
+            const Control& input = at(field->control);
+            if (field->kind != FieldKind::Label && input.isVisible() && input.isEnabled()) {
+                setFocus(field->control);
+                return;
+            }
         }
     }
 }
 
+std::vector<RecordEditor::Section> RecordEditor::sections() const {
+    std::vector<Section> sections;
+    QString title;
+    for (const Field& field : description_.fields) {
+        if (!field.section.isEmpty()) title = field.section;
+        const auto same = std::find_if(sections.begin(), sections.end(),
+                                       [&](const Section& s) { return s.title == title; });
+        if (same == sections.end()) {
+            sections.push_back(Section{title, {&field}});
+        } else {
+            same->fields.push_back(&field);
+        }
+    }
+    return sections;
+}
+
 QVariantList RecordEditor::form() const {
     QVariantList sections;
-    QString title;
-    QVariantList entries;
-    const auto closeSection = [&] {
-        if (!entries.isEmpty()) {
-            sections << QVariantMap{{QStringLiteral("title"), title},
-                                    {QStringLiteral("fields"), entries}};
+    for (const Section& section : this->sections()) {
+        QVariantList entries;
+        for (const Field* field : section.fields) {
+            entries << formEntry(*field);
         }
-        entries.clear();
-    };
-    for (const Field& field : description_.fields) {
-        if (!field.section.isEmpty()) {
-            closeSection();
-            title = field.section;
-        }
-        QVariantList buttons;
-        if (field.mask) {
-            buttons << QVariantMap{
-                {QStringLiteral("name"), field.mask->toggle},
-                {QStringLiteral("icon"), QStringLiteral("visibility")},
-                {QStringLiteral("checkedIcon"), QStringLiteral("visibility_off")}};
-        }
-        for (const SideButton& button : field.buttons) {
-            const QString icon = iconFor(button.action);
-            buttons << QVariantMap{{QStringLiteral("name"), button.control},
-                                   {QStringLiteral("icon"), icon},
-                                   {QStringLiteral("checkedIcon"), icon}};
-        }
-        entries << QVariantMap{{QStringLiteral("name"), field.control},
-                               {QStringLiteral("kind"), kindName(field.kind)},
-                               {QStringLiteral("group"), field.group},
-                               {QStringLiteral("inputHints"), inputMethodHints(field)},
-                               {QStringLiteral("buttons"), buttons}};
+        sections << QVariantMap{{QStringLiteral("title"), section.title},
+                                {QStringLiteral("fields"), entries}};
     }
-    closeSection();
     return sections;
+}
+
+QVariantMap RecordEditor::formEntry(const Field& field) const {
+    QVariantList buttons;
+    if (field.mask) {
+        buttons << QVariantMap{{QStringLiteral("name"), field.mask->toggle},
+                               {QStringLiteral("icon"), QStringLiteral("visibility")},
+                               {QStringLiteral("checkedIcon"), QStringLiteral("visibility_off")}};
+    }
+    for (const SideButton& button : field.buttons) {
+        const QString icon = iconFor(button.action);
+        buttons << QVariantMap{{QStringLiteral("name"), button.control},
+                               {QStringLiteral("icon"), icon},
+                               {QStringLiteral("checkedIcon"), icon}};
+    }
+    return QVariantMap{{QStringLiteral("name"), field.control},
+                       {QStringLiteral("kind"), kindName(field.kind)},
+                       {QStringLiteral("group"), field.group},
+                       {QStringLiteral("inputHints"), inputMethodHints(field)},
+                       {QStringLiteral("buttons"), buttons}};
 }
 
 // ---- save ----
@@ -309,6 +342,12 @@ bool RecordEditor::holds(const Check& check) const {
         return !emailValid(text(check.control));
     case Check::Condition::DateInvalid:
         return !dtValidate(text(check.control));
+    case Check::Condition::SameText: {
+        const QString first = text(check.control);
+        return first == text(check.other) && (check.sameWhenEmpty || !first.isEmpty());
+    }
+    case Check::Condition::DateAfter:
+        return dateAfter(text(check.control), text(check.other));
     case Check::Condition::Custom:
         return check.holds && check.holds(*this);
     }
@@ -340,13 +379,19 @@ QString RecordEditor::saveStatement(bool update) const {
 }
 
 QVariantMap RecordEditor::saveParameters(bool update) const {
+    // Every text is bound as text: an input never touched holds no text at
+    // all, and is stored as the empty text like one typed and erased.
+    const auto typedText = [this](const QString& control) {
+        const QString typed = text(control);
+        return typed.isNull() ? QStringLiteral("") : typed;
+    };
     QVariantMap params;
     if (update) {
-        params.insert(QLatin1Char(':') + description_.keyColumn, text(description_.idLabel));
+        params.insert(QLatin1Char(':') + description_.keyColumn, typedText(description_.idLabel));
     }
     for (const Field& field : description_.fields) {
         if (field.column.isEmpty()) continue;
-        const QString typed = text(field.control);
+        const QString typed = typedText(field.control);
         params.insert(QLatin1Char(':') + field.column,
                       field.encrypted ? AES_Encriptme(typed, strMyKey()) : typed);
     }

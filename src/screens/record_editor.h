@@ -87,12 +87,18 @@ struct Field {
     std::optional<Mask> mask;
     std::vector<SideButton> buttons; // in the order they stand beside the input
     InputHint hint = InputHint::None;
-    QString group;   // optional: a group control that holds the field's row
-    QString section; // a title here starts a new section of the form
+    QString group; // optional: a group control that holds the field's row
+    // A title here puts this field and the ones after it in the section of
+    // that title. A title used before adds them to that earlier section, so
+    // a form can be grouped other than in the order of the statement's
+    // columns.
+    QString section;
 
     static Field line(const QString& control, const QString& column, const QString& caption);
     static Field area(const QString& control, const QString& column, const QString& caption);
     static Field label(const QString& control, const QString& column, const QString& caption);
+    // A one-line input for a date, with the placeholder of the date rule.
+    static Field date(const QString& control, const QString& column, const QString& caption);
     Field& secret(); // stored encrypted
     Field& masked(const QString& toggle, const QString& operation, const QString& toggleCaption);
     Field& with(const QString& button, FieldAction action, const QString& buttonCaption);
@@ -115,18 +121,30 @@ struct Check {
         Empty,        // the input has no characters at all (blanks count as text)
         EmailInvalid, // emailValid rejects the input's text
         DateInvalid,  // dtValidate rejects the input's text
-        Custom,       // `holds` says so (date order, equal texts, ...)
+        SameText,     // the two inputs hold the same text, character for character
+        DateAfter,    // both inputs read as dates and `control` lies after `other`
+        Custom,       // `holds` says so
     };
 
     Condition condition = Condition::Empty;
-    QString control; // the input judged (Empty, EmailInvalid, DateInvalid)
+    QString control; // the input judged; the first of two (SameText, DateAfter)
     std::function<bool(const RecordEditor&)> holds; // Custom only
     QString message;
     QString focus;
+    QString other;              // the second input (SameText, DateAfter)
+    bool sameWhenEmpty = false; // SameText: whether two empty texts count as the same
 
     static Check empty(const QString& control, const QString& message);
     static Check emailInvalid(const QString& control, const QString& message);
     static Check dateInvalid(const QString& control, const QString& message);
+    // Two equal texts hold the check; two empty ones only with Empty::IsSame.
+    enum class Empty { IsSame, IsNotSame };
+    static Check sameText(const QString& control, const QString& other, Empty empty,
+                          const QString& message, const QString& focus);
+    // The day of `later` lies strictly after the day of `earlier`; an empty or
+    // unreadable side never holds the check.
+    static Check dateAfter(const QString& later, const QString& earlier, const QString& message,
+                           const QString& focus);
     static Check custom(std::function<bool(const RecordEditor&)> holds, const QString& message,
                         const QString& focus);
 };
@@ -203,6 +221,14 @@ private:
     void fillFromRow(const Row& row);
     void runAction(const Field& field, const SideButton& button);
     bool holds(const Check& check) const;
+    // The form as shown: each section where its title first appears, with
+    // its fields in the order of the description.
+    struct Section {
+        QString title;
+        std::vector<const Field*> fields;
+    };
+    std::vector<Section> sections() const;
+    QVariantMap formEntry(const Field& field) const;
     QVariantMap saveParameters(bool update) const;
     const Field* fieldWithMask(const QString& operation) const;
 

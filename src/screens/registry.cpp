@@ -8,10 +8,8 @@
 #include "screens/bank_home.h"
 #include "screens/home.h"
 // Record editors
-#include "screens/bank_entry.h"
-#include "screens/cc_entry.h"
+#include "screens/record_kind.h"
 // Custom templates
-#include "screens/tmpl_data.h"
 #include "screens/tmpl_entry.h"
 #include "screens/tmpl_view.h"
 
@@ -41,15 +39,25 @@ void registerScreens(ScreenRegistry& registry) {
     add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
     add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
 
-    // Record editors
-    add<bank_entry>(registry, QStringLiteral("bank_entry"), QStringLiteral("RecordEditorView.qml"));
-    add<cc_entry>(registry, QStringLiteral("cc_entry"), QStringLiteral("RecordEditorView.qml"));
+    // Record editors: one per record kind, under the kind's editor class.
+    const auto addEditor = [&registry](const RecordKind& kind) {
+        if (!kind.hasEditor()) return;
+        registry.add(
+            kind.editorClass,
+            [&kind](AppContext& context, const DataRecord& data) {
+                return kind.makeEditor(context, data);
+            },
+            kind.view());
+    };
+    for (const RecordKind& kind : builtInKinds()) {
+        addEditor(kind);
+    }
+    addEditor(templateKind());
 
     // Custom templates
     add<tmpl_view>(registry, QStringLiteral("tmpl_view"), QStringLiteral("TemplateListView.qml"));
     add<tmpl_entry>(registry, QStringLiteral("tmpl_entry"),
                     QStringLiteral("TemplateDesignerView.qml"));
-    add<tmpl_data>(registry, QStringLiteral("tmpl_data"), QStringLiteral("TemplateRecordView.qml"));
 }
 
 } // namespace tavrel

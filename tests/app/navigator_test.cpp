@@ -1,6 +1,5 @@
 #include "app/guard.h"
 #include "app/navigator.h"
-#include "app/screen_codes.h"
 #include "app/test_platform.h"
 #include "screens/screen.h"
 #include "storage/shipped_database.h"
@@ -167,38 +166,6 @@ TEST_F(NavigatorTest, BackWaitsWhileAMessageBoxIsUp) {
     EXPECT_EQ(nav.screenClass(), "home");
     platform.press(MessageButton::Ok);
     EXPECT_TRUE(nav.back());
-}
-
-TEST(ScreenCodes, DispatchComparesAsANumberAndFallsBackToTemplates) {
-    struct Case {
-        QVariant screen;
-        int code; // 0: a user template
-    };
-    const Case cases[] = {
-        {5, 5},
-        {QStringLiteral("5"), 5},
-        {QStringLiteral(" 11 "), 11},
-        {5.0, 5},
-        {qint64(10), 10},
-        {1, 1},
-        {2, 2},
-        {6, 0},
-        {QVariant(), 0},
-        {QString(), 0},
-        {QStringLiteral("bank"), 0},
-        {QStringLiteral("5.5"), 0},
-        {QVariant::fromValue(nullptr), 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(recordKindFor(c.screen).code, c.code) << c.screen.toString().toStdString();
-    }
-    EXPECT_FALSE(recordKindFor(2).hasRecords());
-    EXPECT_TRUE(listStatementFor(recordKindFor(2), 7).isEmpty());
-    EXPECT_EQ(listStatementFor(recordKindFor(QVariant()), 42),
-              "select * from tmpl_data WHERE TMPLID=42");
-    EXPECT_EQ(listStatementFor(recordKindFor(8), 42),
-              "select 8 as SCREEN, * from dppass_master WHERE PASSPORT=0 ORDER BY DPID");
-    EXPECT_STREQ(recordKindFor(QStringLiteral("9")).editor, "pp_entry");
 }
 
 } // namespace

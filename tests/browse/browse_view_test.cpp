@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -122,6 +123,52 @@ TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
     keyThatMoves(Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(topClass(), "bank_entry");
     EXPECT_FALSE(topData()->Lst.has_value()) << "the add button opens a new record";
+}
+
+TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
+    for (const char* bank : {"North", "South"}) {
+        sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES (:B,'1')"),
+            {{":B", QString::fromLatin1(bank)}});
+    }
+    standIn(QStringLiteral("bank_entry"));
+    const auto clickAt = [this](QQuickItem* at, QPointF point) {
+        // Delivered at once, as keyThatMoves does: the view stays bound.
+        const QPointF scene = at->mapToScene(point);
+        const QPointF global = harness.window().mapToGlobal(scene.toPoint());
+        QMouseEvent press(QEvent::MouseButtonPress, scene, scene, global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, scene, scene, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&harness.window(), &release);
+    };
+    const struct {
+        int row; // -1: below the rows
+    } cases[] = {{1}, {-1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        openList(5, QStringLiteral("Bank Accounts"));
+        ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+        activateWindow();
+        QQuickItem* list = item("lstBankList");
+        QQuickItem* last = delegateAt("lstBankList", 1);
+        ASSERT_NE(last, nullptr);
+        if (c.row >= 0) {
+            QQuickItem* row = delegateAt("lstBankList", c.row);
+            clickAt(row, QPointF(row->width() / 2, row->height() / 2));
+        } else {
+            // Half-way between the last row and the foot of the list.
+            const qreal end = last->mapToItem(list, QPointF(0, last->height())).y();
+            ASSERT_LT(end + 40, list->height()) << "room below the rows";
+            clickAt(list, QPointF(list->width() / 3, (end + list->height()) / 2));
+        }
+        ASSERT_EQ(topClass(), "bank_entry");
+        ASSERT_NE(topData(), nullptr);
+        EXPECT_EQ(topData()->Lst.has_value(), c.row >= 0);
+        if (c.row >= 0) EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+        back();
+        settle();
+    }
 }
 
 TEST_F(BrowseViewTest, BankHomeViewShowsTheLabelInPlaceOfAnEmptyList) {

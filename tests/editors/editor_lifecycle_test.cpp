@@ -1,13 +1,15 @@
-// The record editor lifecycle, run through the bank account and the credit
-// card editor alike: opening, the checks, the three statements, the keys,
-// the encrypted columns, cancel and delete, failing statements, and the
+// The record editor lifecycle, run through every record kind alike:
+// opening, the checks, the three statements, the keys, the encrypted
+// columns, the kind flags, cancel and delete, failing statements, and the
 // buttons beside the inputs.
+#include "screens/bank_home.h"
 #include "screens/record_editor.h"
 #include "support/vault_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace tavrel::testing {
@@ -53,109 +55,381 @@ struct EditorCase {
     const char* insertStatement;
     const char* deleteStatement;
     std::vector<Toggle> toggles;
-    const char* password; // the input the copy button copies
-    const char* phone;
-    const char* web;
-    const char* email;
+    // The inputs the buttons beside them act on; nullptr: no such button.
+    const char* password = nullptr; // copy
+    const char* phone = nullptr;    // dial
+    const char* web = nullptr;      // open the address
+    const char* email = nullptr;    // write an e-mail
+    // The kind flag of a shared table, and the code of the twin kind.
+    const char* flagColumn = nullptr;
+    int flagValue = 0;
+    int twinCode = 0;
+    const char* unwritten = nullptr; // a column of the table the editor never writes
 };
 
 const EditorCase kBank{
-    "bank_entry",
-    5,
-    "Bank Accounts",
-    1,
-    "bank_master",
-    "BID",
-    "lblBID",
-    {
-        {"txtBank", "BANK", false, u"  First Bank "},
-        {"txtAcNo", "ACNO", false, u"007 123"},
-        {"txtBranch", "BRANCH", false, u" Main street"},
-        {"txtAddress", "ADDRESS", false, u"1 Main St\nSpringfield \n"},
-        {"txtUrl", "URL", false, u"firstbank.example/login "},
-        {"txtPhone", "PHONE", false, u"+44 20 7946 0000"},
-        {"txtEmail", "EMAIL", false, u"help@firstbank.example"},
-        {"txtLogin", "LOGIN", true, u" jdoe "},
-        {"txtPWD", "PWD", true, u"hunter2 ä"},
-        {"txtSwift", "SWIFT", false, u"FBNKGB2L "},
-        {"txtNeft", "NEFT", false, u"FBNK0000123"},
-        {"txtOwner", "OWNER", false, u"J. Doe"},
-    },
-    {{"txtBank", u"B"}, {"txtAcNo", u"1"}},
-    {
-        {{}, "Enter Bank Name !", "txtBank"},
-        {{{"txtBank", u" "}, {"txtEmail", u"not an address"}},
-         "Bank Account Number Required !",
-         "txtAcNo"},
-        {{{"txtAcNo", u" "}}, "Enter Valid Email Id !", "txtEmail"},
-        {{{"txtEmail", u"a@b"}}, nullptr, nullptr},
-    },
-    "INSERT OR REPLACE INTO bank_master "
-    "('BID','BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT','"
-    "OWNER') "
-    "VALUES(:BID,:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
-    "INSERT OR REPLACE INTO bank_master "
-    "('BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT','OWNER') "
-    "VALUES(:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
-    "DELETE FROM bank_master WHERE BID=:BID",
-    {{"chkShowPWD", "txtPWD"}},
-    "txtPWD",
-    "txtPhone",
-    "txtUrl",
-    "txtEmail",
+    .screenClass = "bank_entry",
+    .code = 5,
+    .title = "Bank Accounts",
+    .tmplId = 1,
+    .table = "bank_master",
+    .key = "BID",
+    .idLabel = "lblBID",
+    .columns =
+        {
+            {"txtBank", "BANK", false, u"  First Bank "},
+            {"txtAcNo", "ACNO", false, u"007 123"},
+            {"txtBranch", "BRANCH", false, u" Main street"},
+            {"txtAddress", "ADDRESS", false, u"1 Main St\nSpringfield \n"},
+            {"txtUrl", "URL", false, u"firstbank.example/login "},
+            {"txtPhone", "PHONE", false, u"+44 20 7946 0000"},
+            {"txtEmail", "EMAIL", false, u"help@firstbank.example"},
+            {"txtLogin", "LOGIN", true, u" jdoe "},
+            {"txtPWD", "PWD", true, u"hunter2 ä"},
+            {"txtSwift", "SWIFT", false, u"FBNKGB2L "},
+            {"txtNeft", "NEFT", false, u"FBNK0000123"},
+            {"txtOwner", "OWNER", false, u"J. Doe"},
+        },
+    .required = {{"txtBank", u"B"}, {"txtAcNo", u"1"}},
+    .checks =
+        {
+            {{}, "Enter Bank Name !", "txtBank"},
+            {{{"txtBank", u" "}, {"txtEmail", u"not an address"}},
+             "Bank Account Number Required !",
+             "txtAcNo"},
+            {{{"txtAcNo", u" "}}, "Enter Valid Email Id !", "txtEmail"},
+            {{{"txtEmail", u"a@b"}}, nullptr, nullptr},
+        },
+    .updateStatement = "INSERT OR REPLACE INTO bank_master "
+                       "('BID','BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD'"
+                       ",'SWIFT','NEFT',"
+                       "'OWNER') "
+                       "VALUES(:BID,:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:"
+                       "SWIFT,:NEFT,:OWNER)",
+    .insertStatement =
+        "INSERT OR REPLACE INTO bank_master "
+        "('BANK','ACNO','BRANCH','ADDRESS','URL','PHONE','EMAIL','LOGIN','PWD','SWIFT','NEFT',"
+        "'OWNER') "
+        "VALUES(:BANK,:ACNO,:BRANCH,:ADDRESS,:URL,:PHONE,:EMAIL,:LOGIN,:PWD,:SWIFT,:NEFT,:OWNER)",
+    .deleteStatement = "DELETE FROM bank_master WHERE BID=:BID",
+    .toggles = {{"chkShowPWD", "txtPWD"}},
+    .password = "txtPWD",
+    .phone = "txtPhone",
+    .web = "txtUrl",
+    .email = "txtEmail",
 };
 
 const EditorCase kCard{
-    "cc_entry",
-    1,
-    "Credit Cards",
-    2,
-    "cc_master",
-    "CCID",
-    "lblCCID",
-    {
-        {"txtCname", "CNAME", false, u" Travel card"},
-        {"txtOwner", "OWNER", false, u"J. Doe "},
-        {"txtCategory", "CATEGORY", false, u"Gold"},
-        {"txtKind", "KIND", false, u"Visa"},
-        {"txtNumber", "CNUMBER", true, u"4111 1111 1111 1111"},
-        {"txtExpiration", "CEXPIR", true, u"12/27"},
-        {"txtCCV", "CCV", true, u"123"},
-        {"txtPin", "PIN", true, u"0042"},
-        {"txtLogin", "LOGIN", true, u"jdoe@cards "},
-        {"txtPwd", "PWD", true, u" s3cret pass"},
-        {"txtSupport", "SUPPORT", false, u"0800 000 000"},
-        {"txtContact", "CONTACT", false, u"care@cards.example"},
-        {"txtCUstom", "CUSTOM", false, u"  limit 5000  "},
-        {"txtServer", "SERVER", false, u"cards.example"},
-    },
-    {{"txtCname", u"C"}, {"txtNumber", u"4"}},
-    {
-        {{}, "Enter Name!", "txtCname"},
-        {{{"txtCname", u" "}}, "Enter Credit Card No.!", "txtNumber"},
-        // The contact address is not judged while the date is at fault.
-        {{{"txtNumber", u" "}, {"txtExpiration", u"31/02/2026"}, {"txtContact", u"care"}},
-         "Enter Valid Expiration Date !",
-         "txtExpiration"},
-        {{{"txtExpiration", u"12/2027"}}, "Enter Valid Email Id !", "txtContact"},
-        {{{"txtContact", u""}}, nullptr, nullptr},
-    },
-    "INSERT OR REPLACE INTO cc_master "
-    "('CCID','CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','"
-    "SUPPORT','CONTACT','CUSTOM','SERVER') "
-    "VALUES(:CCID,:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,:"
-    "CONTACT,:CUSTOM,:SERVER)",
-    "INSERT OR REPLACE INTO cc_master "
-    "('CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','SUPPORT','"
-    "CONTACT','CUSTOM','SERVER') "
-    "VALUES(:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,:CONTACT,"
-    ":CUSTOM,:SERVER)",
-    "DELETE FROM cc_master WHERE CCID=:CCID",
-    {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
-    "txtPwd",
-    "txtSupport",
-    "txtServer",
-    "txtContact",
+    .screenClass = "cc_entry",
+    .code = 1,
+    .title = "Credit Cards",
+    .tmplId = 2,
+    .table = "cc_master",
+    .key = "CCID",
+    .idLabel = "lblCCID",
+    .columns =
+        {
+            {"txtCname", "CNAME", false, u" Travel card"},
+            {"txtOwner", "OWNER", false, u"J. Doe "},
+            {"txtCategory", "CATEGORY", false, u"Gold"},
+            {"txtKind", "KIND", false, u"Visa"},
+            {"txtNumber", "CNUMBER", true, u"4111 1111 1111 1111"},
+            {"txtExpiration", "CEXPIR", true, u"12/27"},
+            {"txtCCV", "CCV", true, u"123"},
+            {"txtPin", "PIN", true, u"0042"},
+            {"txtLogin", "LOGIN", true, u"jdoe@cards "},
+            {"txtPwd", "PWD", true, u" s3cret pass"},
+            {"txtSupport", "SUPPORT", false, u"0800 000 000"},
+            {"txtContact", "CONTACT", false, u"care@cards.example"},
+            {"txtCUstom", "CUSTOM", false, u"  limit 5000  "},
+            {"txtServer", "SERVER", false, u"cards.example"},
+        },
+    .required = {{"txtCname", u"C"}, {"txtNumber", u"4"}},
+    .checks =
+        {
+            {{}, "Enter Name!", "txtCname"},
+            {{{"txtCname", u" "}}, "Enter Credit Card No.!", "txtNumber"},
+            // The contact address is not judged while the date is at fault.
+            {{{"txtNumber", u" "}, {"txtExpiration", u"31/02/2026"}, {"txtContact", u"care"}},
+             "Enter Valid Expiration Date !",
+             "txtExpiration"},
+            {{{"txtExpiration", u"12/2027"}}, "Enter Valid Email Id !", "txtContact"},
+            {{{"txtContact", u""}}, nullptr, nullptr},
+        },
+    .updateStatement =
+        "INSERT OR REPLACE INTO cc_master "
+        "('CCID','CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD',"
+        "'SUPPORT','CONTACT','CUSTOM','SERVER') "
+        "VALUES(:CCID,:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:"
+        "SUPPORT,"
+        ":CONTACT,:CUSTOM,:SERVER)",
+    .insertStatement =
+        "INSERT OR REPLACE INTO cc_master "
+        "('CNAME','OWNER','CATEGORY','KIND','CNUMBER','CEXPIR','CCV','PIN','LOGIN','PWD','SUPPORT',"
+        "'CONTACT','CUSTOM','SERVER') "
+        "VALUES(:CNAME,:OWNER,:CATEGORY,:KIND,:CNUMBER,:CEXPIR,:CCV,:PIN,:LOGIN,:PWD,:SUPPORT,"
+        ":CONTACT,:CUSTOM,:SERVER)",
+    .deleteStatement = "DELETE FROM cc_master WHERE CCID=:CCID",
+    .toggles = {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
+    .password = "txtPwd",
+    .phone = "txtSupport",
+    .web = "txtServer",
+    .email = "txtContact",
+};
+
+const EditorCase kInsurance{
+    .screenClass = "ins_entry",
+    .code = 10,
+    .title = "Insurance Policies",
+    .tmplId = 9,
+    .table = "ins_master",
+    .key = "INSID",
+    .idLabel = "lblINSID",
+    .columns =
+        {
+            {"txtOwner", "OWNER", false, u" J. Doe"},
+            {"txtCompany", "COMPANY", false, u"Acme Mutual "},
+            {"txtPolicy", "POLICY", false, u"Home & contents"},
+            {"txtPDate", "POLICYDT", false, u"01/02/2020"},
+            {"txtExpDate", "EXPDT", false, u"2021-2-1"},
+            {"txtPolicyNum", "PNUM", true, u" HC-0042/7 "},
+            {"txtNotes", "NOTES", false, u"Call before\nrenewal  "},
+            {"txtRDate", "RDATE", false, u"15.01.2021"},
+            {"txtPPrice", "PPRICE", false, u"€ 320,50"},
+        },
+    .required = {{"txtOwner", u"O"}, {"txtCompany", u"C"}, {"txtPolicyNum", u"P"}},
+    .checks =
+        {
+            {{}, "Enter Owner !", "txtOwner"},
+            {{{"txtOwner", u" "}}, "Enter Company !", "txtCompany"},
+            {{{"txtCompany", u" "}}, "Enter Policy No.!", "txtPolicyNum"},
+            // The policy date is reported first, although all three are wrong.
+            {{{"txtPolicyNum", u" "},
+              {"txtPDate", u"31/02/2026"},
+              {"txtExpDate", u"soon"},
+              {"txtRDate", u"2026-13-01"}},
+             "Enter Valid Policy Date !",
+             "txtPDate"},
+            {{{"txtPDate", u""}}, "Enter Valid Expiry Date !", "txtExpDate"},
+            {{{"txtExpDate", u""}}, "Enter Valid Renewal Date !", "txtRDate"},
+            {{{"txtRDate", u""}}, nullptr, nullptr}, // three empty dates pass every rule
+        },
+    .updateStatement = "INSERT OR REPLACE INTO ins_master "
+                       "('INSID','OWNER','COMPANY','POLICY','POLICYDT','EXPDT','PNUM','NOTES','"
+                       "RDATE','PPRICE') "
+                       "VALUES(:INSID,:OWNER,:COMPANY,:POLICY,:POLICYDT,:EXPDT,:PNUM,:NOTES,:"
+                       "RDATE,:PPRICE)",
+    .insertStatement = "INSERT OR REPLACE INTO ins_master "
+                       "('OWNER','COMPANY','POLICY','POLICYDT','EXPDT','PNUM','NOTES','RDATE','"
+                       "PPRICE') "
+                       "VALUES(:OWNER,:COMPANY,:POLICY,:POLICYDT,:EXPDT,:PNUM,:NOTES,:RDATE,:"
+                       "PPRICE)",
+    .deleteStatement = "DELETE FROM ins_master WHERE INSID=:INSID",
+};
+
+const EditorCase kNote{
+    .screenClass = "notes_entry",
+    .code = 7,
+    .title = "Notes",
+    .tmplId = 5,
+    .table = "notes_master",
+    .key = "NID",
+    .idLabel = "lblNID",
+    .columns =
+        {
+            {"txtTitle", "TITLE", false, u" Groceries "},
+            {"txtNotes", "NOTES", true, u"milk\n  eggs\t\nbread ünd mehr"},
+        },
+    .required = {{"txtTitle", u"T"}, {"txtNotes", u"N"}},
+    .checks =
+        {
+            {{}, "Enter Title!", "txtTitle"},
+            {{{"txtTitle", u" "}}, "Enter Notes!", "txtNotes"},
+            {{{"txtNotes", u" "}}, nullptr, nullptr},
+        },
+    .updateStatement = "INSERT OR REPLACE INTO notes_master ('NID','TITLE','NOTES','SAFE') "
+                       "VALUES(:NID,:TITLE,:NOTES,:SAFE)",
+    .insertStatement = "INSERT OR REPLACE INTO notes_master ('TITLE','NOTES','SAFE') "
+                       "VALUES(:TITLE,:NOTES,:SAFE)",
+    .deleteStatement = "DELETE FROM notes_master WHERE NID=:NID",
+    .flagColumn = "SAFE",
+    .flagValue = 0,
+    .twinCode = 11,
+    .unwritten = "SAFECODE",
+};
+
+const EditorCase kSafe{
+    .screenClass = "safe_entry",
+    .code = 11,
+    .title = "Safes",
+    .tmplId = 6,
+    .table = "notes_master",
+    .key = "NID",
+    .idLabel = "lblNID",
+    .columns =
+        {
+            {"txtTitle", "TITLE", false, u"Hall safe "},
+            {"txtSafeCode", "SAFECODE", true, u" 12-34-56"},
+            {"txtNotes", "NOTES", true, u"Behind the\npainting "},
+        },
+    // Without notes: the text is optional in a safe.
+    .required = {{"txtTitle", u"T"}, {"txtSafeCode", u"1"}},
+    .checks =
+        {
+            {{{"txtSafeCode", u"1"}}, "Enter Title!", "txtTitle"},
+            {{{"txtSafeCode", u""}, {"txtTitle", u" "}}, "Enter Safe Code!", "txtSafeCode"},
+            {{{"txtSafeCode", u"0"}}, nullptr, nullptr},
+        },
+    .updateStatement = "INSERT OR REPLACE INTO notes_master ('NID','TITLE','SAFECODE','NOTES','"
+                       "SAFE') VALUES(:NID,:TITLE,:SAFECODE,:NOTES,:SAFE)",
+    .insertStatement = "INSERT OR REPLACE INTO notes_master ('TITLE','SAFECODE','NOTES','SAFE') "
+                       "VALUES(:TITLE,:SAFECODE,:NOTES,:SAFE)",
+    .deleteStatement = "DELETE FROM notes_master WHERE NID=:NID",
+    .toggles = {{"chkShowCode", "txtSafeCode"}},
+    .flagColumn = "SAFE",
+    .flagValue = 1,
+    .twinCode = 7,
+};
+
+// The checks of a licence and a passport, but for the message on an empty
+// number. The dates lie in the past: no rule looks at today.
+std::vector<CheckStep> documentChecks(const char* noNumber) {
+    return {
+        {{}, noNumber, "txtDlNo"},
+        {{{"txtDlNo", u" "}, {"txtIssueDt", u"2001-13-01"}, {"txtExpireDt", u"later"}},
+         "Enter Valid Issue Date !",
+         "txtIssueDt"},
+        {{{"txtIssueDt", u""}}, "Enter Valid Expiry Date !", "txtExpireDt"},
+        // Two empty dates are the same text.
+        {{{"txtExpireDt", u""}}, "Issue Date and Expiry Date cant be same !", "txtIssueDt"},
+        {{{"txtIssueDt", u"3/1/2001"}, {"txtExpireDt", u"3/1/2001"}},
+         "Issue Date and Expiry Date cant be same !",
+         "txtIssueDt"},
+        {{{"txtExpireDt", u"02/01/2001"}},
+         "Issue Date cant be  greater than Expiry Date !",
+         "txtIssueDt"},
+        // One day written two ways.
+        {{{"txtExpireDt", u"2001-01-03"}}, nullptr, nullptr},
+    };
+}
+
+const char* const kDocumentUpdate =
+    "INSERT OR REPLACE INTO dppass_master ('DPID','DLNO','OWNER','ISSUEDT','EXPDT','NOTES','"
+    "PASSPORT') VALUES(:DPID,:DLNO,:OWNER,:ISSUEDT,:EXPDT,:NOTES,:PASSPORT)";
+const char* const kDocumentInsert =
+    "INSERT OR REPLACE INTO dppass_master ('DLNO','OWNER','ISSUEDT','EXPDT','NOTES','PASSPORT') "
+    "VALUES(:DLNO,:OWNER,:ISSUEDT,:EXPDT,:NOTES,:PASSPORT)";
+const char* const kDocumentDelete = "DELETE FROM dppass_master WHERE DPID=:DPID";
+
+const std::vector<Column> kDocumentColumns = {
+    {"txtDlNo", "DLNO", true, u" D-123 456 "},     {"txtOwner", "OWNER", false, u"Ada L. "},
+    {"txtIssueDt", "ISSUEDT", false, u"1/2/2019"}, {"txtExpireDt", "EXPDT", false, u"2029-02-01"},
+    {"txtNotes", "NOTES", false, u"Class B\n "},
+};
+
+const EditorCase kLicence{
+    .screenClass = "dl_entry",
+    .code = 8,
+    .title = "Driving Licences",
+    .tmplId = 7,
+    .table = "dppass_master",
+    .key = "DPID",
+    .idLabel = "lblDPID",
+    .columns = kDocumentColumns,
+    .required = {{"txtDlNo", u"D"}, {"txtIssueDt", u"1/1/2020"}},
+    .checks = documentChecks("Enter Driving License No.!"),
+    .updateStatement = kDocumentUpdate,
+    .insertStatement = kDocumentInsert,
+    .deleteStatement = kDocumentDelete,
+    .flagColumn = "PASSPORT",
+    .flagValue = 0,
+    .twinCode = 9,
+};
+
+const EditorCase kPassport{
+    .screenClass = "pp_entry",
+    .code = 9,
+    .title = "Passports",
+    .tmplId = 8,
+    .table = "dppass_master",
+    .key = "DPID",
+    .idLabel = "lblDPID",
+    .columns = kDocumentColumns,
+    .required = {{"txtDlNo", u"P"}, {"txtExpireDt", u"1/1/2030"}},
+    .checks = documentChecks("Enter Passport No.!"),
+    .updateStatement = kDocumentUpdate,
+    .insertStatement = kDocumentInsert,
+    .deleteStatement = kDocumentDelete,
+    .flagColumn = "PASSPORT",
+    .flagValue = 1,
+    .twinCode = 8,
+};
+
+const char* const kLoginUpdate =
+    "INSERT OR REPLACE INTO web_master ('WEBID','RNAME','SERVER','LOGIN','PWD','NOTES','COMP') "
+    "VALUES(:WEBID,:RNAME,:SERVER,:LOGIN,:PWD,:NOTES,:COMP)";
+const char* const kLoginInsert =
+    "INSERT OR REPLACE INTO web_master ('RNAME','SERVER','LOGIN','PWD','NOTES','COMP') "
+    "VALUES(:RNAME,:SERVER,:LOGIN,:PWD,:NOTES,:COMP)";
+const char* const kLoginDelete = "DELETE FROM web_master WHERE WEBID=:WEBID";
+
+const std::vector<Column> kLoginColumns = {
+    {"txtCname", "RNAME", false, u" Mail "},
+    {"txtServer", "SERVER", false, u"mail.example/login "},
+    {"txtLogin", "LOGIN", true, u" ada@mail "},
+    {"txtPWD", "PWD", true, u"c0rrect h0rse ß"},
+    {"txtNotes", "NOTES", false, u"2FA on\nthe phone "},
+};
+
+const EditorCase kWebsite{
+    .screenClass = "web_entry",
+    .code = 3,
+    .title = "Websites",
+    .tmplId = 3,
+    .table = "web_master",
+    .key = "WEBID",
+    .idLabel = "lblWEBID",
+    .columns = kLoginColumns,
+    .required = {{"txtServer", u"s"}},
+    .checks =
+        {
+            {{{"txtCname", u"Name"}}, "Enter URL!", "txtServer"},
+            {{{"txtServer", u" "}}, nullptr, nullptr}, // blanks count as an address
+        },
+    .updateStatement = kLoginUpdate,
+    .insertStatement = kLoginInsert,
+    .deleteStatement = kLoginDelete,
+    .toggles = {{"chkShowPWD", "txtPWD"}},
+    .password = "txtPWD",
+    .web = "txtServer",
+    .flagColumn = "COMP",
+    .flagValue = 0,
+    .twinCode = 4,
+};
+
+const EditorCase kComputer{
+    .screenClass = "comp_entry",
+    .code = 4,
+    .title = "Computers",
+    .tmplId = 4,
+    .table = "web_master",
+    .key = "WEBID",
+    .idLabel = "lblWEBID",
+    .columns = kLoginColumns,
+    .required = {{"txtServer", u"10.0.0.7"}},
+    .checks =
+        {
+            {{{"txtCname", u"Desk"}}, "Enter Computer Name or IP!", "txtServer"},
+            {{{"txtServer", u" "}}, nullptr, nullptr},
+        },
+    .updateStatement = kLoginUpdate,
+    .insertStatement = kLoginInsert,
+    .deleteStatement = kLoginDelete,
+    .toggles = {{"chkShowPWD", "txtPWD"}},
+    .password = "txtPWD",
+    .flagColumn = "COMP",
+    .flagValue = 1,
+    .twinCode = 3,
 };
 
 QString str(const char* text) {
@@ -242,6 +516,13 @@ protected:
     }
 
     QString input(const char* name) { return control(str(name)).text(); }
+
+    const Column& firstPlainColumn() const {
+        for (const Column& col : c().columns) {
+            if (!col.encrypted) return col;
+        }
+        throw std::logic_error("a kind without a plain column");
+    }
 
     // The record list of the editor's category, pushed with its ViewData
     // and no row.
@@ -375,13 +656,34 @@ TEST_P(EditorTest, EmptySecretsAreStoredAsTheEncryptedEmptyTextAndShowEmpty) {
     }
 }
 
+TEST_P(EditorTest, EveryTextIsStoredAsTextTheEmptyOneIncluded) {
+    const auto expectText = [&](qint64 key, const char* when) {
+        for (const Column& col : c().columns) {
+            const Row row = sql(QStringLiteral("SELECT typeof(%1) AS T FROM %2 WHERE %3=:K")
+                                    .arg(str(col.column), str(c().table), str(c().key)),
+                                {{QStringLiteral(":K"), key}})
+                                .value(0);
+            EXPECT_EQ(row.value("T").toString(), "text") << col.column << ", " << when;
+        }
+    };
+    // Only what a save needs is typed; every other input is never touched.
+    openNew();
+    typeAll(c().required);
+    const qint64 key = saveAndReturn();
+    expectText(key, "saved new");
+    // Opened and updated unchanged, the empty texts stay texts.
+    openExisting(key);
+    saveAndReturn();
+    expectText(key, "updated unchanged");
+}
+
 TEST_P(EditorTest, UpdateKeepsTheKeyNewGetsANewOneAndADeletedRowComesBack) {
     const qint64 first = addFullRecord();
     const qint64 second = addFullRecord();
     EXPECT_NE(first, second);
     ASSERT_EQ(count(str(c().table)), 2);
 
-    const Column& name = c().columns[0];
+    const Column& name = firstPlainColumn();
     openExisting(first);
     type(str(name.control), QStringLiteral("Renamed"));
     tap(QStringLiteral("btnSave"));
@@ -407,6 +709,42 @@ TEST_P(EditorTest, UpdateKeepsTheKeyNewGetsANewOneAndADeletedRowComesBack) {
             EXPECT_EQ(decrypt(back.value(str(col.column)).toString()), str(col.typed));
         }
     }
+}
+
+TEST_P(EditorTest, TheKindFlagIsANumberAndTheRecordIsListedUnderItsOwnKindOnly) {
+    if (!c().flagColumn) GTEST_SKIP() << "a table of its own";
+    const qint64 key = addFullRecord();
+    const auto expectFlag = [&](const char* when) {
+        const Row row =
+            sql(QStringLiteral(
+                    "SELECT typeof(%1) AS T, %1 AS V, typeof(%2) AS U FROM %3 WHERE %4=:K")
+                    .arg(str(c().flagColumn),
+                         c().unwritten ? str(c().unwritten) : str(c().flagColumn), str(c().table),
+                         str(c().key)),
+                {{QStringLiteral(":K"), key}})
+                .value(0);
+        EXPECT_EQ(row.value("T").toString(), "integer") << when;
+        EXPECT_EQ(row.value("V").toInt(), c().flagValue) << when;
+        if (c().unwritten) EXPECT_EQ(row.value("U").toString(), "null") << c().unwritten << when;
+    };
+    expectFlag("saved new");
+    openExisting(key);
+    saveAndReturn();
+    expectFlag("updated");
+
+    const auto listedKeys = [&](int code) {
+        ViewData v;
+        v.Screen = code;
+        v.Title = QStringLiteral("List");
+        EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
+        QList<qint64> keys;
+        for (const Row& row : top<bank_home>().records().rows()) {
+            keys << row.value(str(c().key)).toLongLong();
+        }
+        return keys;
+    };
+    EXPECT_EQ(listedKeys(c().code), QList<qint64>{key});
+    EXPECT_EQ(listedKeys(c().twinCode), QList<qint64>{}) << "never under the twin kind";
 }
 
 TEST_P(EditorTest, CancelOnANewRecordReturnsAtOnceAndWritesNothing) {
@@ -485,6 +823,7 @@ TEST_P(EditorTest, AFailingStatementLeavesTheEditorAsItWasAndReportsNoValue) {
 }
 
 TEST_P(EditorTest, CopyTakesThePasswordWhileMaskedAndTheNoticeDoesNotShowIt) {
+    if (!c().password) GTEST_SKIP() << "no copy button";
     openNew();
     const QString password = QStringLiteral("pa55 wörd");
     type(str(c().password), password);
@@ -498,27 +837,46 @@ TEST_P(EditorTest, CopyTakesThePasswordWhileMaskedAndTheNoticeDoesNotShowIt) {
 }
 
 TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
+    struct Button {
+        const char* button;
+        const char* input;
+        const char* typed;
+        const char* opened;
+    };
+    const Button all[] = {
+        {"btnDial", c().phone, " ", "tel: "},
+        {"btnWeb", c().web, "http://bank.example/a b", "http://http://bank.example/a b"},
+        {"btnEmail", c().email, "help@bank.example", "mailto:help@bank.example"},
+    };
     openNew();
-    tap(QStringLiteral("btnDial"));
-    tap(QStringLiteral("btnWeb"));
-    tap(QStringLiteral("btnEmail"));
+    std::vector<Button> buttons;
+    for (const Button& b : all) {
+        EXPECT_EQ(screen().control(str(b.button)) != nullptr, b.input != nullptr) << b.button;
+        if (b.input) buttons.push_back(b);
+    }
+    EXPECT_EQ(screen().control(QStringLiteral("btnCopy")) != nullptr, c().password != nullptr);
+    if (buttons.empty()) GTEST_SKIP() << "no button opens an address";
+
+    for (const Button& b : buttons) {
+        tap(str(b.button));
+    }
     EXPECT_TRUE(platform.openedUrls.isEmpty());
     EXPECT_TRUE(platform.messages.empty()) << "the empty address is not at fault";
 
-    type(str(c().phone), QStringLiteral(" "));
-    type(str(c().web), QStringLiteral("http://bank.example/a b"));
-    type(str(c().email), QStringLiteral("help@bank.example"));
-    tap(QStringLiteral("btnDial"));
-    tap(QStringLiteral("btnWeb"));
-    tap(QStringLiteral("btnEmail"));
-    EXPECT_EQ(platform.openedUrls,
-              (QStringList{"tel: ", "http://http://bank.example/a b", "mailto:help@bank.example"}));
+    QStringList opened;
+    for (const Button& b : buttons) {
+        type(str(b.input), str(b.typed));
+        tap(str(b.button));
+        opened << str(b.opened);
+    }
+    EXPECT_EQ(platform.openedUrls, opened);
+    if (!c().email) return;
 
     // An address that the rule rejects opens nothing and takes the focus.
     type(str(c().email), QStringLiteral("help@bank.example?subject=x y"));
     screen().setFocus(str(c().columns[0].control));
     tap(QStringLiteral("btnEmail"));
-    EXPECT_EQ(platform.openedUrls.size(), 3);
+    EXPECT_EQ(platform.openedUrls, opened);
     EXPECT_EQ(openMessageText(), "Enter Valid Email Id !");
     EXPECT_EQ(platform.openMessage()->title, "Alert");
     EXPECT_EQ(platform.openMessage()->icon, MessageIcon::Alert);
@@ -528,7 +886,9 @@ TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
 }
 
 TEST_P(EditorTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingStored) {
+    if (c().toggles.empty()) GTEST_SKIP() << "no masked input";
     openNew();
+    typeAll(c().required);
     for (const Toggle& t : c().toggles) {
         type(str(t.input), QStringLiteral("1234"));
     }
@@ -542,7 +902,6 @@ TEST_P(EditorTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingStored) {
         EXPECT_TRUE(control(str(shown.input)).isMasked());
     }
     toggle(str(c().toggles.back().box), true);
-    typeAll(c().required);
     const qint64 key = saveAndReturn();
     for (const Column& col : c().columns) {
         for (const Toggle& t : c().toggles) {
@@ -573,7 +932,9 @@ TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
     EXPECT_EQ(count(str(c().table)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, EditorTest, ::testing::Values(&kBank, &kCard),
+INSTANTIATE_TEST_SUITE_P(Editors, EditorTest,
+                         ::testing::Values(&kBank, &kCard, &kInsurance, &kNote, &kSafe, &kLicence,
+                                           &kPassport, &kWebsite, &kComputer),
                          [](const ::testing::TestParamInfo<const EditorCase*>& param) {
                              return std::string(param.param->screenClass);
                          });

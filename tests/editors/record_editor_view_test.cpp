@@ -2,7 +2,7 @@
 // binds every named control, and works from the keyboard (first input
 // focused, Tab in the order of the form, Ctrl+S, the input at fault
 // scrolled into view).
-#include "screens/record_editor.h"
+#include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
 
@@ -23,56 +23,171 @@ struct ViewCase {
     // The keyboard's way through the form, from the first input.
     QStringList tabOrder;
     std::vector<std::pair<const char*, const char*>> masks; // toggle, input
-    const char* lastCheckInput;                             // typed wrong so the last check fails
+    const char* lastCheckInput;                             // typed wrong so that a check fails
     const char* lastCheckText;
     std::vector<std::pair<const char*, const char*>> required;
-    const char* firstMessage; // all inputs empty
-    const char* phone;
-    const char* web;
-    const char* email;
+    const char* firstMessage;         // all inputs empty
+    const char* firstFocus = nullptr; // its input, when not the first one
+    // The inputs the buttons beside them act on; nullptr: no such button.
+    const char* phone = nullptr;
+    const char* web = nullptr;
+    const char* email = nullptr;
+    const char* password = nullptr;
 };
 
 const ViewCase kBankView{
-    "bank_entry",
-    5,
-    "Bank Accounts",
-    {"btnHome",   "btnBack",    "btnLogOut", "lblBID",  "txtBank",    "txtAcNo",
-     "txtBranch", "txtAddress", "txtUrl",    "btnWeb",  "txtPhone",   "btnDial",
-     "txtEmail",  "btnEmail",   "txtLogin",  "txtPWD",  "chkShowPWD", "btnCopy",
-     "txtSwift",  "txtNeft",    "txtOwner",  "btnSave", "btnCancel"},
-    {"txtBank", "txtAcNo", "txtBranch", "txtAddress", "txtUrl", "btnWeb", "txtPhone", "btnDial",
-     "txtEmail", "btnEmail", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtSwift", "txtNeft",
-     "txtOwner", "btnCancel", "btnSave"},
-    {{"chkShowPWD", "txtPWD"}},
-    "txtEmail",
-    "not valid",
-    {{"txtBank", "B"}, {"txtAcNo", "1"}},
-    "Enter Bank Name !",
-    "txtPhone",
-    "txtUrl",
-    "txtEmail",
+    .screenClass = "bank_entry",
+    .code = 5,
+    .title = "Bank Accounts",
+    .controls = {"btnHome",   "btnBack",    "btnLogOut", "lblBID",  "txtBank",    "txtAcNo",
+                 "txtBranch", "txtAddress", "txtUrl",    "btnWeb",  "txtPhone",   "btnDial",
+                 "txtEmail",  "btnEmail",   "txtLogin",  "txtPWD",  "chkShowPWD", "btnCopy",
+                 "txtSwift",  "txtNeft",    "txtOwner",  "btnSave", "btnCancel"},
+    .tabOrder = {"txtBank", "txtAcNo", "txtBranch", "txtAddress", "txtUrl", "btnWeb", "txtPhone",
+                 "btnDial", "txtEmail", "btnEmail", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy",
+                 "txtSwift", "txtNeft", "txtOwner", "btnCancel", "btnSave"},
+    .masks = {{"chkShowPWD", "txtPWD"}},
+    .lastCheckInput = "txtEmail",
+    .lastCheckText = "not valid",
+    .required = {{"txtBank", "B"}, {"txtAcNo", "1"}},
+    .firstMessage = "Enter Bank Name !",
+    .phone = "txtPhone",
+    .web = "txtUrl",
+    .email = "txtEmail",
+    .password = "txtPWD",
 };
 
 const ViewCase kCardView{
-    "cc_entry",
-    1,
-    "Credit Cards",
-    {"btnHome",  "btnBack",   "btnLogOut",     "lblCCID", "txtCname",   "txtOwner", "txtCategory",
-     "txtKind",  "txtNumber", "txtExpiration", "txtCCV",  "chkShowCCV", "txtPin",   "chkShowPIN",
-     "txtLogin", "txtPwd",    "chkShowPWD",    "btnCopy", "txtSupport", "btnDial",  "txtContact",
-     "btnEmail", "txtCUstom", "txtServer",     "btnWeb",  "btnSave",    "btnCancel"},
-    {"txtCname",   "txtOwner",   "txtCategory", "txtKind",    "txtNumber",  "txtExpiration",
-     "txtCCV",     "chkShowCCV", "txtPin",      "chkShowPIN", "txtLogin",   "txtPwd",
-     "chkShowPWD", "btnCopy",    "txtSupport",  "btnDial",    "txtContact", "btnEmail",
-     "txtCUstom",  "txtServer",  "btnWeb",      "btnCancel",  "btnSave"},
-    {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
-    "txtContact",
-    "care at cards",
-    {{"txtCname", "C"}, {"txtNumber", "4"}},
-    "Enter Name!",
-    "txtSupport",
-    "txtServer",
-    "txtContact",
+    .screenClass = "cc_entry",
+    .code = 1,
+    .title = "Credit Cards",
+    .controls = {"btnHome",    "btnBack",     "btnLogOut", "lblCCID",    "txtCname",
+                 "txtOwner",   "txtCategory", "txtKind",   "txtNumber",  "txtExpiration",
+                 "txtCCV",     "chkShowCCV",  "txtPin",    "chkShowPIN", "txtLogin",
+                 "txtPwd",     "chkShowPWD",  "btnCopy",   "txtSupport", "btnDial",
+                 "txtContact", "btnEmail",    "txtCUstom", "txtServer",  "btnWeb",
+                 "btnSave",    "btnCancel"},
+    .tabOrder = {"txtCname",      "txtOwner",   "txtCategory", "txtKind",   "txtNumber",
+                 "txtExpiration", "txtCCV",     "chkShowCCV",  "txtPin",    "chkShowPIN",
+                 "txtLogin",      "txtPwd",     "chkShowPWD",  "btnCopy",   "txtSupport",
+                 "btnDial",       "txtContact", "btnEmail",    "txtCUstom", "txtServer",
+                 "btnWeb",        "btnCancel",  "btnSave"},
+    .masks = {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
+    .lastCheckInput = "txtContact",
+    .lastCheckText = "care at cards",
+    .required = {{"txtCname", "C"}, {"txtNumber", "4"}},
+    .firstMessage = "Enter Name!",
+    .phone = "txtSupport",
+    .web = "txtServer",
+    .email = "txtContact",
+    .password = "txtPwd",
+};
+
+const ViewCase kInsuranceView{
+    .screenClass = "ins_entry",
+    .code = 10,
+    .title = "Insurance Policies",
+    .controls = {"btnHome", "btnBack", "btnLogOut", "lblINSID", "txtOwner", "txtCompany",
+                 "txtPolicy", "txtPDate", "txtExpDate", "txtPolicyNum", "txtNotes", "txtRDate",
+                 "txtPPrice", "btnSave", "btnCancel"},
+    // As the form shows them: the policy, its dates, the notes.
+    .tabOrder = {"txtOwner", "txtCompany", "txtPolicy", "txtPolicyNum", "txtPPrice", "txtPDate",
+                 "txtExpDate", "txtRDate", "txtNotes", "btnCancel", "btnSave"},
+    .lastCheckInput = "txtRDate",
+    .lastCheckText = "31/04/2026",
+    .required = {{"txtOwner", "O"}, {"txtCompany", "C"}, {"txtPolicyNum", "P"}},
+    .firstMessage = "Enter Owner !",
+};
+
+const ViewCase kNoteView{
+    .screenClass = "notes_entry",
+    .code = 7,
+    .title = "Notes",
+    .controls = {"btnHome", "btnBack", "btnLogOut", "lblNID", "txtTitle", "txtNotes", "btnSave",
+                 "btnCancel"},
+    .tabOrder = {"txtTitle", "txtNotes", "btnCancel", "btnSave"},
+    // A long note pushes the title out of sight.
+    .lastCheckInput = "txtTitle",
+    .lastCheckText = "",
+    .required = {{"txtNotes", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10"}},
+    .firstMessage = "Enter Title!",
+};
+
+const ViewCase kSafeView{
+    .screenClass = "safe_entry",
+    .code = 11,
+    .title = "Safes",
+    .controls = {"btnHome", "btnBack", "btnLogOut", "lblNID", "txtTitle", "txtSafeCode",
+                 "chkShowCode", "txtNotes", "btnSave", "btnCancel"},
+    .tabOrder = {"txtTitle", "txtSafeCode", "chkShowCode", "txtNotes", "btnCancel", "btnSave"},
+    .masks = {{"chkShowCode", "txtSafeCode"}},
+    .lastCheckInput = "txtSafeCode",
+    .lastCheckText = "",
+    .required = {{"txtTitle", "T"}},
+    .firstMessage = "Enter Title!",
+};
+
+const QStringList kDocumentControls = {"btnHome",  "btnBack",  "btnLogOut",  "lblDPID",
+                                       "txtDlNo",  "txtOwner", "txtIssueDt", "txtExpireDt",
+                                       "txtNotes", "btnSave",  "btnCancel"};
+const QStringList kDocumentTabOrder = {"txtDlNo",  "txtOwner",  "txtIssueDt", "txtExpireDt",
+                                       "txtNotes", "btnCancel", "btnSave"};
+
+const ViewCase kLicenceView{
+    .screenClass = "dl_entry",
+    .code = 8,
+    .title = "Driving Licences",
+    .controls = kDocumentControls,
+    .tabOrder = kDocumentTabOrder,
+    .lastCheckInput = "txtIssueDt",
+    .lastCheckText = "2/1/2020",
+    .required = {{"txtDlNo", "D"}, {"txtExpireDt", "1/1/2020"}},
+    .firstMessage = "Enter Driving License No.!",
+};
+
+const ViewCase kPassportView{
+    .screenClass = "pp_entry",
+    .code = 9,
+    .title = "Passports",
+    .controls = kDocumentControls,
+    .tabOrder = kDocumentTabOrder,
+    .lastCheckInput = "txtIssueDt",
+    .lastCheckText = "1/1/2020",
+    .required = {{"txtDlNo", "P"}, {"txtExpireDt", "1/1/2020"}},
+    .firstMessage = "Enter Passport No.!",
+};
+
+const ViewCase kWebsiteView{
+    .screenClass = "web_entry",
+    .code = 3,
+    .title = "Websites",
+    .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "btnWeb",
+                 "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
+    .tabOrder = {"txtCname", "txtServer", "btnWeb", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy",
+                 "txtNotes", "btnCancel", "btnSave"},
+    .masks = {{"chkShowPWD", "txtPWD"}},
+    .lastCheckInput = "txtServer",
+    .lastCheckText = "",
+    .firstMessage = "Enter URL!",
+    .firstFocus = "txtServer",
+    .web = "txtServer",
+    .password = "txtPWD",
+};
+
+const ViewCase kComputerView{
+    .screenClass = "comp_entry",
+    .code = 4,
+    .title = "Computers",
+    .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "txtLogin",
+                 "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
+    .tabOrder = {"txtCname", "txtServer", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtNotes",
+                 "btnCancel", "btnSave"},
+    .masks = {{"chkShowPWD", "txtPWD"}},
+    .lastCheckInput = "txtServer",
+    .lastCheckText = "",
+    .firstMessage = "Enter Computer Name or IP!",
+    .firstFocus = "txtServer",
+    .password = "txtPWD",
 };
 
 QString nameOf(QObject* object) {
@@ -157,16 +272,31 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
 
 TEST_P(RecordEditorViewTest, TheButtonsBesideTheInputsActFromTheKeyboard) {
     open();
-    control(c().phone).setText(QStringLiteral("123"));
-    control(c().web).setText(QStringLiteral("bank.example"));
-    control(c().email).setText(QStringLiteral("a@bank.example"));
-    for (const char* button : {"btnCopy", "btnDial", "btnWeb", "btnEmail"}) {
+    const std::pair<const char*, const char*> buttons[] = {{"btnCopy", c().password},
+                                                           {"btnDial", c().phone},
+                                                           {"btnWeb", c().web},
+                                                           {"btnEmail", c().email}};
+    QStringList opened;
+    if (c().phone) {
+        control(c().phone).setText(QStringLiteral("123"));
+        opened << "tel:123";
+    }
+    if (c().web) {
+        control(c().web).setText(QStringLiteral("bank.example"));
+        opened << "http://bank.example";
+    }
+    if (c().email) {
+        control(c().email).setText(QStringLiteral("a@bank.example"));
+        opened << "mailto:a@bank.example";
+    }
+    for (const auto& [button, input] : buttons) {
+        ASSERT_EQ(item(button) != nullptr, input != nullptr) << button;
+        if (!input) continue;
         item(button)->forceActiveFocus();
         QTest::keyClick(&harness.window(), Qt::Key_Return);
     }
-    EXPECT_EQ(platform.clipboardWrites, 1);
-    EXPECT_EQ(platform.openedUrls,
-              (QStringList{"tel:123", "http://bank.example", "mailto:a@bank.example"}));
+    EXPECT_EQ(platform.clipboardWrites, c().password ? 1 : 0);
+    EXPECT_EQ(platform.openedUrls, opened);
 }
 
 TEST_P(RecordEditorViewTest, TabFollowsTheFormAndCtrlSSaves) {
@@ -182,12 +312,13 @@ TEST_P(RecordEditorViewTest, TabFollowsTheFormAndCtrlSSaves) {
     QTest::keyClick(&harness.window(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(platform.messages.size(), 1u) << "Ctrl+S presses btnSave";
     EXPECT_EQ(openMessageText(), QString::fromUtf8(c().firstMessage));
-    EXPECT_EQ(focused(), c().tabOrder.first()) << "the input at fault";
+    EXPECT_EQ(focused(), c().firstFocus ? QString::fromUtf8(c().firstFocus) : c().tabOrder.first())
+        << "the input at fault";
 }
 
 TEST_P(RecordEditorViewTest, TheInputAtFaultIsScrolledIntoView) {
     open();
-    harness.window().resize(380, 560);
+    harness.window().resize(380, 300);
     harness.root()->setSize(harness.window().size());
     harness.settle();
     for (const auto& [name, text] : c().required) {
@@ -195,11 +326,23 @@ TEST_P(RecordEditorViewTest, TheInputAtFaultIsScrolledIntoView) {
     }
     control(c().lastCheckInput).edit(QString::fromUtf8(c().lastCheckText));
     QQuickItem* atFault = item(c().lastCheckInput);
+    QQuickItem* flick = atFault;
+    while (flick && !flick->inherits("QQuickFlickable"))
+        flick = flick->parentItem();
+    ASSERT_NE(flick, nullptr);
+    // Wholly inside the scrolling form, not under the title bar or the buttons.
     const auto onScreen = [&] {
-        const QPointF top = atFault->mapToScene(QPointF(0, 0));
-        return top.y() >= 0 && top.y() + atFault->height() <= harness.window().height();
+        const QPointF top = atFault->mapToItem(flick, QPointF(0, 0));
+        return top.y() >= 0 && top.y() + atFault->height() <= flick->height();
     };
-    ASSERT_FALSE(onScreen()) << "the input starts below the fold";
+    const qreal overflow = flick->property("contentHeight").toReal() - flick->height();
+    ASSERT_GT(overflow, 0) << "the form is taller than the window";
+    if (onScreen()) {
+        // An input near the top: the form is scrolled to its end first.
+        flick->setProperty("contentY", overflow);
+        harness.settle();
+    }
+    ASSERT_FALSE(onScreen()) << "the input starts out of sight";
 
     control("btnSave").tap();
     harness.settle();
@@ -209,19 +352,22 @@ TEST_P(RecordEditorViewTest, TheInputAtFaultIsScrolledIntoView) {
 }
 
 TEST_P(RecordEditorViewTest, AStoredRecordShowsUpdateAndDelete) {
-    sql(QStringLiteral("INSERT INTO bank_master (BANK) VALUES ('x')"));
-    sql(QStringLiteral("INSERT INTO cc_master (CNAME) VALUES ('x')"));
+    const EditorDescription& editor = recordKindFor(c().code).editor;
+    sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (1)").arg(editor.table, editor.keyColumn));
     Row row;
-    row.insert(QStringLiteral("BID"), 1);
-    row.insert(QStringLiteral("CCID"), 1);
+    row.insert(editor.keyColumn, 1);
     open(row);
     EXPECT_EQ(harness.find("btnSave")->property("text").toString(), "Update");
     EXPECT_EQ(harness.find("btnCancel")->property("text").toString(), "Delete");
     EXPECT_EQ(harness.find(screen().property("idLabel").toString())->property("text").toString(),
               "1");
+    EXPECT_EQ(focused(), c().tabOrder.first());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorViewTest, ::testing::Values(&kBankView, &kCardView),
+INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorViewTest,
+                         ::testing::Values(&kBankView, &kCardView, &kInsuranceView, &kNoteView,
+                                           &kSafeView, &kLicenceView, &kPassportView, &kWebsiteView,
+                                           &kComputerView),
                          [](const ::testing::TestParamInfo<const ViewCase*>& param) {
                              return std::string(param.param->screenClass);
                          });

@@ -1,0 +1,20 @@
+// The description of each record kind, one unit per table (the kinds that
+// share a table by a flag share a unit and their form).
+#pragma once
+
+#include "screens/record_kind.h"
+
+namespace tavrel::kinds {
+
+RecordKind bankAccounts();      // 5, bank_entry
+RecordKind creditCards();       // 1, cc_entry
+RecordKind websiteLogins();     // 3, web_entry
+RecordKind computerLogins();    // 4, comp_entry
+RecordKind notes();             // 7, notes_entry
+RecordKind safes();             // 11, safe_entry
+RecordKind drivingLicences();   // 8, dl_entry
+RecordKind passports();         // 9, pp_entry
+RecordKind insurancePolicies(); // 10, ins_entry
+RecordKind userTemplates();     // any other code, tmpl_data
+
+} // namespace tavrel::kinds

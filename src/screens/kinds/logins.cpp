@@ -1,0 +1,67 @@
+// Website and computer logins: web_master, split by COMP (0 websites,
+// screen code 3; 1 computers, screen code 4). Both share one form; only
+// the address input and its message differ.
+#include "kinds.h"
+
+namespace tavrel::kinds {
+
+namespace {
+
+EditorDescription loginForm(const char* section, Field server, const char* emptyServer) {
+    return {
+        .table = QStringLiteral("web_master"),
+        .keyColumn = QStringLiteral("WEBID"),
+        .idLabel = QStringLiteral("lblWEBID"),
+        .fields =
+            {
+                Field::line("txtCname", "RNAME", "Name").startsSection(section),
+                std::move(server),
+                Field::line("txtLogin", "LOGIN", "Login").secret().startsSection("Login"),
+                Field::line("txtPWD", "PWD", "Password")
+                    .secret()
+                    .masked("chkShowPWD", "showPWD", "Show password")
+                    .with("btnCopy", FieldAction::Copy, "Copy password"),
+                Field::area("txtNotes", "NOTES", "Notes").startsSection("Notes"),
+            },
+        .checks = {Check::empty("txtServer", emptyServer)},
+    };
+}
+
+} // namespace
+
+RecordKind websiteLogins() {
+    return {
+        .code = 3,
+        .records = QStringLiteral("website logins"),
+        .editorClass = QStringLiteral("web_entry"),
+        .listStatement =
+            QStringLiteral("select 3 as SCREEN,* from web_master WHERE COMP=0 ORDER BY WEBID"),
+        .first = {QStringLiteral("RNAME")},
+        .second = {QStringLiteral("SERVER")},
+        .editor = loginForm("Website",
+                            Field::line("txtServer", "SERVER", "Web address")
+                                .showing("Without http://")
+                                .typing(InputHint::Url)
+                                .with("btnWeb", FieldAction::Web, "Open the web site"),
+                            "Enter URL!"),
+        .flag = KindFlag{QStringLiteral("COMP"), 0},
+    };
+}
+
+RecordKind computerLogins() {
+    return {
+        .code = 4,
+        .records = QStringLiteral("computer logins"),
+        .editorClass = QStringLiteral("comp_entry"),
+        .listStatement =
+            QStringLiteral("select 4 as SCREEN,* from web_master WHERE COMP=1 ORDER BY WEBID"),
+        .first = {QStringLiteral("RNAME")},
+        .second = {QStringLiteral("SERVER")},
+        .editor =
+            loginForm("Computer", Field::line("txtServer", "SERVER", "Computer name or IP address"),
+                      "Enter Computer Name or IP!"),
+        .flag = KindFlag{QStringLiteral("COMP"), 1},
+    };
+}
+
+} // namespace tavrel::kinds

@@ -1,0 +1,68 @@
+// Notes and safes: notes_master, split by SAFE (0 notes, screen code 7;
+// 1 safes, screen code 11). The note's text is encrypted in both; only a
+// safe has (and writes) a code.
+#include "kinds.h"
+
+namespace tavrel::kinds {
+
+namespace {
+
+EditorDescription notesTable() {
+    return {
+        .table = QStringLiteral("notes_master"),
+        .keyColumn = QStringLiteral("NID"),
+        .idLabel = QStringLiteral("lblNID"),
+    };
+}
+
+} // namespace
+
+RecordKind notes() {
+    EditorDescription editor = notesTable();
+    editor.fields = {
+        Field::line("txtTitle", "TITLE", "Title"),
+        Field::area("txtNotes", "NOTES", "Note").secret(),
+    };
+    editor.checks = {
+        Check::empty("txtTitle", "Enter Title!"),
+        Check::empty("txtNotes", "Enter Notes!"),
+    };
+    return {
+        .code = 7,
+        .records = QStringLiteral("notes"),
+        .editorClass = QStringLiteral("notes_entry"),
+        .listStatement =
+            QStringLiteral("select 7 as SCREEN,* from notes_master where SAFE=0 ORDER BY NID"),
+        .first = {QStringLiteral("TITLE")},
+        .editor = std::move(editor),
+        .flag = KindFlag{QStringLiteral("SAFE"), 0},
+    };
+}
+
+RecordKind safes() {
+    EditorDescription editor = notesTable();
+    editor.fields = {
+        Field::line("txtTitle", "TITLE", "Title").startsSection("Safe"),
+        // Masked like a PIN: it opens the safe.
+        Field::line("txtSafeCode", "SAFECODE", "Safe code")
+            .secret()
+            .masked("chkShowCode", "showCode", "Show safe code"),
+        Field::area("txtNotes", "NOTES", "Notes").secret().startsSection("Notes"),
+    };
+    editor.checks = {
+        Check::empty("txtTitle", "Enter Title!"),
+        Check::empty("txtSafeCode", "Enter Safe Code!"),
+    };
+    return {
+        .code = 11,
+        .records = QStringLiteral("safes"),
+        .editorClass = QStringLiteral("safe_entry"),
+        .listStatement =
+            QStringLiteral("select 11 as SCREEN,* from notes_master where SAFE=1 ORDER BY NID"),
+        .first = {QStringLiteral("TITLE")},
+        .editor = std::move(editor),
+        .flag = KindFlag{QStringLiteral("SAFE"), 1},
+    };
+}
+
+} // namespace tavrel::kinds

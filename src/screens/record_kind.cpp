@@ -1,0 +1,98 @@
+#include "record_kind.h"
+
+#include "screens/kinds/kinds.h"
+
+#include <cmath>
+#include <vector>
+
+namespace tavrel {
+
+namespace {
+
+RecordKind noRecordKind() {
+    return {.code = 2, .records = QStringLiteral("no record kind")};
+}
+
+const std::vector<RecordKind>& builtIn() {
+    static const std::vector<RecordKind> kinds = {
+        kinds::bankAccounts(),      // 5
+        kinds::creditCards(),       // 1
+        noRecordKind(),             // 2
+        kinds::websiteLogins(),     // 3
+        kinds::computerLogins(),    // 4
+        kinds::notes(),             // 7
+        kinds::drivingLicences(),   // 8
+        kinds::passports(),         // 9
+        kinds::insurancePolicies(), // 10
+        kinds::safes(),             // 11
+    };
+    return kinds;
+}
+
+} // namespace
+
+EditorDescription RecordKind::description() const {
+    EditorDescription d = editor;
+    if (flag) d.fixed.push_back(FixedValue{flag->column, flag->value});
+    return d;
+}
+
+std::unique_ptr<RecordEditor> RecordKind::makeEditor(AppContext& context,
+                                                     const DataRecord& data) const {
+    if (customEditor) return customEditor(context, editorClass, data, *this);
+    return std::make_unique<RecordEditor>(context, editorClass, data, description());
+}
+
+std::span<const RecordKind> builtInKinds() {
+    return builtIn();
+}
+
+const RecordKind& templateKind() {
+    static const RecordKind kind = kinds::userTemplates();
+    return kind;
+}
+
+std::optional<double> screenNumber(const QVariant& screen) {
+    if (!screen.isValid() || screen.isNull()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    double value = 0;
+    if (screen.typeId() == QMetaType::QString || screen.typeId() == QMetaType::QByteArray) {
+        const QString text = screen.toString().trimmed();
+        if (text.isEmpty()) {
+            return std::nullopt;
+        }
+        value = text.toDouble(&ok);
+    } else {
+        value = screen.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const RecordKind& recordKindFor(const QVariant& screen) {
+    if (const auto number = screenNumber(screen)) {
+        for (const RecordKind& kind : builtIn()) {
+            if (*number == kind.code) {
+                return kind;
+            }
+        }
+    }
+    return templateKind();
+}
+
+QString listStatementFor(const RecordKind& kind, qint64 templateId) {
+    if (kind.listStatement.isEmpty()) {
+        return {};
+    }
+    QString sql = kind.listStatement;
+    if (kind.isTemplate()) {
+        sql += QString::number(templateId);
+    }
+    return sql;
+}
+
+} // namespace tavrel
