@@ -88,11 +88,12 @@ QString storedLoginCode(Database& db) {
     return rows.front().value(QStringLiteral("LCODE")).toString();
 }
 
-// What PRAGMA integrity_check finds wrong; empty when it answers "ok".
+// What PRAGMA integrity_check finds wrong, one line each; empty when it
+// answers "ok".
 QStringList integrityProblems(Database& db) {
     QStringList lines;
     for (const Row& row : db.run(QStringLiteral("PRAGMA integrity_check"))) {
-        lines << row.value(QStringLiteral("integrity_check")).toString();
+        lines << row.value(QStringLiteral("integrity_check")).toString().split(QLatin1Char('\n'));
     }
     if (lines == QStringList{QStringLiteral("ok")}) {
         return {};
@@ -151,47 +152,65 @@ private:
     QTemporaryDir dir_;
 };
 
-// Copies the database `from` to the new file `to` (0600) with SQLite's
-// online backup, in one read transaction on the source: the copy is the
-// state of one moment even while another connection writes, and the login
-// code returned is read in that same state.
-QString copyDatabase(const QString& from, const QString& to) {
-    {
-        QFile file(to);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFile::ReadOwner | QFile::WriteOwner)) {
-            failWith(kExitOutputFailed,
-                     QStringLiteral("cannot create %1: %2").arg(to, file.errorString()));
+// A vault being copied, held in one read transaction from its opening to
+// the end of the copy: the copy is the state of one moment even while
+// another connection writes, and the login code is read in that same state.
+// Writers wait (within their busy timeout) only while the pages are copied.
+class Source {
+public:
+    explicit Source(const QString& path)
+        : path_(path), reading_(QStringLiteral("cannot read the vault %1").arg(path)),
+          db_(guarded(kExitUsage, reading_, [&] { return Database(path); })) {
+        loginCode_ = guarded(kExitUsage, reading_, [&] {
+            db_.run(QStringLiteral("BEGIN"));
+            return storedLoginCode(db_);
+        });
+    }
+
+    const QString& loginCode() const { return loginCode_; }
+
+    QStringList checkIntegrity() {
+        return guarded(kExitUsage, reading_, [&] { return integrityProblems(db_); });
+    }
+
+    // Copies the vault to the new file `to` (0600) with SQLite's online
+    // backup, inside this read transaction.
+    void copyTo(const QString& to) {
+        {
+            QFile file(to);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFile::ReadOwner | QFile::WriteOwner)) {
+                failWith(kExitOutputFailed,
+                         QStringLiteral("cannot create %1: %2").arg(to, file.errorString()));
+            }
+        }
+        Database target = guarded(kExitOutputFailed, QStringLiteral("cannot write %1").arg(to),
+                                  [&] { return Database(to); });
+        sqlite3* const targetHandle = handleOf(target);
+        sqlite3_backup* backup = sqlite3_backup_init(targetHandle, "main", handleOf(db_), "main");
+        if (backup == nullptr) {
+            failWith(kExitOutputFailed, QStringLiteral("cannot copy the vault: %1")
+                                            .arg(QString::fromUtf8(sqlite3_errmsg(targetHandle))));
+        }
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        guarded(kExitUsage, reading_, [&] { db_.run(QStringLiteral("ROLLBACK")); });
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+            const int code = stepped != SQLITE_DONE ? stepped : finished;
+            const int primary = code & 0xff;
+            const bool sourceAtFault = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+            failWith(sourceAtFault ? kExitUsage : kExitOutputFailed,
+                     QStringLiteral("cannot copy the vault %1: %2")
+                         .arg(path_, QString::fromUtf8(sqlite3_errstr(code))));
         }
     }
-    const QString reading = QStringLiteral("cannot read the vault %1").arg(from);
-    Database source = guarded(kExitUsage, reading, [&] { return Database(from); });
-    Database target = guarded(kExitOutputFailed, QStringLiteral("cannot write %1").arg(to),
-                              [&] { return Database(to); });
-    const QString loginCode = guarded(kExitUsage, reading, [&] {
-        source.run(QStringLiteral("BEGIN"));
-        return storedLoginCode(source);
-    });
 
-    sqlite3* const targetHandle = handleOf(target);
-    sqlite3_backup* backup = sqlite3_backup_init(targetHandle, "main", handleOf(source), "main");
-    if (backup == nullptr) {
-        failWith(kExitOutputFailed, QStringLiteral("cannot copy the vault: %1")
-                                        .arg(QString::fromUtf8(sqlite3_errmsg(targetHandle))));
-    }
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    guarded(kExitUsage, reading, [&] { source.run(QStringLiteral("ROLLBACK")); });
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-        const int code = stepped != SQLITE_DONE ? stepped : finished;
-        const int primary = code & 0xff;
-        const bool sourceAtFault = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-        failWith(sourceAtFault ? kExitUsage : kExitOutputFailed,
-                 QStringLiteral("cannot copy the vault %1: %2")
-                     .arg(from, QString::fromUtf8(sqlite3_errstr(code))));
-    }
-    return loginCode;
-}
+private:
+    QString path_;
+    QString reading_;
+    Database db_;
+    QString loginCode_;
+};
 
 std::u16string decrypted(const QString& text, const QString& key) {
     return crypto::AES::decrypt(text.toStdU16String(), key.toStdU16String(),
@@ -205,8 +224,8 @@ std::u16string decrypted(const QString& text, const QString& key) {
 // database passes integrity_check, and the login code read back from the
 // copy decrypts under the copied key to what the source's login code, read
 // in the copy's own snapshot, decrypts to under the source's key.
-void checkCopy(const StagedCopy& copy, const QString& key, const QString& loginCode,
-               QStringList& report) {
+void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStringList& report) {
+    const QString& loginCode = source.loginCode();
     const VaultKeyResult copiedKey = loadVaultKey(copy.path());
     if (!copiedKey.ok() || copiedKey.key != key) {
         failWith(kExitOutputFailed, QStringLiteral("the copied vault key does not read back as "
@@ -217,9 +236,12 @@ void checkCopy(const StagedCopy& copy, const QString& key, const QString& loginC
     const QStringList problems =
         guarded(kExitOutputFailed, checking, [&] { return integrityProblems(db); });
     if (!problems.isEmpty()) {
-        failWith(kExitOutputFailed,
-                 QStringLiteral("the copy failed its integrity check (%1); nothing was kept")
-                     .arg(problems.front()));
+        // A damaged source gives a damaged copy: say which it is.
+        const QStringList inSource = source.checkIntegrity();
+        failWith(inSource.isEmpty() ? kExitOutputFailed : kExitUsage,
+                 QStringLiteral("the %1 failed its integrity check (%2); nothing was kept")
+                     .arg(inSource.isEmpty() ? QStringLiteral("copy") : QStringLiteral("vault"),
+                          problems.front()));
     }
     report << QStringLiteral("integrity check of the copy: ok");
     report << QStringLiteral("vault key of the copy: identical to the vault's");
@@ -247,16 +269,14 @@ void checkCopy(const StagedCopy& copy, const QString& key, const QString& loginC
                              "vault");
 }
 
-// Copies the vault of `fromDir` into a staging directory in `toDir`, synced
-// and checked.
-void stageCopy(const QString& fromDir, const QString& key, const StagedCopy& copy,
-               QStringList& report) {
-    const QString loginCode = copyDatabase(databasePath(fromDir), copy.database());
+// Copies the vault into the staging directory, synced and checked.
+void stageCopy(Source& source, const QString& key, const StagedCopy& copy, QStringList& report) {
+    source.copyTo(copy.database());
     if (const QString error = writeVaultKeyFile(copy.key(), key); !error.isEmpty()) {
         failWith(kExitOutputFailed, error);
     }
     syncPath(copy.database(), O_RDONLY);
-    checkCopy(copy, key, loginCode, report);
+    checkCopy(copy, key, source, report);
 }
 
 void moveInto(const QString& from, const QString& to) {
@@ -330,12 +350,13 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
                                                 "into another directory")
                                      .arg(destDir, QString::fromLatin1(kDatabaseFileName)));
         }
+        Source source(databasePath(dataDir));
         if (const QString error = ensureDataDir(destDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
         }
 
         const StagedCopy copy(destDir);
-        stageCopy(dataDir, key, copy, report);
+        stageCopy(source, key, copy, report);
         // The key first: a copy is of no use without it.
         moveInto(copy.key(), destKey);
         moveInto(copy.database(), destDb);
@@ -378,24 +399,18 @@ CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool for
                              .arg(db, QString::fromLatin1(suffix)));
             }
         }
-        {
-            const QString reading = QStringLiteral("cannot read %1").arg(databasePath(srcDir));
-            Database source =
-                guarded(kExitUsage, reading, [&] { return Database(databasePath(srcDir)); });
-            const QStringList problems =
-                guarded(kExitUsage, reading, [&] { return integrityProblems(source); });
-            if (!problems.isEmpty()) {
-                failWith(kExitUsage, QStringLiteral("%1 failed its integrity check (%2); "
-                                                    "nothing was restored")
-                                         .arg(databasePath(srcDir), problems.front()));
-            }
+        Source source(databasePath(srcDir));
+        if (const QStringList problems = source.checkIntegrity(); !problems.isEmpty()) {
+            failWith(kExitUsage, QStringLiteral("%1 failed its integrity check (%2); "
+                                                "nothing was restored")
+                                     .arg(databasePath(srcDir), problems.front()));
         }
         if (const QString error = ensureDataDir(dataDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
         }
 
         const StagedCopy copy(dataDir);
-        stageCopy(srcDir, key, copy, report);
+        stageCopy(source, key, copy, report);
         if (existing.isEmpty()) {
             moveIntoNew(copy.key(), keyFile);
             moveIntoNew(copy.database(), db);
