@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
 
-// The about screen: the product, the maker's site and the way to the log.
+// The about screen: the product, the maker's site, the way to the log, and
+// where the vault and its key are kept.
 // Every text is drawn in bold.
 Page {
     id: root
@@ -144,6 +145,71 @@ Page {
                         icon.source: Theme.asset("logs")
                         Material.foreground: Theme.primary
                         Layout.fillWidth: true
+                    }
+                }
+            }
+
+            // Where the vault and its key are, and why the key goes with
+            // every backup.
+            Pane {
+                padding: 16
+                Layout.fillWidth: true
+                Material.elevation: 1
+                Material.background: Theme.card
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 4
+
+                    Label {
+                        text: root.controls.lblVaultFile.caption
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: Theme.hint
+                    }
+
+                    Label {
+                        objectName: root.controls.lblVaultFile.name
+                        text: root.controls.lblVaultFile.text
+                        wrapMode: Text.WrapAnywhere
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: Theme.text
+                        Layout.fillWidth: true
+                        Accessible.name: root.controls.lblVaultFile.caption + ": " + text
+                    }
+
+                    Label {
+                        text: root.controls.lblKeyFile.caption
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: Theme.hint
+                        Layout.topMargin: 8
+                    }
+
+                    Label {
+                        objectName: root.controls.lblKeyFile.name
+                        text: root.controls.lblKeyFile.text
+                        wrapMode: Text.WrapAnywhere
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: Theme.text
+                        Layout.fillWidth: true
+                        Accessible.name: root.controls.lblKeyFile.caption + ": " + text
+                    }
+
+                    Label {
+                        objectName: root.controls.lblBackupNote.name
+                        text: root.controls.lblBackupNote.text
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        font.bold: true
+                        lineHeight: 1.2
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        Accessible.name: text
                     }
                 }
             }

@@ -125,6 +125,29 @@ bool isVaultKeyText(const QString& text) {
     return true;
 }
 
+QString writeVaultKeyFile(const QString& path, const QString& key) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("Could not create the vault key file %1: %2.")
+            .arg(path, file.errorString());
+    }
+    // Restrict the (still invisible) temporary file before the key is in it;
+    // the commit then makes it visible under its final name.
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        return QStringLiteral("Could not restrict the permissions of %1.").arg(path);
+    }
+    QByteArray content = key.toLatin1();
+    const bool written = file.write(content) == content.size();
+    content.fill('\0');
+    if (!written || !file.commit()) {
+        file.cancelWriting();
+        return QStringLiteral("Could not write the vault key file %1: %2.")
+            .arg(path, file.errorString());
+    }
+    return {};
+}
+
 VaultKeyResult loadVaultKey(const QString& dataDir) {
     const QString path = vaultKeyPath(dataDir);
     if (!exists(path)) {
@@ -167,27 +190,8 @@ VaultKeyResult loadOrCreateVaultKey(const QString& dataDir) {
     }
 
     QString key = newKeyText();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("Could not create the vault key file %1: %2.")
-                           .arg(path, file.errorString()));
-    }
-    // Restrict the (still invisible) temporary file before the key is in it;
-    // the commit then makes it visible under its final name.
-    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        file.cancelWriting();
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("Could not restrict the permissions of %1.").arg(path));
-    }
-    QByteArray content = key.toLatin1();
-    const bool written = file.write(content) == content.size();
-    content.fill('\0');
-    if (!written || !file.commit()) {
-        file.cancelWriting();
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("Could not write the vault key file %1: %2.")
-                           .arg(path, file.errorString()));
+    if (QString error = writeVaultKeyFile(path, key); !error.isEmpty()) {
+        return failure(VaultKeyResult::Status::Failed, path, std::move(error));
     }
 
     VaultKeyResult r;

@@ -38,6 +38,12 @@ bool isVaultKeyText(const QString& text);
 // exactly as written, case included. Never writes anything.
 VaultKeyResult loadVaultKey(const QString& dataDir);
 
+// Writes `key` as the whole content of the file `path`, atomically (a
+// temporary file beside it, synced and renamed) and readable by the user
+// alone (0600); an existing file is replaced. Returns the empty text on
+// success, else a message that names the path and never holds the key.
+QString writeVaultKeyFile(const QString& path, const QString& key);
+
 // As loadVaultKey, but when vault.key is absent it makes a new key from the
 // system's secure random source (13 bytes, written as 26 upper-case
 // hexadecimal digits) and stores it atomically, readable by the user alone

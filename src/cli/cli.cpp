@@ -3,6 +3,7 @@
 #include "app/data_dir.h"
 #include "app/vault_key.h"
 #include "cli/text_codec.h"
+#include "cli/vault_commands.h"
 #include "crypto/aes.h"
 
 #include <QFile>
@@ -48,9 +49,8 @@ struct Options {
 
 std::string usageText() {
     return std::string("Usage: ") + kProgram +
-           " encrypt|decrypt [--bits 128|192|256] [--pass-file FILE] [--data-dir DIR]\n"
-           "       " +
-           kProgram + " --help\n";
+           " encrypt|decrypt [--bits 128|192|256] [--pass-file FILE] [--data-dir DIR]\n" +
+           vaultCommandsUsage() + "       " + kProgram + " --help\n";
 }
 
 std::string helpText() {
@@ -69,7 +69,8 @@ std::string helpText() {
            "  decrypt   Read an encrypted text from standard input (surrounding white\n"
            "            space is ignored) and print the decrypted text as UTF-8. A wrong\n"
            "            pass phrase gives unreadable text, not an error; an unpaired\n"
-           "            surrogate in the result is printed as U+FFFD.\n"
+           "            surrogate in the result is printed as U+FFFD.\n" +
+           vaultCommandsHelp() +
            "\n"
            "Options:\n"
            "  --bits N          Key mode: 128, 192 or 256 bits. Default 256, the mode\n"
@@ -515,6 +516,9 @@ Outcome decryptStream(Input& input, const Check& check, std::u16string_view pass
 
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
+    if (const auto status = runVaultCommand(args, out, err)) {
+        return *status;
+    }
     Options options;
     if (const auto status = parse(args, options, out, err)) {
         return *status;

@@ -2,8 +2,11 @@
 
 #include "app/addresses.h"
 #include "app/assets.h"
+#include "app/vault_key.h"
+#include "storage/shipped_database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace tavrel {
 
@@ -30,6 +33,19 @@ about::about(AppContext& context, const QString& screenClass, const DataRecord& 
     addButton(QStringLiteral("btnWeb"), QStringLiteral("Visit the web site"),
               [this] { DialUrl(at(QStringLiteral("txtUrl")).text()); });
     addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"), [this] { loadLogs(); });
+
+    // Where the vault is kept, so that it can be backed up with its key.
+    const QDir dataDir(context.dataDir);
+    add(QStringLiteral("lblVaultFile"), Control::Kind::Label, QStringLiteral("Vault file"))
+        .setText(
+            QDir::toNativeSeparators(dataDir.filePath(QString::fromLatin1(kDatabaseFileName))));
+    add(QStringLiteral("lblKeyFile"), Control::Kind::Label, QStringLiteral("Vault key file"))
+        .setText(
+            QDir::toNativeSeparators(dataDir.filePath(QString::fromLatin1(kVaultKeyFileName))));
+    add(QStringLiteral("lblBackupNote"), Control::Kind::Label)
+        .setText(QStringLiteral("Keep a copy of the key file with every backup of the vault: "
+                                "without it, the encrypted fields of the copy cannot be read. "
+                                "Keep both where only you can reach them."));
     setFocus(QStringLiteral("btnWeb"));
 }
 

@@ -1,5 +1,6 @@
-// The about screen: the product, its maker's web site and the way to the
-// log of login attempts. It opens no database.
+// The about screen: the product, its maker's web site, the way to the log of
+// login attempts, and where the vault and its key are kept. It opens no
+// database.
 #pragma once
 
 #include "screens/screen.h"

@@ -6,6 +6,9 @@
 #include "screens/about.h"
 #include "screens/log_file.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tavrel::testing {
 namespace {
 
@@ -38,6 +41,13 @@ TEST_F(AboutLogTest, AboutOpensNoDatabaseAndItsButtonsDoWhatTheySay) {
     EXPECT_EQ(control("footer").text(), "banner1.png") << "its creation starts the banner";
     EXPECT_EQ(control("txtUrl").text(), addresses::kMakerSiteShown);
     EXPECT_EQ(control("lblName").text(), "Tavrel");
+    // Where the vault and its key are, for backups.
+    EXPECT_EQ(control("lblVaultFile").text(),
+              QDir::toNativeSeparators(QDir(context->dataDir).filePath("tavrel.db")));
+    EXPECT_EQ(control("lblKeyFile").text(),
+              QDir::toNativeSeparators(QDir(context->dataDir).filePath("vault.key")));
+    EXPECT_TRUE(QFileInfo::exists(control("lblVaultFile").text()));
+    EXPECT_TRUE(control("lblBackupNote").text().contains("with every backup"));
 
     const int depth = navigator->depth();
     failures.clear();

@@ -186,21 +186,26 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     tap("btnAbout");
     QQuickItem* root = load(QStringLiteral("AboutView.qml"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(
-        harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName", "lblDescription",
-                         "lblVersion", "txtUrl", "btnWeb", "btnLogs", "footer"}),
-        QStringList{});
+    EXPECT_EQ(harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName",
+                               "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs",
+                               "lblVaultFile", "lblKeyFile", "lblBackupNote", "footer"}),
+              QStringList{});
     EXPECT_EQ(item("txtUrl")->property("text").toString(), control("txtUrl").text());
+    for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
+        const QString key = QString::fromLatin1(name);
+        EXPECT_EQ(item(key)->property("text").toString(), control(key).text()) << name;
+        EXPECT_TRUE(shown(key)) << name;
+    }
     EXPECT_FALSE(item("imgIcon")->property("source").toUrl().isEmpty());
     // Every text of the content, the button captions included, is bold.
     int texts = 0;
-    for (const char* name :
-         {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs"}) {
+    for (const char* name : {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb",
+                             "btnLogs", "lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
         EXPECT_TRUE(item(QString::fromLatin1(name))->property("font").value<QFont>().bold())
             << name;
         ++texts;
     }
-    EXPECT_EQ(texts, 6);
+    EXPECT_EQ(texts, 9);
 }
 
 TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {

@@ -1,0 +1,30 @@
+// CSV as RFC 4180 defines it, read leniently where other programs differ:
+// quoted fields may hold commas, doubled quotes and line breaks; records end
+// with CRLF, LF or CR; a byte-order mark (UTF-8, or UTF-16 in either order)
+// is honoured and dropped; blank lines are skipped. The first record is the
+// header.
+#pragma once
+
+#include "cli/table.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace tavrel::cli {
+
+// Reads a CSV file. Throws TableError naming the line of the first fault:
+// text that is not UTF-8, a quoted field that is never closed (the line
+// where it opens), a quote inside an unquoted field or after a closing
+// quote, a record whose number of fields differs from the header's, or no
+// header at all.
+Table readCsv(QByteArrayView bytes);
+
+// Writes `columns` as the header and then `rows`, as UTF-8 without a
+// byte-order mark, each record ended by CRLF. A field is quoted when it
+// holds a comma, a quote, a line break or blanks at either end, or when it
+// is the only field of its record and empty (so that the record is not a
+// blank line). Null values are written as empty fields. readCsv gives back
+// exactly what was written, but for null values, which come back empty.
+QByteArray writeCsv(const QStringList& columns, const QList<QStringList>& rows);
+
+} // namespace tavrel::cli

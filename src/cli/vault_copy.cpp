@@ -1,0 +1,437 @@
+#include "cli/vault_copy.h"
+
+#include "app/data_dir.h"
+#include "app/vault_key.h"
+#include "cli/cli.h"
+#include "crypto/aes.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+namespace tavrel::cli {
+
+namespace {
+
+// Ends a command with its exit status and message.
+struct Failure {
+    int status;
+    QString message;
+};
+
+[[noreturn]] void failWith(int status, QString message) {
+    throw Failure{status, std::move(message)};
+}
+
+// Runs `work`; a database failure in it ends the command with `status`, its
+// message prefixed by `what`.
+template <typename Work> auto guarded(int status, const QString& what, Work&& work) {
+    try {
+        return work();
+    } catch (const StorageError& e) {
+        failWith(status, what + QStringLiteral(": ") + QString::fromStdString(e.what()));
+    }
+}
+
+QString databasePath(const QString& dir) {
+    return QDir(dir).filePath(QString::fromLatin1(kDatabaseFileName));
+}
+
+bool present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool sameDirectory(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+sqlite3* handleOf(const Database& db) {
+    const QVariant handle = QSqlDatabase::database(db.connectionName(), false).driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) {
+        failWith(kExitOutputFailed, QStringLiteral("the database driver is not SQLite"));
+    }
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The stored login code, or a null text while the vault has none. It is
+// the one encrypted field every vault in use holds.
+QString storedLoginCode(Database& db) {
+    if (db.run(QStringLiteral("SELECT name FROM sqlite_master "
+                              "WHERE type='table' AND name='login_master'"))
+            .isEmpty()) {
+        return {};
+    }
+    const Rows rows = db.run(QStringLiteral("SELECT LCODE FROM login_master WHERE rowid=1"));
+    if (rows.isEmpty()) {
+        return {};
+    }
+    return rows.front().value(QStringLiteral("LCODE")).toString();
+}
+
+// What PRAGMA integrity_check finds wrong, one line each; empty when it
+// answers "ok".
+QStringList integrityProblems(Database& db) {
+    QStringList lines;
+    for (const Row& row : db.run(QStringLiteral("PRAGMA integrity_check"))) {
+        lines << row.value(QStringLiteral("integrity_check")).toString().split(QLatin1Char('\n'));
+    }
+    if (lines == QStringList{QStringLiteral("ok")}) {
+        return {};
+    }
+    return lines.isEmpty() ? QStringList{QStringLiteral("no answer")} : lines;
+}
+
+void syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        failWith(kExitOutputFailed,
+                 QStringLiteral("cannot sync %1 to disk: %2").arg(path, systemError(error)));
+    }
+    ::close(fd);
+}
+
+// A source vault: its key and its database file, looked at before anything
+// is written. Every problem here is one of the input (exit status 2).
+QString sourceKey(const QString& dir, const QString& role) {
+    VaultKeyResult key = loadVaultKey(dir);
+    if (key.status == VaultKeyResult::Status::Missing) {
+        failWith(kExitUsage,
+                 QStringLiteral("no vault key: %1 does not exist in %2").arg(key.path, role));
+    }
+    if (!key.ok()) {
+        failWith(kExitUsage, key.error);
+    }
+    const QString db = databasePath(dir);
+    if (!present(db)) {
+        failWith(kExitUsage, QStringLiteral("no vault: %1 does not exist in %2").arg(db, role));
+    }
+    if (!QFileInfo(db).isFile()) {
+        failWith(kExitUsage, QStringLiteral("%1 is not a regular file").arg(db));
+    }
+    return key.key;
+}
+
+// A copy of a vault in a private directory (0700) beside where it is to go;
+// whatever is still in it is removed when it goes out of scope.
+class StagedCopy {
+public:
+    explicit StagedCopy(const QString& besideDir)
+        : dir_(QDir(besideDir).filePath(QStringLiteral(".tavrel-copy-XXXXXX"))) {
+        if (!dir_.isValid()) {
+            failWith(kExitOutputFailed, QStringLiteral("cannot create a directory in %1: %2")
+                                            .arg(besideDir, dir_.errorString()));
+        }
+    }
+    QString path() const { return dir_.path(); }
+    QString database() const { return databasePath(dir_.path()); }
+    QString key() const { return vaultKeyPath(dir_.path()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A vault being copied, held in one read transaction from its opening to
+// the end of the copy: the copy is the state of one moment even while
+// another connection writes, and the login code is read in that same state.
+// Writers wait (within their busy timeout) only while the pages are copied.
+class Source {
+public:
+    explicit Source(const QString& path)
+        : path_(path), reading_(QStringLiteral("cannot read the vault %1").arg(path)),
+          db_(guarded(kExitUsage, reading_, [&] { return Database(path); })) {
+        loginCode_ = guarded(kExitUsage, reading_, [&] {
+            db_.run(QStringLiteral("BEGIN"));
+            return storedLoginCode(db_);
+        });
+    }
+
+    const QString& loginCode() const { return loginCode_; }
+
+    QStringList checkIntegrity() {
+        return guarded(kExitUsage, reading_, [&] { return integrityProblems(db_); });
+    }
+
+    // Copies the vault to the new file `to` (0600) with SQLite's online
+    // backup, inside this read transaction.
+    void copyTo(const QString& to) {
+        {
+            QFile file(to);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFile::ReadOwner | QFile::WriteOwner)) {
+                failWith(kExitOutputFailed,
+                         QStringLiteral("cannot create %1: %2").arg(to, file.errorString()));
+            }
+        }
+        Database target = guarded(kExitOutputFailed, QStringLiteral("cannot write %1").arg(to),
+                                  [&] { return Database(to); });
+        sqlite3* const targetHandle = handleOf(target);
+        sqlite3_backup* backup = sqlite3_backup_init(targetHandle, "main", handleOf(db_), "main");
+        if (backup == nullptr) {
+            failWith(kExitOutputFailed, QStringLiteral("cannot copy the vault: %1")
+                                            .arg(QString::fromUtf8(sqlite3_errmsg(targetHandle))));
+        }
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        guarded(kExitUsage, reading_, [&] { db_.run(QStringLiteral("ROLLBACK")); });
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+            const int code = stepped != SQLITE_DONE ? stepped : finished;
+            const int primary = code & 0xff;
+            const bool sourceAtFault = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+            failWith(sourceAtFault ? kExitUsage : kExitOutputFailed,
+                     QStringLiteral("cannot copy the vault %1: %2")
+                         .arg(path_, QString::fromUtf8(sqlite3_errstr(code))));
+        }
+    }
+
+private:
+    QString path_;
+    QString reading_;
+    Database db_;
+    QString loginCode_;
+};
+
+std::u16string decrypted(const QString& text, const QString& key) {
+    return crypto::AES::decrypt(text.toStdU16String(), key.toStdU16String(),
+                                crypto::AES::BIT_KEY_256);
+}
+
+// Checks the staged copy against the vault it was taken from. The field
+// cipher carries no integrity check, so no decryption can prove a key
+// right; what can be proved is that the copy reads exactly as the source
+// did: the copied key file is well formed and holds the source's key, the
+// database passes integrity_check, and the login code read back from the
+// copy decrypts under the copied key to what the source's login code, read
+// in the copy's own snapshot, decrypts to under the source's key.
+void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStringList& report) {
+    const QString& loginCode = source.loginCode();
+    const VaultKeyResult copiedKey = loadVaultKey(copy.path());
+    if (!copiedKey.ok() || copiedKey.key != key) {
+        failWith(kExitOutputFailed, QStringLiteral("the copied vault key does not read back as "
+                                                   "the vault's key; nothing was kept"));
+    }
+    const QString checking = QStringLiteral("cannot check the copy");
+    Database db = guarded(kExitOutputFailed, checking, [&] { return Database(copy.database()); });
+    const QStringList problems =
+        guarded(kExitOutputFailed, checking, [&] { return integrityProblems(db); });
+    if (!problems.isEmpty()) {
+        // A damaged source gives a damaged copy: say which it is.
+        const QStringList inSource = source.checkIntegrity();
+        failWith(inSource.isEmpty() ? kExitOutputFailed : kExitUsage,
+                 QStringLiteral("the %1 failed its integrity check (%2); nothing was kept")
+                     .arg(inSource.isEmpty() ? QStringLiteral("copy") : QStringLiteral("vault"),
+                          problems.front()));
+    }
+    report << QStringLiteral("integrity check of the copy: ok");
+    report << QStringLiteral("vault key of the copy: identical to the vault's");
+    const QString copiedCode =
+        guarded(kExitOutputFailed, checking, [&] { return storedLoginCode(db); });
+    if (copiedCode.isNull() != loginCode.isNull()) {
+        failWith(
+            kExitOutputFailed,
+            QStringLiteral("the copy's login code differs from the vault's; nothing was kept"));
+    }
+    if (loginCode.isNull()) {
+        report << QStringLiteral("login code: none set yet, so no encrypted field to compare");
+        return;
+    }
+    std::u16string fromCopy = decrypted(copiedCode, copiedKey.key);
+    std::u16string fromSource = decrypted(loginCode, key);
+    const bool same = fromCopy == fromSource;
+    std::fill(fromCopy.begin(), fromCopy.end(), u'\0');
+    std::fill(fromSource.begin(), fromSource.end(), u'\0');
+    if (!same) {
+        failWith(kExitOutputFailed, QStringLiteral("the copy's login code does not decrypt as "
+                                                   "the vault's; nothing was kept"));
+    }
+    report << QStringLiteral("login code of the copy: decrypts under the copied key as in the "
+                             "vault");
+}
+
+// Copies the vault into the staging directory, synced and checked.
+void stageCopy(Source& source, const QString& key, const StagedCopy& copy, QStringList& report) {
+    source.copyTo(copy.database());
+    if (const QString error = writeVaultKeyFile(copy.key(), key); !error.isEmpty()) {
+        failWith(kExitOutputFailed, error);
+    }
+    syncPath(copy.database(), O_RDONLY);
+    checkCopy(copy, key, source, report);
+}
+
+void moveInto(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        failWith(kExitOutputFailed,
+                 QStringLiteral("cannot put %1 in place: %2").arg(to, systemError(errno)));
+    }
+}
+
+// As moveInto, but never replaces a file that appeared in the meantime.
+void moveIntoNew(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::link(source.constData(), target.constData()) != 0) {
+        const int error = errno;
+        failWith(error == EEXIST ? kExitUsage : kExitOutputFailed,
+                 QStringLiteral("cannot put %1 in place: %2").arg(to, systemError(error)));
+    }
+    ::unlink(source.constData());
+}
+
+// Keeps `path` under `kept` as well, so that replacing `path` afterwards
+// never leaves a moment without a file of that name.
+void keepAside(const QString& path, const QString& kept) {
+    const QByteArray source = QFile::encodeName(path);
+    const QByteArray target = QFile::encodeName(kept);
+    if (::link(source.constData(), target.constData()) == 0) {
+        return;
+    }
+    // Where hard links are not supported, move the file aside instead.
+    if (::rename(source.constData(), target.constData()) != 0) {
+        failWith(kExitOutputFailed,
+                 QStringLiteral("cannot keep %1 as %2: %3").arg(path, kept, systemError(errno)));
+    }
+}
+
+CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
+    CopyOutcome outcome;
+    try {
+        command(outcome.report);
+    } catch (const Failure& failure) {
+        outcome.status = failure.status;
+        outcome.error = failure.message;
+        outcome.report.clear();
+    }
+    return outcome;
+}
+
+} // namespace
+
+CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
+    return outcomeOf([&](QStringList& report) {
+        const QString key = sourceKey(dataDir, QStringLiteral("the data directory"));
+        if (sameDirectory(dataDir, destDir)) {
+            failWith(kExitUsage, QStringLiteral("%1 is the data directory itself; back up into "
+                                                "another directory")
+                                     .arg(destDir));
+        }
+        const QString destDb = databasePath(destDir);
+        const QString destKey = vaultKeyPath(destDir);
+        // Only an earlier backup of this same vault may be replaced.
+        if (present(destKey)) {
+            const VaultKeyResult earlier = loadVaultKey(destDir);
+            if (!earlier.ok() || earlier.key != key) {
+                failWith(kExitUsage, QStringLiteral("%1 holds a vault key other than this "
+                                                    "vault's; back up into another directory")
+                                         .arg(destDir));
+            }
+        } else if (present(destDb)) {
+            failWith(kExitUsage, QStringLiteral("%1 holds a %2 without its vault key; back up "
+                                                "into another directory")
+                                     .arg(destDir, QString::fromLatin1(kDatabaseFileName)));
+        }
+        Source source(databasePath(dataDir));
+        if (const QString error = ensureDataDir(destDir); !error.isEmpty()) {
+            failWith(kExitOutputFailed, error);
+        }
+
+        const StagedCopy copy(destDir);
+        stageCopy(source, key, copy, report);
+        // The key first: a copy is of no use without it.
+        moveInto(copy.key(), destKey);
+        moveInto(copy.database(), destDb);
+        syncPath(destDir, O_RDONLY | O_DIRECTORY);
+        report.prepend(QStringLiteral("wrote %1").arg(destKey));
+        report.prepend(QStringLiteral("wrote %1").arg(destDb));
+    });
+}
+
+CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
+                         const QDateTime& now) {
+    return outcomeOf([&](QStringList& report) {
+        const QString key = sourceKey(srcDir, QStringLiteral("the directory to restore from"));
+        if (sameDirectory(srcDir, dataDir)) {
+            failWith(
+                kExitUsage,
+                QStringLiteral("%1 is the data directory itself; nothing to restore").arg(srcDir));
+        }
+        const QString db = databasePath(dataDir);
+        const QString keyFile = vaultKeyPath(dataDir);
+        QStringList existing;
+        for (const QString& path : {db, keyFile}) {
+            if (present(path)) existing << path;
+        }
+        if (!existing.isEmpty() && !force) {
+            failWith(kExitUsage,
+                     QStringLiteral("%1 already exists; restore does not replace a vault "
+                                    "unless --force is given (the replaced files are then kept "
+                                    "beside it)")
+                         .arg(existing.front()));
+        }
+        // A journal beside the vault belongs to a connection that is open or
+        // ended mid-write; the vault must not be swapped from under it.
+        for (const char* suffix : {"-journal", "-wal"}) {
+            if (present(db + QString::fromLatin1(suffix))) {
+                failWith(kExitUsage,
+                         QStringLiteral("%1%2 exists: the vault is open or was not closed "
+                                        "cleanly. Close the app (or start and close it once) "
+                                        "and try again")
+                             .arg(db, QString::fromLatin1(suffix)));
+            }
+        }
+        Source source(databasePath(srcDir));
+        if (const QStringList problems = source.checkIntegrity(); !problems.isEmpty()) {
+            failWith(kExitUsage, QStringLiteral("%1 failed its integrity check (%2); "
+                                                "nothing was restored")
+                                     .arg(databasePath(srcDir), problems.front()));
+        }
+        if (const QString error = ensureDataDir(dataDir); !error.isEmpty()) {
+            failWith(kExitOutputFailed, error);
+        }
+
+        const StagedCopy copy(dataDir);
+        stageCopy(source, key, copy, report);
+        if (existing.isEmpty()) {
+            moveIntoNew(copy.key(), keyFile);
+            moveIntoNew(copy.database(), db);
+        } else {
+            const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QString suffix = QStringLiteral(".replaced-") + stamp;
+            for (int n = 2; present(db + suffix) || present(keyFile + suffix); ++n) {
+                suffix = QStringLiteral(".replaced-%1-%2").arg(stamp).arg(n);
+            }
+            for (const QString& path : existing) {
+                keepAside(path, path + suffix);
+                report << QStringLiteral("kept the replaced %1 as %2")
+                              .arg(QFileInfo(path).fileName(), path + suffix);
+            }
+            moveInto(copy.key(), keyFile);
+            moveInto(copy.database(), db);
+        }
+        syncPath(dataDir, O_RDONLY | O_DIRECTORY);
+        report.prepend(QStringLiteral("wrote %1").arg(keyFile));
+        report.prepend(QStringLiteral("wrote %1").arg(db));
+    });
+}
+
+} // namespace tavrel::cli

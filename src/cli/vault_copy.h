@@ -1,0 +1,35 @@
+// Copies of a whole vault: the database and its key, taken consistently
+// while the app may be writing, checked before they count, and put back into
+// a data directory. Used by `tavrel-cli backup` and `tavrel-cli restore`.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::cli {
+
+struct CopyOutcome {
+    int status = 0;     // an ExitStatus of the command line
+    QString error;      // set when status is not 0; never holds a key or a field
+    QStringList report; // what was written and checked, one line each, on success
+};
+
+// Copies `dataDir`/tavrel.db (through SQLite's online backup, in one read
+// transaction) and `dataDir`/vault.key into `destDir`, created 0700 when
+// missing. Both files are built in a private staging directory beside
+// their final names, made 0600, synced and checked (see checkCopy) before
+// they are renamed into place. An earlier backup of the same vault in
+// `destDir` is replaced; a vault under another key, or a database without
+// its key, is never overwritten.
+CopyOutcome backupVault(const QString& dataDir, const QString& destDir);
+
+// Puts the vault copy in `srcDir` back into `dataDir`. The source is checked
+// first (its key well formed, integrity_check ok); then it is copied and
+// checked as backupVault does. Existing files are replaced only with
+// `force`, and then kept beside under the names
+// "<name>.replaced-YYYYmmdd-HHMMSS" (local time `now`).
+CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
+                         const QDateTime& now);
+
+} // namespace tavrel::cli

@@ -1,0 +1,374 @@
+// tavrel-cli backup and restore: a consistent copy while another connection
+// writes, the files' permissions, the refusals and the kept files.
+#include "cli/vault_copy.h"
+#include "crypto/aes.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace tavrel {
+namespace {
+
+using crypto::AES;
+
+constexpr char kKey[] = "0123456789ABCDEF0123456789";
+constexpr char kOtherKey[] = "FEDCBA9876543210FEDCBA9876";
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class BackupRestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg")));
+    }
+
+    QString path(const QString& name) const { return tmp_.filePath(name); }
+    static QString db(const QString& dir) {
+        return QDir(dir).filePath(QStringLiteral("tavrel.db"));
+    }
+    static QString key(const QString& dir) {
+        return QDir(dir).filePath(QStringLiteral("vault.key"));
+    }
+
+    // A vault as the app leaves it: the shipped database, a key and, unless
+    // told otherwise, a login code.
+    QString makeVault(const QString& name, const char* vaultKey = kKey, bool loginCode = true) {
+        const QString dir = path(name);
+        QDir().mkpath(dir);
+        installShippedDatabase(dir);
+        writeFile(key(dir), vaultKey);
+        if (loginCode) {
+            Database vault(db(dir));
+            vault.run(
+                QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
+            const std::u16string code =
+                AES::encrypt(u"4711", QString::fromLatin1(vaultKey).toStdU16String(), 256);
+            vault.run(
+                QStringLiteral("INSERT OR REPLACE INTO login_master ('rowid','LCODE','LDATE') "
+                               "VALUES(1,:LCODE,:LDATE)"),
+                {{QStringLiteral(":LCODE"), QString::fromStdU16String(code)},
+                 {QStringLiteral(":LDATE"), QVariant()}});
+        }
+        return dir;
+    }
+
+    Outcome cli(const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.start(QStringLiteral(TAVREL_CLI_PATH), args);
+        EXPECT_TRUE(p.waitForStarted());
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        Outcome r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        EXPECT_FALSE(r.out.contains(kKey) || r.err.contains(kKey)) << "the key is never printed";
+        return r;
+    }
+
+    QTemporaryDir tmp_;
+    QProcessEnvironment env_;
+};
+
+// Every row of every table, as text: the content of a vault, whatever its
+// pages look like.
+QStringList dump(const QString& file) {
+    Database vault(file);
+    QStringList out;
+    for (const Row& table : vault.run(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"))) {
+        const QString name = table.value(QStringLiteral("name")).toString();
+        out << name;
+        for (const Row& row : vault.run(QStringLiteral("SELECT rowid,* FROM \"%1\"").arg(name))) {
+            QStringList values;
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                values << it.key() + QLatin1Char('=') + it.value().toString();
+            out << values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QStringList integrity(const QString& file) {
+    Database vault(file);
+    QStringList lines;
+    for (const Row& row : vault.run(QStringLiteral("PRAGMA integrity_check")))
+        lines << row.value(QStringLiteral("integrity_check")).toString();
+    return lines;
+}
+
+TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirmedRow) {
+    const QString data = makeVault(QStringLiteral("data"));
+    // Enough pages that the copy is not over before the writer gets going.
+    {
+        Database vault(db(data));
+        vault.run(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 3000; ++i) {
+            vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
+                                     "VALUES(:T,:N,0)"),
+                      {{QStringLiteral(":T"), QString::number(i)},
+                       {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
+        }
+        vault.run(QStringLiteral("COMMIT"));
+    }
+
+    // The writer adds websites one statement at a time, as the app saves,
+    // and counts each row once its statement has returned (committed).
+    std::atomic<int> confirmed{0};
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        Database vault(db(data));
+        while (!stop.load()) {
+            const int n = confirmed.load() + 1;
+            vault.run(QStringLiteral("INSERT INTO web_master ('RNAME','SERVER','COMP') "
+                                     "VALUES(:RNAME,:SERVER,0)"),
+                      {{QStringLiteral(":RNAME"), QStringLiteral("site %1").arg(n)},
+                       {QStringLiteral(":SERVER"), QStringLiteral("example.org")}});
+            confirmed.store(n);
+        }
+    });
+    while (confirmed.load() < 50)
+        std::this_thread::yield();
+
+    const int before = confirmed.load();
+    const Outcome backup = cli({"backup", path("backup"), "--data-dir", data});
+    const int during = confirmed.load();
+    while (confirmed.load() < during + 20)
+        std::this_thread::yield();
+    stop.store(true);
+    writer.join();
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    EXPECT_GT(during, before) << "the writer went on while the backup ran";
+
+    const QString restored = path("restored");
+    const Outcome restore = cli({"restore", path("backup"), "--data-dir", restored});
+    ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+    EXPECT_EQ(integrity(db(restored)), QStringList{"ok"});
+    EXPECT_EQ(contentOf(key(restored)), kKey);
+
+    // One moment of the vault: the websites 1..k in order, k at least every
+    // row confirmed before the backup began and at most every row written.
+    Database vault(db(restored));
+    const Rows rows =
+        vault.run(QStringLiteral("SELECT WEBID,RNAME FROM web_master ORDER BY WEBID"));
+    ASSERT_GE(rows.size(), before);
+    EXPECT_LE(rows.size(), confirmed.load());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].value("WEBID").toInt(), i + 1);
+        ASSERT_EQ(rows[i].value("RNAME").toString(), QStringLiteral("site %1").arg(i + 1));
+    }
+    EXPECT_EQ(vault.run(QStringLiteral("SELECT count(*) AS n FROM notes_master"))
+                  .front()
+                  .value("n")
+                  .toInt(),
+              3000);
+}
+
+TEST_F(BackupRestoreTest, CopiesAreForTheUserAloneAndNothingElseIsLeftBehind) {
+    // The source files readable by all: the copies must still be 0600.
+    const QString data = makeVault(QStringLiteral("data"), kKey, /*loginCode=*/false);
+    QFile::setPermissions(db(data), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                        QFile::ReadOther);
+    QFile::setPermissions(key(data), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+
+    const QString dest = path("deep/backup");
+    const Outcome backup = cli({"backup", dest, "--data-dir", data});
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.contains("none set yet")) << "a vault without a login code says so";
+    EXPECT_EQ(modeOf(dest), 0700u);
+    EXPECT_EQ(modeOf(db(dest)), 0600u);
+    EXPECT_EQ(modeOf(key(dest)), 0600u);
+    EXPECT_EQ(entries(dest), (QStringList{"tavrel.db", "vault.key"}));
+
+    // Backing up again replaces the earlier backup of the same vault.
+    EXPECT_EQ(cli({"backup", dest, "--data-dir", data}).status, 0);
+    EXPECT_EQ(entries(dest), (QStringList{"tavrel.db", "vault.key"}));
+
+    const QString restored = path("new/data");
+    ASSERT_EQ(cli({"restore", dest, "--data-dir", restored}).status, 0);
+    EXPECT_EQ(modeOf(restored), 0700u);
+    EXPECT_EQ(modeOf(db(restored)), 0600u);
+    EXPECT_EQ(modeOf(key(restored)), 0600u);
+    EXPECT_EQ(entries(restored), (QStringList{"tavrel.db", "vault.key"}));
+    EXPECT_EQ(dump(db(restored)), dump(db(data)));
+}
+
+TEST_F(BackupRestoreTest, RestoreRefusesToReplaceAVaultWithoutForce) {
+    const QString backup = makeVault(QStringLiteral("backup"));
+    struct Case {
+        const char* name;
+        bool db;
+        bool key;
+    };
+    for (const Case& c : {Case{"a vault", true, true}, Case{"only a database", true, false},
+                          Case{"only a key", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString data = path(QStringLiteral("data-") + QString::fromLatin1(c.name));
+        if (c.db) writeFile(db(data), "the user's vault");
+        if (c.key) writeFile(key(data), kOtherKey);
+        const QStringList before = entries(data);
+        const Outcome r = cli({"restore", backup, "--data-dir", data});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains("--force")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(entries(data), before);
+        if (c.db) {
+            EXPECT_EQ(contentOf(db(data)), "the user's vault");
+        }
+        if (c.key) {
+            EXPECT_EQ(contentOf(key(data)), kOtherKey);
+        }
+    }
+}
+
+TEST_F(BackupRestoreTest, ForceKeepsTheReplacedFilesBesideTheRestoredOnes) {
+    const QString backup = makeVault(QStringLiteral("backup"));
+    const QString data = makeVault(QStringLiteral("data"), kOtherKey);
+    const QStringList oldVault = dump(db(data));
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+    const cli::CopyOutcome first = cli::restoreVault(backup, data, true, now);
+    ASSERT_EQ(first.status, 0) << first.error.toStdString();
+    EXPECT_EQ(dump(db(data)), dump(db(backup)));
+    EXPECT_EQ(contentOf(key(data)), kKey);
+    EXPECT_EQ(dump(db(data) + ".replaced-20260304-050607"), oldVault);
+    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607"), kOtherKey);
+
+    // A second restore in the same second keeps the first one's files too.
+    const cli::CopyOutcome second = cli::restoreVault(backup, data, true, now);
+    ASSERT_EQ(second.status, 0) << second.error.toStdString();
+    EXPECT_EQ(dump(db(data) + ".replaced-20260304-050607"), oldVault);
+    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607-2"), kKey);
+    EXPECT_EQ(entries(data), (QStringList{"tavrel.db", "tavrel.db.replaced-20260304-050607",
+                                          "tavrel.db.replaced-20260304-050607-2", "vault.key",
+                                          "vault.key.replaced-20260304-050607",
+                                          "vault.key.replaced-20260304-050607-2"}));
+
+    // Through the program, the stamp is the local time of the run.
+    static const QRegularExpression kept(QStringLiteral("^vault\\.key\\.replaced-\\d{8}-\\d{6}$"));
+    const qsizetype keptBefore = entries(data).filter(kept).size();
+    const Outcome r = cli({"restore", "--force", backup, "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("kept the replaced vault.key")) << r.out.toStdString();
+    EXPECT_EQ(entries(data).filter(kept).size(), keptBefore + 1)
+        << entries(data).join(' ').toStdString();
+}
+
+TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
+    const QString data = makeVault(QStringLiteral("data"));
+    const QString other = makeVault(QStringLiteral("other"), kOtherKey);
+    const QString noKey = path("nokey");
+    writeFile(db(noKey), contentOf(db(data)));
+    const QString noDb = path("nodb");
+    writeFile(key(noDb), kKey);
+    const QString badKey = path("badkey");
+    writeFile(db(badKey), contentOf(db(data)));
+    writeFile(key(badKey), "not a key");
+    const QString notDb = path("notdb");
+    writeFile(db(notDb), QByteArray(8192, 'x'));
+    writeFile(key(notDb), kKey);
+    const QString damaged = path("damaged");
+    {
+        // A vault whose pages of a table are overwritten: it still opens, but
+        // its integrity check fails.
+        QByteArray bytes = contentOf(db(data));
+        for (qsizetype i = 4096 + 8; i < bytes.size(); i += 4096)
+            bytes.replace(i, 64, QByteArray(64, '\x7f'));
+        writeFile(db(damaged), bytes);
+        writeFile(key(damaged), kKey);
+    }
+    const QString journal = makeVault(QStringLiteral("journal"), kOtherKey);
+    writeFile(db(journal) + "-journal", "");
+    const QString aFile = path("a-file");
+    writeFile(aFile, "x");
+    const QString fresh = path("fresh");
+
+    struct Case {
+        QStringList args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"backup"}, 2, "needs DEST-DIR"},
+        {{"backup", fresh, fresh + "2", "--data-dir", data}, 2, "unexpected argument"},
+        {{"backup", fresh, "--data-dir"}, 2, "needs a value"},
+        {{"backup", fresh, "--data-dir", data, "--data-dir", data}, 2, "more than once"},
+        {{"backup", fresh, "--force", "--data-dir", data}, 2, "does not apply to backup"},
+        {{"--bits", "128", "backup", fresh, "--data-dir", data}, 2, "does not apply to backup"},
+        {{"backup", fresh, "--verbose"}, 2, "unknown option"},
+        {{"restore", fresh, "--force=yes"}, 2, "takes no value"},
+        {{"restore"}, 2, "needs SRC-DIR"},
+        {{"backup", fresh, "--data-dir", noKey}, 2, "no vault key"},
+        {{"backup", fresh, "--data-dir", noDb}, 2, "no vault"},
+        {{"backup", fresh, "--data-dir", badKey}, 2, "hexadecimal digits"},
+        {{"backup", fresh, "--data-dir", notDb}, 2, "not a database"},
+        {{"backup", data, "--data-dir", data}, 2, "data directory itself"},
+        {{"backup", other, "--data-dir", data}, 2, "other than this vault's"},
+        {{"backup", aFile + "/sub", "--data-dir", data}, 1, "Could not create"},
+        {{"restore", noKey, "--data-dir", fresh}, 2, "no vault key"},
+        {{"restore", badKey, "--data-dir", fresh}, 2, "hexadecimal digits"},
+        {{"restore", damaged, "--data-dir", fresh}, 2, "integrity check"},
+        {{"restore", data, "--data-dir", data, "--force"}, 2, "data directory itself"},
+        {{"restore", data, "--data-dir", journal, "--force"}, 2, "tavrel.db-journal exists"},
+    };
+    const QByteArray otherVault = contentOf(db(other));
+    const QStringList journalEntries = entries(journal);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = cli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing was created";
+    }
+    EXPECT_EQ(contentOf(db(other)), otherVault);
+    EXPECT_EQ(contentOf(key(other)), kOtherKey);
+    EXPECT_EQ(entries(journal), journalEntries);
+    EXPECT_EQ(entries(data), (QStringList{"tavrel.db", "vault.key"}));
+}
+
+} // namespace
+} // namespace tavrel
