@@ -3,32 +3,56 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 
-// The modal message box. Enter presses the focused button (the first one
-// when the box opens), Esc answers Cancel or No (OK in a box with only OK),
-// and Y and N answer a Yes/No box.
+// The modal message box. Enter presses the focused button (the box's
+// default button when it opens), Esc answers Cancel or No (OK in a box with
+// only OK), and Y and N answer a Yes/No box.
+// The footer holds two fixed button slots that take the names of the box on
+// show; a set with one button hides the second. Nothing in the footer's
+// layout is made or destroyed when one box follows another: Qt 6.4 crashes
+// in a layout's polish when a Repeater inside it replaces its items.
 Dialog {
     id: dialog
 
     required property var model
     readonly property bool yesNo: model.buttons.indexOf("Yes") >= 0
-    // The buttons of the box on show, kept while the box closes: a Repeater
-    // in a layout that loses all its items as the box closes crashes Qt 6.4
-    // at the next polish.
+    // The buttons of the box on show, kept while the box closes so that
+    // they do not go blank during the closing transition.
     property var shownButtons: []
+    property string shownDefault: ""
 
     function keepButtons() {
         if (!model.open)
             return;
         shownButtons = model.buttons;
+        shownDefault = model.defaultButton;
         // A box that follows another while the dialog stays open gets the
-        // focus on its first button too, once its buttons are there.
+        // focus on its default button too.
         if (opened)
-            Qt.callLater(focusFirstButton);
+            Qt.callLater(focusDefaultButton);
     }
 
-    function focusFirstButton() {
-        if (buttons.count > 0)
-            buttons.itemAt(0).forceActiveFocus();
+    function focusDefaultButton() {
+        const slot = secondButton.visible && secondButton.name === shownDefault ? secondButton : firstButton;
+        if (slot.visible)
+            slot.forceActiveFocus();
+    }
+
+    // One button slot: it shows the name it is given, hidden while it has
+    // none.
+    component SlotButton: Button {
+        property string name
+
+        signal answered
+
+        objectName: "messageButton" + name
+        text: name
+        visible: name !== ""
+        flat: true
+        Material.foreground: Theme.primary
+        Accessible.name: name
+        onClicked: answered()
+        Keys.onReturnPressed: answered()
+        Keys.onEnterPressed: answered()
     }
 
     objectName: "messageBox"
@@ -39,7 +63,7 @@ Dialog {
     visible: model.open
     closePolicy: Popup.NoAutoClose
     title: model.title
-    onOpened: focusFirstButton()
+    onOpened: focusDefaultButton()
     Component.onCompleted: keepButtons()
 
     Connections {
@@ -99,23 +123,18 @@ Dialog {
             Layout.fillWidth: true
         }
 
-        Repeater {
-            id: buttons
+        SlotButton {
+            id: firstButton
 
-            model: dialog.shownButtons
+            name: dialog.shownButtons.length > 0 ? dialog.shownButtons[0] : ""
+            onAnswered: dialog.model.answer(name)
+        }
 
-            delegate: Button {
-                required property string modelData
+        SlotButton {
+            id: secondButton
 
-                objectName: "messageButton" + modelData
-                text: modelData
-                flat: true
-                Material.foreground: Theme.primary
-                Accessible.name: modelData
-                onClicked: dialog.model.answer(modelData)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-            }
+            name: dialog.shownButtons.length > 1 ? dialog.shownButtons[1] : ""
+            onAnswered: dialog.model.answer(name)
         }
 
         Item {

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavrel {
 
@@ -19,6 +21,9 @@ struct Message {
     QString title;
     QString text;
     MessageButtons buttons = MessageButtons::Ok;
+    // The button that has the focus when the box opens, and so answers
+    // Enter; the set's first (OK or Yes) when not given or not in the set.
+    std::optional<MessageButton> defaultButton;
 };
 
 // Stops its timer when destroyed.
@@ -57,5 +62,9 @@ public:
 
 QString messageIconName(MessageIcon icon);
 QString messageButtonName(MessageButton button);
+// The buttons of a set, in the order they are laid out.
+std::vector<MessageButton> messageButtons(MessageButtons set);
+// The button of the box that has the focus when it opens.
+MessageButton defaultButton(const Message& message);
 
 } // namespace tavrel

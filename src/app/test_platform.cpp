@@ -40,6 +40,11 @@ bool TestPlatform::press(MessageButton button) {
     return true;
 }
 
+bool TestPlatform::pressDefault() {
+    const Message* open = openMessage();
+    return open && press(defaultButton(*open));
+}
+
 void TestPlatform::copyToClipboard(const QString& text, bool secret) {
     clipboard = text;
     clipboardSecret = secret;

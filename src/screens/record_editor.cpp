@@ -376,8 +376,9 @@ void RecordEditor::CancelMe() {
 }
 
 void RecordEditor::DeleteCC() {
+    // No has the focus: Enter, pressed once too often, keeps the record.
     showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"), kDeleteQuestion,
-                        MessageButtons::YesNo},
+                        MessageButtons::YesNo, MessageButton::No},
                 [this](MessageButton answer) {
                     if (answer == MessageButton::Yes) {
                         runGuarded("deleting a record", [this] { Delete_onYes(); });

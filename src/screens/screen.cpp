@@ -238,7 +238,8 @@ void Screen::showMessage(const Message& message, std::function<void(MessageButto
 }
 
 void Screen::alert(const QString& text, const QString& focusTo, std::function<void()> onOk) {
-    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok},
+    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok,
+                        std::nullopt},
                 [ok = std::move(onOk)](MessageButton) {
                     if (ok) ok();
                 });
