@@ -53,7 +53,7 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
         return false;
     }
     stack_.push_back(Entry{screenClass, data});
-    if (!show(stack_.back(), *how)) {
+    if (!show(stack_.back(), *how, false)) {
         stack_.pop_back();
         return false;
     }
@@ -75,20 +75,21 @@ bool Tavrel::back() {
     Entry top = std::move(stack_.back());
     stack_.pop_back();
     const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
-    if (!how || !show(stack_.back(), *how)) {
+    if (!how || !show(stack_.back(), *how, true)) {
         stack_.push_back(std::move(top));
         return false;
     }
     return true;
 }
 
-bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how) {
+bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt) {
     std::unique_ptr<ScreenInstance> next;
     const bool made =
         runGuarded("opening a screen", [&] { next = how.make(context_, entry.data); });
     if (!made || !next) {
         return false; // the screen on show stays
     }
+    next->rebuiltByBack_ = rebuilt;
     ++g_live;
     retire();
     current_ = std::move(next);

@@ -235,6 +235,26 @@ void RecordEditor::fillFromRow(const Row& row) {
     at(description_.idLabel).setText(row.value(description_.keyColumn).toString());
 }
 
+QString RecordEditor::reloadStatement() const {
+    return QStringLiteral("SELECT * FROM ") + description_.table + QStringLiteral(" WHERE ") +
+           description_.keyColumn + QStringLiteral("=:") + description_.keyColumn;
+}
+
+void RecordEditor::reloadRow() {
+    const Rows rows =
+        runStatement(reloadStatement(),
+                     {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+    if (!rows.isEmpty()) {
+        fillFromRow(rows.front());
+        return;
+    }
+    // Deleted meanwhile: the editor is one for a new record.
+    for (const Field& field : description_.fields) {
+        if (!field.column.isEmpty()) at(field.control).setText(QString());
+    }
+    at(description_.idLabel).setText(QString());
+}
+
 bool RecordEditor::existing() const {
     return !text(description_.idLabel).isEmpty();
 }
@@ -245,6 +265,9 @@ QString RecordEditor::text(const QString& control) const {
 
 void RecordEditor::my_dbCheck() {
     Connect_to_database(QStringLiteral("tavrel.db"));
+    if (rebuiltByBack() && existing()) {
+        reloadRow();
+    }
     prepareForm();
     const bool update = existing();
     at(QStringLiteral("btnSave"))
