@@ -15,20 +15,29 @@ Dialog {
 
     required property var model
     readonly property bool yesNo: model.buttons.indexOf("Yes") >= 0
-    // The buttons of the box on show, kept while the box closes so that
-    // they do not go blank during the closing transition.
+    // Keys answer from the moment the box shows until it is answered.
+    readonly property bool answering: visible && model.open
+    // The box on show, kept while the box closes so that it does not go
+    // blank during the closing transition.
     property var shownButtons: []
     property string shownDefault: ""
+    property string shownTitle: ""
 
-    function keepButtons() {
-        if (!model.open)
+    // Opens, follows or closes the box as the model says. A box takes the
+    // keyboard the moment it shows, on its default button, so a key pressed
+    // during the opening transition already answers it.
+    function follow() {
+        if (!model.open) {
+            if (visible)
+                close();
             return;
+        }
         shownButtons = model.buttons;
         shownDefault = model.defaultButton;
-        // A box that follows another while the dialog stays open gets the
-        // focus on its default button too.
-        if (opened)
-            Qt.callLater(focusDefaultButton);
+        shownTitle = model.title;
+        // Also while a box that was answered is still closing.
+        open();
+        focusDefaultButton();
     }
 
     function focusDefaultButton() {
@@ -60,15 +69,13 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent.width - 48, 420)
     modal: true
-    visible: model.open
     closePolicy: Popup.NoAutoClose
-    title: model.title
-    onOpened: focusDefaultButton()
-    Component.onCompleted: keepButtons()
+    title: shownTitle
+    Component.onCompleted: follow()
 
     Connections {
         function onChanged() {
-            dialog.keepButtons();
+            dialog.follow();
         }
 
         target: dialog.model
@@ -76,19 +83,19 @@ Dialog {
 
     Shortcut {
         sequence: "Esc"
-        enabled: dialog.opened
+        enabled: dialog.answering
         onActivated: dialog.model.answer("escape")
     }
 
     Shortcut {
         sequence: "Y"
-        enabled: dialog.opened && dialog.yesNo
+        enabled: dialog.answering && dialog.yesNo
         onActivated: dialog.model.answer("Yes")
     }
 
     Shortcut {
         sequence: "N"
-        enabled: dialog.opened && dialog.yesNo
+        enabled: dialog.answering && dialog.yesNo
         onActivated: dialog.model.answer("No")
     }
 

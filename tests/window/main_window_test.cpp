@@ -85,6 +85,7 @@ protected:
             << "no box \"" << text.toStdString() << "\" but \"" << boxText().toStdString() << "\"";
         ASSERT_TRUE(until([&] { return focused() == focusedButton; }))
             << text.toStdString() << ": " << focused().toStdString() << " has the focus";
+        EXPECT_EQ(window->title(), "Alert") << "the window's title names the box";
     }
     void expectNoBox() {
         ASSERT_TRUE(until([&] { return !platform.messageOpen() && boxGone(); }));
@@ -158,6 +159,7 @@ TEST_F(MainWindowTest, BoxesWithOtherButtonsFollowEachOtherThroughAnEditor) {
     typeText(QStringLiteral("12"));
     key(Qt::Key_Return);
     expectScreen("home");
+    EXPECT_EQ(window->title(), "Home") << "the window's title names the screen";
 
     // Bank accounts, then a new account saved without a name: an OK box.
     key(Qt::Key_Return); // Bank Accounts is the first category
