@@ -22,12 +22,18 @@ Dialog {
     property var shownButtons: []
     property string shownDefault: ""
     property string shownTitle: ""
+    // The item that had the keyboard before the first box, which gets it
+    // back when the last box has closed (if it is still on show).
+    property Item returnFocusTo: null
+    // Whether a box waits for its answer (one may follow another at once).
+    property bool waiting: false
 
     // Opens, follows or closes the box as the model says. A box takes the
     // keyboard the moment it shows, on its default button, so a key pressed
     // during the opening transition already answers it.
     function follow() {
         if (!model.open) {
+            waiting = false;
             if (visible)
                 close();
             return;
@@ -35,6 +41,13 @@ Dialog {
         shownButtons = model.buttons;
         shownDefault = model.defaultButton;
         shownTitle = model.title;
+        if (!waiting) {
+            const window = parent.Window.window;
+            const focused = window ? window.activeFocusItem : null;
+            if (focused !== firstButton && focused !== secondButton)
+                returnFocusTo = focused;
+        }
+        waiting = true;
         // Also while a box that was answered is still closing.
         open();
         focusDefaultButton();
@@ -71,6 +84,11 @@ Dialog {
     modal: true
     closePolicy: Popup.NoAutoClose
     title: shownTitle
+    onClosed: {
+        if (returnFocusTo && returnFocusTo.visible && returnFocusTo.enabled)
+            returnFocusTo.forceActiveFocus();
+        returnFocusTo = null;
+    }
     Component.onCompleted: follow()
 
     Connections {

@@ -187,12 +187,18 @@ TEST_F(MainWindowTest, BoxesWithOtherButtonsFollowEachOtherThroughAnEditor) {
     expectScreen("bank_entry");
     auto* editor = dynamic_cast<Screen*>(navigator.currentScreen());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->at(QStringLiteral("btnCancel")).tap());
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(focused(), "btnCancel");
+    key(Qt::Key_Return);
     expectBox(QStringLiteral("Do you want to Delete?"), QStringLiteral("messageButtonNo"));
     key(Qt::Key_Return);
     expectNoBox();
     EXPECT_EQ(bankRows(), 1) << "Enter answered No";
     EXPECT_EQ(navigator.screenClass(), "bank_entry");
+    EXPECT_TRUE(until([&] { return focused() == "btnCancel"; }))
+        << "the keyboard is back on Delete, not on " << focused().toStdString();
 
     // An OK box after the Yes/No box: the name emptied, then Update.
     editor->setFocus(QStringLiteral("txtBank"));
