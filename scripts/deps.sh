@@ -11,7 +11,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtqml-models
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
-  xvfb xauth
+  xvfb xauth xdotool sqlite3
 )
 
 missing=()
