@@ -53,7 +53,7 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
         return false;
     }
     stack_.push_back(Entry{screenClass, data});
-    if (!show(stack_.back(), *how, false)) {
+    if (!show(stack_.back(), *how)) {
         stack_.pop_back();
         return false;
     }
@@ -89,7 +89,9 @@ bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how, bool reb
     if (!made || !next) {
         return false; // the screen on show stays
     }
-    next->rebuiltByBack_ = rebuilt;
+    if (rebuilt) {
+        next->markRebuiltByBack();
+    }
     ++g_live;
     retire();
     current_ = std::move(next);

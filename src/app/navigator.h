@@ -2,9 +2,8 @@
 //
 // The stack holds entries {screen class, data record}. Only the top screen
 // is alive: every push makes a new instance, and the back action rebuilds the
-// screen below from its entry, so its creation handler runs again (and the
-// screen knows it was rebuilt). Memory and open connections stay flat however
-// deep the stack grows.
+// screen below from its entry, so its creation handler runs again. Memory and
+// open connections stay flat however deep the stack grows.
 #pragma once
 
 #include "app/context.h"
@@ -31,13 +30,13 @@ public:
     // The back action on the first screen, which has nothing below it;
     // returns whether the screen did something with it.
     virtual bool backAtBottom() { return false; }
-    // Whether the back action made this instance again from an entry that
-    // was on show before; set before created() runs. A screen whose data
-    // record may have gone stale meanwhile reads it again then.
+
+    // Whether the back action rebuilt this screen from its entry (rather
+    // than a push making it); set before created() runs.
     bool rebuiltByBack() const { return rebuiltByBack_; }
+    void markRebuiltByBack() { rebuiltByBack_ = true; }
 
 private:
-    friend class Tavrel;
     bool rebuiltByBack_ = false;
 };
 
@@ -107,7 +106,7 @@ private:
         DataRecord data;
     };
 
-    bool show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt);
+    bool show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt = false);
     void retire();
 
     AppContext& context_;

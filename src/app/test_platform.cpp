@@ -26,6 +26,11 @@ const Message* TestPlatform::openMessage() const {
     return pending_.empty() ? nullptr : &messages[pending_.front().index].message;
 }
 
+bool TestPlatform::pressDefault() {
+    const Message* open = openMessage();
+    return open && press(defaultButton(*open));
+}
+
 bool TestPlatform::press(MessageButton button) {
     if (pending_.empty()) {
         return false;
@@ -38,11 +43,6 @@ bool TestPlatform::press(MessageButton button) {
         box.onAnswer(button);
     }
     return true;
-}
-
-bool TestPlatform::pressDefault() {
-    const Message* open = openMessage();
-    return open && press(defaultButton(*open));
 }
 
 void TestPlatform::copyToClipboard(const QString& text, bool secret) {
