@@ -93,6 +93,18 @@ press() {
     xdotool key --delay 60 "$@"
 }
 
+# Taps the window at a point given from its left (or, when negative, from
+# its right) and from its top (or bottom), as a finger would, for buttons
+# that no key reaches directly; the pointer then leaves the window again.
+tap() {
+    alive
+    local x=$1 y=$2 WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    [ "$x" -lt 0 ] && x=$((WIDTH + x))
+    [ "$y" -lt 0 ] && y=$((HEIGHT + y))
+    xdotool mousemove --window "$window" "$x" "$y" click 1 mousemove 715 1275
+}
+
 # Types a text (letters, digits and blanks) into the focused input.
 typed() {
     alive
@@ -142,13 +154,11 @@ decrypted() {
     printf '%s\n' "$1" | "$tavrel_cli" decrypt --data-dir "$data"
 }
 
-# From a record list: logs out with the title bar's log-out button of a new
-# editor (it comes right before the first input), and waits for the app to
-# end well.
+# Logs out with the title bar's log-out button, the last at its end, and
+# waits for the app to end well.
 log_out() {
     note "log out"
-    press ctrl+n
-    press shift+Tab Return
+    tap -28 28
     local i status=0
     for ((i = 0; i < patience; i++)); do
         kill -0 "$app_pid" 2>/dev/null || break
@@ -198,21 +208,16 @@ open_category() {
     wait_title "$2"
 }
 
-# From a record editor: the button before the first input's turn to come
-# again is the log-out button; five back from it is the foot's Cancel (or
-# Delete) button.
+# In a record editor: the foot's left button, Cancel (or Delete).
 press_cancel_or_delete() {
     note "press Cancel/Delete"
-    repeat shift+Tab 5
-    press Return
+    tap 100 -37
 }
 
-# From a record list: home through a new editor's home button.
+# Home, with the title bar's first button.
 go_home() {
     note "go home"
-    press ctrl+n
-    repeat shift+Tab 3
-    press Return
+    tap 28 28
     wait_title Home
 }
 

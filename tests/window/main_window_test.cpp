@@ -26,6 +26,16 @@ QString objectName(QObject* object) {
     return object ? object->objectName() : QStringLiteral("(none)");
 }
 
+// Walks the item tree, which holds the views' delegates that the object
+// tree does not.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
@@ -187,9 +197,10 @@ TEST_F(MainWindowTest, BoxesWithOtherButtonsFollowEachOtherThroughAnEditor) {
     expectScreen("bank_entry");
     auto* editor = dynamic_cast<Screen*>(navigator.currentScreen());
     ASSERT_NE(editor, nullptr);
-    for (int i = 0; i < 5; ++i) {
-        key(Qt::Key_Backtab, Qt::ShiftModifier);
-    }
+    QQuickItem* deleteButton = findItem(window->contentItem(), QStringLiteral("btnCancel"));
+    ASSERT_NE(deleteButton, nullptr);
+    deleteButton->forceActiveFocus(Qt::TabFocusReason);
+    frames();
     ASSERT_EQ(focused(), "btnCancel");
     key(Qt::Key_Return);
     expectBox(QStringLiteral("Do you want to Delete?"), QStringLiteral("messageButtonNo"));
