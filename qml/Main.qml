@@ -17,7 +17,10 @@ ApplicationWindow {
     minimumWidth: 320
     minimumHeight: 480
     visible: true
-    title: "Tavrel"
+    // The window's title names what is on show: the message box while one
+    // is up (as a dialog window of its own would), else the screen. The
+    // platform adds the application's name.
+    title: box.visible ? box.shownTitle : navigator.screen && navigator.screen.title !== "" ? navigator.screen.title : Qt.application.displayName
     Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
@@ -57,6 +60,8 @@ ApplicationWindow {
     }
 
     MessageBox {
+        id: box
+
         model: messageBox
     }
 }

@@ -34,6 +34,13 @@ ToolButton {
         else
             control.tap();
     }
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: press()
+    Keys.onEnterPressed: press()
+
+    // Return and Enter press the button as Space does: a toggle flips first.
+    function press() {
+        if (isToggle)
+            toggle();
+        clicked();
+    }
 }

@@ -44,4 +44,26 @@ QString messageButtonName(MessageButton button) {
     return {};
 }
 
+std::vector<MessageButton> messageButtons(MessageButtons set) {
+    switch (set) {
+    case MessageButtons::Ok:
+        return {MessageButton::Ok};
+    case MessageButtons::OkCancel:
+        return {MessageButton::Ok, MessageButton::Cancel};
+    case MessageButtons::YesNo:
+        return {MessageButton::Yes, MessageButton::No};
+    }
+    return {};
+}
+
+MessageButton defaultButton(const Message& message) {
+    const std::vector<MessageButton> set = messageButtons(message.buttons);
+    if (message.defaultButton) {
+        for (const MessageButton b : set) {
+            if (b == *message.defaultButton) return b;
+        }
+    }
+    return set.empty() ? MessageButton::Ok : set.front();
+}
+
 } // namespace tavrel

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavrel {
 
@@ -20,6 +22,9 @@ struct Message {
     QString title;
     QString text;
     MessageButtons buttons = MessageButtons::Ok;
+    // The button that has the focus when the box opens, and so answers
+    // Enter; the set's first (OK or Yes) when not given or not in the set.
+    std::optional<MessageButton> defaultButton;
 };
 
 // Stops its timer when destroyed.
@@ -68,5 +73,9 @@ public:
 
 QString messageIconName(MessageIcon icon);
 QString messageButtonName(MessageButton button);
+// The buttons of a set, in the order they are laid out.
+std::vector<MessageButton> messageButtons(MessageButtons set);
+// The button of the box that has the focus when it opens.
+MessageButton defaultButton(const Message& message);
 
 } // namespace tavrel

@@ -100,18 +100,18 @@ QUrl MessageBoxModel::icon() const {
 }
 
 QStringList MessageBoxModel::buttons() const {
-    if (queue_.empty()) {
-        return {};
+    QStringList names;
+    if (!queue_.empty()) {
+        for (const MessageButton b : messageButtons(queue_.front().message.buttons)) {
+            names << messageButtonName(b);
+        }
     }
-    switch (queue_.front().message.buttons) {
-    case MessageButtons::Ok:
-        return {messageButtonName(MessageButton::Ok)};
-    case MessageButtons::OkCancel:
-        return {messageButtonName(MessageButton::Ok), messageButtonName(MessageButton::Cancel)};
-    case MessageButtons::YesNo:
-        return {messageButtonName(MessageButton::Yes), messageButtonName(MessageButton::No)};
-    }
-    return {};
+    return names;
+}
+
+QString MessageBoxModel::defaultButton() const {
+    return queue_.empty() ? QString()
+                          : messageButtonName(tavrel::defaultButton(queue_.front().message));
 }
 
 void MessageBoxModel::answer(const QString& button) {

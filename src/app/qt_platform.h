@@ -24,8 +24,10 @@ class MessageBoxModel : public QObject {
     Q_PROPERTY(QUrl icon READ icon NOTIFY changed)
     Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
     // The button names in the order they are laid out: "OK"; "OK", "Cancel";
-    // "Yes", "No". The first is the default.
+    // "Yes", "No".
     Q_PROPERTY(QStringList buttons READ buttons NOTIFY changed)
+    // The button that has the focus when the box opens (one of `buttons`).
+    Q_PROPERTY(QString defaultButton READ defaultButton NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -38,6 +40,7 @@ public:
     QUrl icon() const;
     QString iconName() const;
     QStringList buttons() const;
+    QString defaultButton() const;
 
     // The user's answer: a button name of `buttons`, or "escape" for the
     // key that dismisses (Cancel or No; OK in a box that only has OK).

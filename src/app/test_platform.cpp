@@ -26,6 +26,11 @@ const Message* TestPlatform::openMessage() const {
     return pending_.empty() ? nullptr : &messages[pending_.front().index].message;
 }
 
+bool TestPlatform::pressDefault() {
+    const Message* open = openMessage();
+    return open && press(defaultButton(*open));
+}
+
 bool TestPlatform::press(MessageButton button) {
     if (pending_.empty()) {
         return false;

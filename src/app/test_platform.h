@@ -35,6 +35,9 @@ public:
     // Presses a button of the open box (the oldest unanswered one). Returns
     // false when no box is open.
     bool press(MessageButton button);
+    // Presses the button that has the focus when the box opens, as Enter
+    // does in the window.
+    bool pressDefault();
     // The box on show, or nullptr.
     const Message* openMessage() const;
 

@@ -256,6 +256,26 @@ void RecordEditor::fillFromRow(const Row& row) {
     at(description_.idLabel).setText(row.value(description_.keyColumn).toString());
 }
 
+QString RecordEditor::reloadStatement() const {
+    return QStringLiteral("SELECT * FROM ") + description_.table + QStringLiteral(" WHERE ") +
+           description_.keyColumn + QStringLiteral("=:") + description_.keyColumn;
+}
+
+void RecordEditor::reloadRow() {
+    const Rows rows =
+        runStatement(reloadStatement(),
+                     {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+    if (!rows.isEmpty()) {
+        fillFromRow(rows.front());
+        return;
+    }
+    // Deleted meanwhile: the editor is one for a new record.
+    for (const Field& field : description_.fields) {
+        if (!field.column.isEmpty()) at(field.control).setText(QString());
+    }
+    at(description_.idLabel).setText(QString());
+}
+
 bool RecordEditor::existing() const {
     return !text(description_.idLabel).isEmpty();
 }
@@ -266,6 +286,9 @@ QString RecordEditor::text(const QString& control) const {
 
 void RecordEditor::my_dbCheck() {
     Connect_to_database(QStringLiteral("tavrel.db"));
+    if (rebuiltByBack() && existing()) {
+        reloadRow();
+    }
     prepareForm();
     const bool update = existing();
     at(QStringLiteral("btnSave"))
@@ -421,8 +444,9 @@ void RecordEditor::CancelMe() {
 }
 
 void RecordEditor::DeleteCC() {
+    // No has the focus: Enter, pressed once too often, keeps the record.
     showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"), kDeleteQuestion,
-                        MessageButtons::YesNo},
+                        MessageButtons::YesNo, MessageButton::No},
                 [this](MessageButton answer) {
                     if (answer == MessageButton::Yes) {
                         runGuarded("deleting a record", [this] { Delete_onYes(); });

@@ -3,17 +3,21 @@
 //
 // An editor shows one row of its table, or none for a new record. Its id
 // label holds the row's key and is the one test of new against existing:
-// it is filled when the editor is built and never changes.
+// it is settled when the editor opens and never changes afterwards.
 //
 //   opening      every input takes its column's value from the row handed
 //                over in ViewData.Lst (encrypted columns decrypted under the
 //                vault key) and the id label takes the key; without a row
 //                everything stays empty. Masked inputs open masked.
-//   my_dbCheck   opens the editor's own connection, runs prepareForm() (the
-//                hook for editors whose form is decided at run time), labels
-//                btnSave/btnCancel "Update"/"Delete" for an existing record
-//                and "Save"/"Cancel" for a new one, and puts the focus on the
-//                first input.
+//   my_dbCheck   opens the editor's own connection. An editor of a stored
+//                record that the back action rebuilt reads its row again by
+//                its key, since the row it was pushed with may be stale
+//                (changed or deleted since): it shows the row as stored now,
+//                or, when the row is gone, opens as for a new record. Then
+//                prepareForm() (the hook for editors whose form is decided
+//                at run time), labels btnSave/btnCancel "Update"/"Delete" for
+//                an existing record and "Save"/"Cancel" for a new one, and
+//                puts the focus on the first input.
 //   SaveMe       runs the checks in their order; the first that holds shows
 //                its message (the "Alert" box), moves the focus to its
 //                control and ends the save. Otherwise SaveCC(1) for an
@@ -200,6 +204,7 @@ public:
     // The statements, as built from the description.
     QString saveStatement(bool update) const;
     QString deleteStatement() const;
+    QString reloadStatement() const;
 
 signals:
     void formChanged();
@@ -219,6 +224,7 @@ protected:
 private:
     void buildForm();
     void fillFromRow(const Row& row);
+    void reloadRow();
     void runAction(const Field& field, const SideButton& button);
     bool holds(const Check& check) const;
     // The form as shown: each section where its title first appears, with

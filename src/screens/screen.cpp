@@ -266,13 +266,16 @@ void Screen::showMessage(const Message& message, std::function<void(MessageButto
 }
 
 void Screen::alert(const QString& text, const QString& focusTo, std::function<void()> onOk) {
-    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok},
-                [ok = std::move(onOk)](MessageButton) {
-                    if (ok) ok();
-                });
+    // The input at fault takes the focus first, so that the box, shown
+    // next, has the keyboard and hands it back to that input as it closes.
     if (!focusTo.isEmpty()) {
         setFocus(focusTo);
     }
+    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok,
+                        std::nullopt},
+                [ok = std::move(onOk)](MessageButton) {
+                    if (ok) ok();
+                });
 }
 
 // ---- footer banner ----

@@ -769,7 +769,9 @@ TEST_P(EditorTest, DeleteAsksFirstNoKeepsEverythingYesDeletesWithoutAMessage) {
     EXPECT_EQ(question->title, "Alert");
     EXPECT_EQ(question->icon, MessageIcon::Cancel);
     EXPECT_EQ(question->buttons, MessageButtons::YesNo);
-    answer(MessageButton::No);
+    EXPECT_EQ(defaultButton(*question), MessageButton::No) << "Enter keeps the record";
+    ASSERT_TRUE(platform.pressDefault());
+    EXPECT_EQ(platform.messages.back().answer, MessageButton::No);
     EXPECT_EQ(topClass(), str(c().screenClass));
     EXPECT_EQ(count(str(c().table)), 2);
     EXPECT_EQ(input(c().idLabel), QString::number(key));

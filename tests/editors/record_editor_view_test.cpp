@@ -257,16 +257,21 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
     QTest::keyClick(&harness.window(), 'y');
     EXPECT_TRUE(control(c().tabOrder.first()).text().endsWith("xy"));
 
-    // The eye buttons show and hide their own input.
+    // The eye buttons show and hide their own input, from Space, Return and
+    // Enter alike.
     for (const auto& [box, input] : c().masks) {
         EXPECT_EQ(echoMode(input), 2) << input << " opens masked";
         item(box)->forceActiveFocus();
-        QTest::keyClick(&harness.window(), Qt::Key_Space);
-        EXPECT_TRUE(control(box).isChecked());
-        EXPECT_EQ(echoMode(input), 0) << input;
-        QTest::keyClick(&harness.window(), Qt::Key_Space);
-        EXPECT_FALSE(control(box).isChecked());
-        EXPECT_EQ(echoMode(input), 2) << input;
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(&harness.window(), k);
+            EXPECT_TRUE(control(box).isChecked()) << box << " key " << k;
+            EXPECT_TRUE(item(box)->property("checked").toBool()) << box << " key " << k;
+            EXPECT_EQ(echoMode(input), 0) << input << " key " << k;
+            QTest::keyClick(&harness.window(), k);
+            EXPECT_FALSE(control(box).isChecked()) << box << " key " << k;
+            EXPECT_FALSE(item(box)->property("checked").toBool()) << box << " key " << k;
+            EXPECT_EQ(echoMode(input), 2) << input << " key " << k;
+        }
     }
 }
 

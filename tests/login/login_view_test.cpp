@@ -209,10 +209,10 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     QStringList answers;
     const auto record = [&answers](MessageButton b) { answers << messageButtonName(b); };
     platform.showMessage(Message{MessageIcon::Info, QStringLiteral("Note"), QStringLiteral("Hello"),
-                                 MessageButtons::Ok},
+                                 MessageButtons::Ok, std::nullopt},
                          record);
     platform.showMessage(Message{MessageIcon::Delete, QStringLiteral("Delete"),
-                                 QStringLiteral("Delete it?"), MessageButtons::YesNo},
+                                 QStringLiteral("Delete it?"), MessageButtons::YesNo, std::nullopt},
                          record);
     auto* box = window->findChild<QObject*>(QStringLiteral("messageBox"));
     ASSERT_NE(box, nullptr);

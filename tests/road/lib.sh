@@ -1,0 +1,355 @@
+# The verbs of a road: the real app on a virtual display of phone size,
+# driven by keyboard as a person would, and the vault read with sqlite3.
+#
+# A road is a file in roads/ that defines one function, `road`, written with
+# the verbs below; run.sh gives it a fresh data directory, a display of its
+# own and the app, and fails it when a step fails or the app dies. Waiting is
+# done on what the app shows: the window's title (the screen's title, or
+# "Alert" while a message box is up) and the vault, never on time alone.
+#
+# Sourced by run.sh, which sets: tavrel, tavrel_cli, work (an empty
+# directory of the road's own) and artifacts (where a failure leaves its
+# screenshot and the app's output).
+
+data="$work/vault"
+app_pid=""
+window=""
+step_no=0
+
+# How long a wait may take before the road fails, in tenths of a second.
+patience=150
+
+note() {
+    step_no=$((step_no + 1))
+    printf 'road: %3d %s\n' "$step_no" "$*"
+}
+
+fail() {
+    printf 'road: FAILED at step %d: %s\n' "$step_no" "$*" >&2
+    if [ -n "$window" ] && command -v import >/dev/null; then
+        import -window root "$artifacts/failure.png" 2>/dev/null &&
+            printf 'road: the screen is in %s\n' "$artifacts/failure.png" >&2
+    fi
+    if [ -s "$work/app.log" ]; then
+        printf 'road: the app wrote:\n' >&2
+        sed 's/^/    /' "$work/app.log" >&2
+    fi
+    exit 1
+}
+
+# Fails the road when the app is no longer running.
+alive() {
+    [ -n "$app_pid" ] || fail "the app is not running"
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+        local status=0
+        wait "$app_pid" || status=$?
+        app_pid=""
+        fail "the app died (exit status $status)"
+    fi
+}
+
+# The window's title as the platform shows it: "<title> — Tavrel".
+title() {
+    xdotool getwindowname "$window" 2>/dev/null || true
+}
+
+# Waits until the window's title names `$1` (a screen's title, or "Alert").
+wait_title() {
+    local want="$1 — Tavrel" i
+    [ "$1" = "Tavrel" ] && want="Tavrel"
+    for ((i = 0; i < patience; i++)); do
+        alive
+        [ "$(title)" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "the window's title stayed \"$(title)\", not \"$want\""
+}
+
+# Starts the app on the road's vault and gives its window the keyboard.
+start_app() {
+    note "start the app"
+    "$tavrel" --data-dir "$data" >>"$work/app.log" 2>&1 &
+    app_pid=$!
+    local i
+    window=""
+    for ((i = 0; i < patience; i++)); do
+        alive
+        window=$(xdotool search --onlyvisible --pid "$app_pid" --name 'Tavrel$' 2>/dev/null |
+            head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the app showed no window"
+    # There is no window manager: the window takes the keyboard by itself.
+    xdotool windowfocus --sync "$window"
+    # Out of the window, so that no tooltip opens under the pointer.
+    xdotool mousemove 715 1275
+}
+
+# Presses keys, as xdotool names them: Return, Escape, Tab, shift+Tab,
+# ctrl+s, y, ...
+press() {
+    alive
+    xdotool key --delay 60 "$@"
+}
+
+# Taps the window at a point given from its left (or, when negative, from
+# its right) and from its top (or bottom), as a finger would, for buttons
+# that no key reaches directly; the pointer then leaves the window again.
+tap() {
+    alive
+    local x=$1 y=$2 WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    [ "$x" -lt 0 ] && x=$((WIDTH + x))
+    [ "$y" -lt 0 ] && y=$((HEIGHT + y))
+    xdotool mousemove --window "$window" "$x" "$y" click 1 mousemove 715 1275
+}
+
+# Types a text (letters, digits and blanks) into the focused input.
+typed() {
+    alive
+    xdotool type --delay 40 -- "$1"
+}
+
+# Presses `$2` (default 1) times the key `$1`.
+repeat() {
+    local i
+    for ((i = 0; i < ${2:-1}; i++)); do
+        press "$1"
+    done
+}
+
+# A message box is up: its title is in the window's title.
+expect_box() {
+    wait_title Alert
+}
+
+# Answers the box on show with a key, and waits until it has gone and the
+# screen titled `$2` is back.
+answer() {
+    note "answer the box with $1"
+    press "$1"
+    wait_title "$2"
+}
+
+# Runs a statement on the vault; one line per row, columns joined by "|".
+vault() {
+    sqlite3 -batch -cmd '.timeout 3000' "$data/tavrel.db" "$1"
+}
+
+# Waits until the statement gives `$2`.
+expect_vault() {
+    local got="" i
+    for ((i = 0; i < patience; i++)); do
+        got=$(vault "$1" 2>&1) || true
+        [ "$got" = "$2" ] && return 0
+        alive
+        sleep 0.1
+    done
+    fail "the vault gave \"$got\" for \"$1\", not \"$2\""
+}
+
+# The clear text of an encrypted value, read with the vault's key.
+decrypted() {
+    printf '%s\n' "$1" | "$tavrel_cli" decrypt --data-dir "$data"
+}
+
+# Logs out with the title bar's log-out button, the last at its end, and
+# waits for the app to end well.
+log_out() {
+    note "log out"
+    tap -28 28
+    local i status=0
+    for ((i = 0; i < patience; i++)); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the app did not end on log-out"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the app ended with status $status on log-out"
+}
+
+# ---- common stretches of road ----
+
+# The first start: set the login code (typed twice), then log in with it.
+set_code_and_log_in() {
+    start_app
+    wait_title Home
+    note "set the login code"
+    typed "$1"
+    press Return
+    typed "$1"
+    press Return
+    wait_title "Welcome to Corvane Vazoz"
+    expect_vault "SELECT count(*) FROM login_master" 1
+    log_in_with "$1"
+}
+
+# A later start: log in with the stored code.
+start_and_log_in() {
+    start_app
+    wait_title "Welcome to Corvane Vazoz"
+    log_in_with "$1"
+}
+
+log_in_with() {
+    note "log in"
+    typed "$1"
+    press Return
+    wait_title Home
+}
+
+# From home: the category in row `$1` (0 is the first), titled `$2`.
+open_category() {
+    note "open $2"
+    repeat Down "$1"
+    press Return
+    wait_title "$2"
+}
+
+# In a record editor: the foot's left button, Cancel (or Delete).
+press_cancel_or_delete() {
+    note "press Cancel/Delete"
+    tap 100 -37
+}
+
+# Home, with the title bar's first button.
+go_home() {
+    note "go home"
+    tap 28 28
+    wait_title Home
+}
+
+# From a bank account list: adds an account by its name and number, and
+# returns to the list.
+add_bank_account() {
+    note "add the bank account $1"
+    press ctrl+n
+    typed "$1"
+    press Tab
+    typed "$2"
+    press ctrl+s
+    expect_box
+    expect_vault "SELECT count(*) FROM bank_master WHERE BANK='$1' AND ACNO='$2'" 1
+    answer Return "Bank Accounts"
+}
+
+# The whole life of one record in a record editor, every message box on the
+# way and back after each save and delete, then log-out and a new start:
+#
+#   editor_road ROW TITLE TABLE KEY NAME SECOND_TABS SECRET_TABS SECRET
+#
+# ROW and TITLE: the category on home. TABLE and KEY: its table and key
+# column. NAME: the (plain) column of the first input, which the first check
+# requires. SECOND_TABS: how many presses of Tab lead from the first input
+# to the other input a save requires. SECRET and SECRET_TABS: an encrypted
+# column and the Tabs from the first input to its input.
+editor_road() {
+    local row=$1 title=$2 table=$3 key=$4 name=$5 second_tabs=$6 secret_tabs=$7 secret=$8
+    local names="SELECT $name FROM $table"
+
+    set_code_and_log_in 2468
+    open_category "$row" "$title"
+
+    note "a new record saved empty: the first check"
+    press ctrl+n
+    press ctrl+s
+    expect_box
+    answer Return "$title"
+    expect_vault "SELECT count(*) FROM $table" 0
+
+    note "the new record saved"
+    typed "First"
+    repeat Tab "$second_tabs"
+    typed "Second 1"
+    press ctrl+s
+    expect_box
+    expect_vault "$names" "First"
+    answer Return "$title"
+
+    note "back: the new record's editor, then the list before it"
+    press Escape
+    press Escape
+    wait_title "$title"
+
+    note "open the record and rename it"
+    press Return
+    press ctrl+a
+    typed "Renamed"
+    press ctrl+s
+    expect_box
+    expect_vault "$names" "Renamed"
+    answer Return "$title"
+
+    note "back: the editor shows the new name; a secret added and updated"
+    press Escape
+    repeat Tab "$secret_tabs"
+    press ctrl+a
+    typed "s3cret"
+    press ctrl+s
+    expect_box
+    expect_vault "SELECT count(*) FROM $table" 1
+    expect_vault "$names" "Renamed"
+    [ "$(decrypted "$(vault "SELECT $secret FROM $table")")" = "s3cret" ] ||
+        fail "the secret is not stored encrypted under the vault key"
+    answer Return "$title"
+
+    note "back, then Delete: Enter answers No"
+    press Escape
+    local stored_key
+    stored_key=$(vault "SELECT $key FROM $table")
+    press_cancel_or_delete
+    expect_box
+    answer Return "$title"
+    expect_vault "SELECT count(*) FROM $table" 1
+
+    note "Delete again: Y answers Yes"
+    press Return
+    expect_box
+    answer y "$title"
+    expect_vault "SELECT count(*) FROM $table" 0
+
+    note "back: the deleted record's editor opens as a new one"
+    press Escape
+    press ctrl+s
+    expect_box
+    answer Return "$title"
+    expect_vault "SELECT count(*) FROM $table" 0
+    typed "Kept"
+    repeat Tab "$second_tabs"
+    typed "Second 2"
+    press ctrl+s
+    expect_box
+    expect_vault "$names" "Kept"
+    [ "$(vault "SELECT $key FROM $table")" -gt "$stored_key" ] ||
+        fail "the new record took the deleted record's key"
+    answer Return "$title"
+
+    log_out
+    start_and_log_in 2468
+    expect_vault "SELECT count(*) FROM watchdog WHERE LGSTAT=1" 2
+    expect_vault "$names" "Kept"
+    open_category "$row" "$title"
+    note "open the record kept, and back"
+    press Return
+    press Escape
+    log_out
+}
+
+# The first start, logged in, on the bank account list with one account.
+on_bank_accounts_with_one() {
+    set_code_and_log_in 1357
+    open_category 0 "Bank Accounts"
+    add_bank_account Hausbank 12345
+}
+
+# From a bank account list: opens its first account and deletes it (Yes).
+delete_first_bank_account() {
+    note "open the first account, Delete, Yes"
+    press Return
+    press_cancel_or_delete
+    expect_box
+    answer y "Bank Accounts"
+    expect_vault "SELECT count(*) FROM bank_master" 0
+}
