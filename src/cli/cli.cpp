@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "app/data_dir.h"
+#include "app/nonce_clock.h"
 #include "app/vault_key.h"
 #include "cli/text_codec.h"
 #include "crypto/aes.h"
@@ -271,7 +272,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
     std::string result;
     if (options.command == Command::Encrypt) {
-        const std::u16string encrypted = crypto::AES::encrypt(*text, *pass, *mode);
+        const std::u16string encrypted = crypto::AES::encrypt(
+            *text, *pass, *mode, nonceMillis(crypto::AES::currentTimeMillis()));
         result.assign(encrypted.begin(), encrypted.end()); // Base64 is ASCII
     } else {
         result = encodeUtf8(crypto::AES::decrypt(*text, *pass, *mode));

@@ -4,6 +4,7 @@
 #include "app/assets.h"
 #include "app/field_cipher.h"
 #include "app/guard.h"
+#include "app/nonce_clock.h"
 
 #include <QDir>
 #include <QPointer>
@@ -162,7 +163,9 @@ Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
 // ---- cipher ----
 
 QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
-    return encryptField(text, passPhrase, context_.platform.nowMillis());
+    // A reading of its own for every text, so no two fields share a key
+    // stream.
+    return encryptField(text, passPhrase, nonceMillis(context_.platform.nowMillis()));
 }
 
 QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {
