@@ -3,12 +3,12 @@
 #include "app/guard.h"
 #include "app/navigator.h"
 #include "app/qt_platform.h"
-#include "app/vault_key.h"
+#include "app/startup.h"
 #include "app/window.h"
 #include "screens/registry.h"
-#include "storage/shipped_database.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -39,6 +39,21 @@ int fail(const QString& message) {
     return 2;
 }
 
+// A start that cannot go on says why on stderr and, where a display is
+// there, in a small window, then ends with status 2.
+int failAtStart(int& argc, char** argv, const QString& message) {
+    fail(message);
+    if (tavrel::displayAvailable()) {
+        Application app(argc, argv);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QQmlApplicationEngine engine;
+        if (tavrel::showStartupError(engine, message)) {
+            app.exec();
+        }
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,8 +62,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
 
-    // The options and the settings are read before the window system is
-    // reached, so --help, --version and a bad vault key answer on any
+    // The options, the vault and its key are read before the window system
+    // is reached, so --help, --version and a bad vault or key answer on any
     // machine, with or without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -85,25 +100,29 @@ int main(int argc, char* argv[]) {
 
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
-        return fail(error);
+        return failAtStart(argc, argv, error);
     }
-    const tavrel::VaultKeyResult key = tavrel::loadOrCreateVaultKey(dataDir);
-    if (!key.ok()) {
-        return fail(key.error);
+    // The vault and its key are checked before any window, so a bad one is
+    // reported the same with or without a display.
+    tavrel::StartCheck start;
+    {
+        QCoreApplication core(argc, argv);
+        start = tavrel::prepareStart(dataDir);
+    }
+    for (const QString& note : start.notes) {
+        std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
+    }
+    if (!start.ok()) {
+        return failAtStart(argc, argv, start.error);
     }
 
     Application app(argc, argv);
-    try {
-        tavrel::installShippedDatabase(dataDir);
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
-    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel.png")));
 
     tavrel::QtPlatform platform;
-    tavrel::AppContext context{platform, dataDir, key.key};
+    tavrel::AppContext context{platform, dataDir, start.key};
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
     tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());
