@@ -1,4 +1,5 @@
 // Tavrel: the personal vault app.
+#include "app/core_dumps.h"
 #include "app/data_dir.h"
 #include "app/guard.h"
 #include "app/navigator.h"
@@ -57,6 +58,8 @@ int failAtStart(int& argc, char** argv, const QString& message) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything is read: a core file would hold the vault's secrets.
+    tavrel::disableCoreDumps();
     QGuiApplication::setApplicationName(QString::fromLatin1(tavrel::kApplicationName));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));

@@ -8,8 +8,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <functional>
 
@@ -153,6 +156,58 @@ TEST(Program, AMissingKeyOfAVaultInUseStopsTheStart) {
     EXPECT_TRUE(run.err.contains(keyFile)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Put that vault's key"))) << run.err.toStdString();
     EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// The core size limit of a running process, as /proc shows it.
+QByteArray coreLimit(qint64 pid) {
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) return "unreadable";
+    const QByteArray text = limits.readAll();
+    const qsizetype at = text.indexOf("Max core file size");
+    return at < 0 ? "missing" : text.mid(at).split('\n').first().simplified();
+}
+
+TEST(Program, BothProgramsRunWithoutCoreDumps) {
+    // The children inherit a core size limit that allows cores, so only
+    // the programs themselves can bring it to 0.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &saved), 0);
+    if (saved.rlim_max == 0) GTEST_SKIP() << "core files are off for this whole session";
+    rlimit open = saved;
+    open.rlim_cur = saved.rlim_max == RLIM_INFINITY ? rlim_t{1} << 30 : saved.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &open), 0);
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The app at its login screen, with the vault key in memory.
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TAVREL_PROGRAM), {QStringLiteral("--data-dir"), dir.path()});
+    // tavrel-cli waiting for its input, with the pass phrase read.
+    const QString pass = QDir(dir.path()).filePath(QStringLiteral("pass.txt"));
+    {
+        QFile file(pass);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("correct horse\n");
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(TAVREL_CLI),
+              {QStringLiteral("encrypt"), QStringLiteral("--pass-file"), pass});
+    ::setrlimit(RLIMIT_CORE, &saved);
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(cli.waitForStarted());
+    const QString key = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
+    for (int i = 0; i < 300 && !QFile::exists(key); ++i) {
+        QThread::msleep(10);
+    }
+    QThread::msleep(100);
+    EXPECT_EQ(coreLimit(app.processId()), "Max core file size 0 0 bytes");
+    EXPECT_EQ(coreLimit(cli.processId()), "Max core file size 0 0 bytes");
+    app.kill();
+    app.waitForFinished();
+    cli.closeWriteChannel();
+    cli.waitForFinished();
 }
 
 } // namespace
