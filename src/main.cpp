@@ -1,15 +1,16 @@
 // Tavrel: the personal vault app.
+#include "app/core_dumps.h"
 #include "app/data_dir.h"
 #include "app/guard.h"
 #include "app/navigator.h"
 #include "app/qt_platform.h"
 #include "app/run_services.h"
-#include "app/vault_key.h"
+#include "app/startup.h"
 #include "app/window.h"
 #include "screens/registry.h"
-#include "storage/shipped_database.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -40,16 +41,33 @@ int fail(const QString& message) {
     return 2;
 }
 
+// A start that cannot go on says why on stderr and, where a display is
+// there, in a small window, then ends with status 2.
+int failAtStart(int& argc, char** argv, const QString& message) {
+    fail(message);
+    if (tavrel::displayAvailable()) {
+        Application app(argc, argv);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QQmlApplicationEngine engine;
+        if (tavrel::showStartupError(engine, message)) {
+            app.exec();
+        }
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything is read: a core file would hold the vault's secrets.
+    tavrel::disableCoreDumps();
     QGuiApplication::setApplicationName(QString::fromLatin1(tavrel::kApplicationName));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tavrel.Tavrel"));
 
-    // The options and the settings are read before the window system is
-    // reached, so --help, --version and a bad vault key answer on any
+    // The options, the vault and its key are read before the window system
+    // is reached, so --help, --version and a bad vault or key answer on any
     // machine, with or without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -86,26 +104,30 @@ int main(int argc, char* argv[]) {
 
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
-        return fail(error);
+        return failAtStart(argc, argv, error);
     }
-    const tavrel::VaultKeyResult key = tavrel::loadOrCreateVaultKey(dataDir);
-    if (!key.ok()) {
-        return fail(key.error);
+    // The vault and its key are checked before any window, so a bad one is
+    // reported the same with or without a display.
+    tavrel::StartCheck start;
+    {
+        QCoreApplication core(argc, argv);
+        start = tavrel::prepareStart(dataDir);
+    }
+    for (const QString& note : start.notes) {
+        std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
+    }
+    if (!start.ok()) {
+        return failAtStart(argc, argv, start.error);
     }
 
     Application app(argc, argv);
-    try {
-        tavrel::installShippedDatabase(dataDir);
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
-    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The icon at the size a title bar or task bar shows, not the 512 px original.
     app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel_64.png")));
 
     tavrel::QtPlatform platform;
-    tavrel::AppContext context{platform, dataDir, key.key};
+    tavrel::AppContext context{platform, dataDir, start.key};
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
     tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());

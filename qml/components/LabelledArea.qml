@@ -5,11 +5,28 @@ import QtQuick.Layouts
 
 // A caption above a multi-line text area bound to a screen's area control.
 // Tab and Shift+Tab move on through the form rather than typing a tab.
+// A very long text (a pasted file, say) would take the text layout seconds
+// or minutes, above all in one line without breaks. Until the user edits
+// it, such a text is shown in pieces in a list that lays out only the
+// pieces in sight; tapping it, Enter or the focus open the area for
+// editing, without wrapping (one line of a megabyte cannot be wrapped
+// quickly) and in a frame of its own that scrolls both ways.
 ColumnLayout {
     id: root
 
     required property var control
     property alias area: area
+    // Texts longer than this count as very long.
+    readonly property int longText: 20000
+    readonly property int pieceLength: 2000
+    readonly property bool isLong: root.control.text.length > longText
+    property bool editing: false
+    readonly property bool light: isLong && !editing
+
+    function edit() {
+        editing = true;
+        area.forceActiveFocus();
+    }
 
     visible: control.visible
     spacing: 0
@@ -17,48 +34,102 @@ ColumnLayout {
     Label {
         text: root.control.caption
         visible: text !== ""
-        color: area.activeFocus ? Theme.primary : Theme.secondaryText
+        color: area.activeFocus || pieces.activeFocus ? Theme.primary : Theme.secondaryText
         font.pixelSize: 13
         Layout.fillWidth: true
     }
 
-    TextArea {
-        id: area
+    ListView {
+        id: pieces
 
-        objectName: root.control.name
-        text: root.control.text
-        enabled: root.control.enabled
-        placeholderText: root.control.placeholder
-        wrapMode: TextEdit.Wrap
-        selectByMouse: true
+        objectName: root.control.name + "Pieces"
+        visible: root.light
+        model: root.light ? Math.ceil(root.control.text.length / root.pieceLength) : 0
+        clip: true
+        activeFocusOnTab: root.light && root.control.enabled
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
         Layout.fillWidth: true
-        Layout.minimumHeight: 96
+        Layout.preferredHeight: 320
+        Accessible.role: Accessible.EditableText
         Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
-        onTextChanged: {
-            if (text !== root.control.text)
-                root.control.edit(text);
-        }
         onActiveFocusChanged: {
             if (activeFocus)
-                root.control.noteFocus();
+                root.edit();
         }
-        Keys.onTabPressed: event => {
-            nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
-        }
-        Keys.onBacktabPressed: event => {
-            nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason);
-        }
-        Component.onCompleted: {
-            if (root.control.focused)
-                forceActiveFocus();
+        Keys.onReturnPressed: root.edit()
+        Keys.onEnterPressed: root.edit()
+
+        ScrollBar.vertical: ScrollBar {
         }
 
-        Connections {
-            function onFocusRequested() {
-                area.forceActiveFocus();
+        delegate: Text {
+            required property int index
+
+            width: ListView.view.width
+            text: root.control.text.substr(index * root.pieceLength, root.pieceLength)
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAnywhere
+            color: Theme.text
+            font: area.font
+        }
+
+        TapHandler {
+            enabled: root.control.enabled
+            onTapped: root.edit()
+        }
+    }
+
+    ScrollView {
+        id: frame
+
+        visible: !root.light
+        contentWidth: root.isLong ? area.implicitWidth : availableWidth
+        Layout.fillWidth: true
+        Layout.preferredHeight: root.isLong ? 320 : area.implicitHeight
+        Layout.minimumHeight: 96
+
+        TextArea {
+            id: area
+
+            objectName: root.control.name
+            // While shown in pieces the area holds nothing, so it lays
+            // nothing out.
+            text: root.light ? "" : root.control.text
+            enabled: root.control.enabled
+            placeholderText: root.control.placeholder
+            wrapMode: root.isLong ? TextEdit.NoWrap : TextEdit.Wrap
+            selectByMouse: true
+            Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
+            onTextChanged: {
+                if (!root.light && text !== root.control.text)
+                    root.control.edit(text);
+            }
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    // Typing past the long-text length keeps the area open.
+                    root.editing = true;
+                    root.control.noteFocus();
+                }
+            }
+            Keys.onTabPressed: event => {
+                nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+            }
+            Keys.onBacktabPressed: event => {
+                nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason);
+            }
+            Component.onCompleted: {
+                if (root.control.focused)
+                    root.edit();
             }
 
-            target: root.control
+            Connections {
+                function onFocusRequested() {
+                    root.edit();
+                }
+
+                target: root.control
+            }
         }
     }
 }

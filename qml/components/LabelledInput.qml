@@ -5,10 +5,17 @@ import QtQuick.Layouts
 
 // A caption above a one-line input bound to a screen's input control. The
 // input carries the control's name; a masked control hides what is typed.
+// Laying out one line of a megabyte takes seconds, and a line shows only its
+// start, so until the input has the focus a very long text is given to it
+// cut to its first characters; with the focus it holds the whole text.
 ColumnLayout {
     id: root
 
     required property var control
+    // Texts longer than this are cut while the input is not being edited.
+    readonly property int longText: 20000
+    property bool editing: false
+    readonly property bool light: !editing && root.control.text.length > longText
     property alias field: field
     // Buttons placed at the right of the input (show, copy, dial ...).
     default property alias trailing: trailingRow.data
@@ -34,9 +41,12 @@ ColumnLayout {
             id: field
 
             objectName: root.control.name
-            text: root.control.text
+            text: root.light ? root.control.text.substr(0, 1000) : root.control.text
             enabled: root.control.enabled
             placeholderText: root.control.placeholder
+            // A text input keeps 32767 characters unless told otherwise,
+            // and an edit would then store the cut text.
+            maximumLength: 2147483647
             echoMode: root.control.masked ? TextInput.Password : TextInput.Normal
             inputMethodHints: root.control.masked ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase) : Qt.ImhNone
             selectByMouse: true
@@ -45,10 +55,14 @@ ColumnLayout {
             // The password echo mode already marks the field as a password
             // edit; setting Accessible.passwordEdit as well wipes its
             // accessible name in Qt 6.4.
+            // Only typing edits, and typing needs the focus, so the text
+            // handed on is always the whole one.
             onTextEdited: root.control.edit(text)
             onActiveFocusChanged: {
-                if (activeFocus)
+                if (activeFocus) {
+                    root.editing = true;
                     root.control.noteFocus();
+                }
             }
             onAccepted: root.accepted()
             Component.onCompleted: {

@@ -20,6 +20,26 @@ void prepareQmlEngine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
+QQuickWindow* showStartupError(QQmlApplicationEngine& engine, const QString& message) {
+    prepareQmlEngine(engine);
+    engine.setInitialProperties({{QStringLiteral("message"), message}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tavrel/StartupError.qml")));
+    const auto roots = engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+}
+
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) {
+        return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
+    }
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
                              QtPlatform& platform) {
     prepareQmlEngine(engine);

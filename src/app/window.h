@@ -3,6 +3,7 @@
 // here, so the tests exercise the real wiring.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 class QQmlApplicationEngine;
@@ -19,6 +20,14 @@ QUrl viewsUrl();
 
 // Lets an engine find the app's QML module, which lives in the resource root.
 void prepareQmlEngine(QQmlEngine& engine);
+
+// Loads the window that says why the app cannot start; it ends the app when
+// closed. Returns the window, or nullptr when the QML could not be loaded.
+QQuickWindow* showStartupError(QQmlApplicationEngine& engine, const QString& message);
+
+// Whether a window can be shown at all: false without a display, and on the
+// offscreen and minimal platforms, where nobody could answer it.
+bool displayAvailable();
 
 // Starts the navigator on its first screen and loads the main window.
 // Returns the window, or nullptr when the QML could not be loaded.

@@ -5,6 +5,7 @@
 #include "app/clipboard_keeper.h"
 #include "app/field_cipher.h"
 #include "app/guard.h"
+#include "app/nonce_clock.h"
 
 #include <QDir>
 #include <QPointer>
@@ -136,9 +137,35 @@ void Screen::noteFocus(Control& control) {
 
 // ---- database ----
 
+// A statement that fails ends the event's work as before (the guard writes
+// the line for stderr), but the user is told too: the vault could not be
+// read or written, and why. What earlier statements wrote stays; the failing
+// one changed nothing.
+template <class Work> auto Screen::telling(Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const StorageError& e) {
+        alert(vaultFailureMessage(e));
+        throw;
+    }
+}
+
+QString vaultFailureMessage(const StorageError& error) {
+    switch (error.access()) {
+    case StorageError::Access::Open:
+        return QStringLiteral("The vault could not be opened: %1.").arg(error.reason());
+    case StorageError::Access::Read:
+        return QStringLiteral("The vault could not be read: %1.").arg(error.reason());
+    case StorageError::Access::Write:
+        break;
+    }
+    return QStringLiteral("The vault could not be written: %1. The change was not saved.")
+        .arg(error.reason());
+}
+
 void Screen::Connect_to_database(const QString& name) {
     db_.reset();
-    db_ = std::make_unique<Database>(QDir(context_.dataDir).filePath(name));
+    telling([&] { db_ = std::make_unique<Database>(QDir(context_.dataDir).filePath(name)); });
 }
 
 Database& Screen::database() {
@@ -149,22 +176,24 @@ Database& Screen::database() {
 }
 
 Rows Screen::execute_my_query(const QString& sql) {
-    return database().run(sql);
+    return telling([&] { return database().run(sql); });
 }
 
 bool Screen::Insert_my_query(const QString& sql) {
-    database().run(sql);
+    telling([&] { database().run(sql); });
     return true;
 }
 
 Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
-    return database().run(sql, params);
+    return telling([&] { return database().run(sql, params); });
 }
 
 // ---- cipher ----
 
 QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
-    return encryptField(text, passPhrase, context_.platform.nowMillis());
+    // A reading of its own for every text, so no two fields share a key
+    // stream.
+    return encryptField(text, passPhrase, nonceMillis(context_.platform.nowMillis()));
 }
 
 QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {

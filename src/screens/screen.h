@@ -21,6 +21,10 @@
 
 namespace tavrel {
 
+// What a screen tells the user when the vault could not be opened, read or
+// written: plain words, the reason, never a value.
+QString vaultFailureMessage(const StorageError& error);
+
 class Screen : public ScreenInstance {
     Q_OBJECT
     Q_PROPERTY(QString screenClass READ screenClass CONSTANT)
@@ -58,6 +62,8 @@ public:
     // ---- services shared by every screen ----
 
     void Connect_to_database(const QString& name);
+    // The statement helpers: a failing open or statement throws
+    // StorageError, after telling the user in an "Alert" box.
     // Runs a statement without parameters and returns its rows.
     Rows execute_my_query(const QString& sql);
     // Runs a statement, ignores any rows and returns true.
@@ -121,6 +127,9 @@ protected:
 
 private:
     void noteFocus(Control& control);
+    // Runs a statement's work; a failure is shown in an "Alert" box, then
+    // passed on.
+    template <class Work> auto telling(Work&& work) -> decltype(work());
 
     AppContext& context_;
     QString screenClass_;

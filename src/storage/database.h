@@ -22,13 +22,28 @@ using Rows = QList<Row>;
 
 class StorageError : public std::runtime_error {
 public:
-    explicit StorageError(const QString& message);
+    // What the failing work was doing with the vault.
+    enum class Access { Open, Read, Write };
+
+    // `code` is SQLite's primary result code (SQLITE_FULL, ...), 0 when the
+    // failure did not come from the database.
+    explicit StorageError(const QString& message, int code = 0, Access access = Access::Write);
+
+    int code() const { return code_; }
+    Access access() const { return access_; }
+    // Why, in words a user can act on ("the disk is full"); never a value.
+    QString reason() const;
+
+private:
+    int code_;
+    Access access_;
 };
 
 class Database {
 public:
     // Opens (and, when absent, creates) the file at `path` on a connection
-    // of its own.
+    // of its own, with the journal, the syncing and the wait for a busy file
+    // set explicitly (DELETE, FULL, 5 s), whatever this SQLite's defaults.
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -36,7 +51,8 @@ public:
 
     // Runs one statement with its named parameters (":NAME" -> value) and
     // returns its rows in the order the database gives them; a statement
-    // that yields no rows returns an empty list.
+    // that yields no rows returns an empty list. A lone surrogate in a bound
+    // text is stored as U+FFFD, its neighbours as they are.
     Rows run(const QString& sql, const QVariantMap& params = {});
 
     // Runs `work` as one transaction on this connection: the statements it

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -64,7 +65,14 @@ QStringList shippedSchemaStatements() {
 
 bool installShippedDatabase(const QString& dir) {
     const QString target = QDir(dir).filePath(QString::fromLatin1(kDatabaseFileName));
-    if (QFileInfo::exists(target)) {
+    const auto isEmptyFile = [&target] {
+        const QFileInfo info(target);
+        return info.isFile() && !info.isSymLink() && info.size() == 0;
+    };
+    // An empty file is what opening a missing vault leaves behind; it holds
+    // nothing, so it counts as absent.
+    const bool replaceEmpty = isEmptyFile();
+    if (!replaceEmpty && (QFileInfo::exists(target) || QFileInfo(target).isSymLink())) {
         return false;
     }
     const QStringList statements = shippedSchemaStatements();
@@ -92,9 +100,22 @@ bool installShippedDatabase(const QString& dir) {
         }
     }
     // link() refuses to replace an existing name, so a vault that appeared
-    // meanwhile is kept as it is.
+    // meanwhile is kept as it is. An empty file is replaced by rename(), in
+    // one step too, once it is seen to be still empty.
     const QByteArray from = QFile::encodeName(temp.fileName());
     const QByteArray to = QFile::encodeName(target);
+    if (replaceEmpty) {
+        if (!isEmptyFile()) {
+            return false;
+        }
+        if (::rename(from.constData(), to.constData()) != 0) {
+            const int error = errno;
+            throw StorageError(QStringLiteral("cannot install the vault database as %1: %2")
+                                   .arg(target, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        temp.setAutoRemove(false);
+        return true;
+    }
     if (::link(from.constData(), to.constData()) != 0) {
         const int error = errno;
         if (error == EEXIST) {

@@ -12,10 +12,10 @@ inline constexpr const char* kDatabaseFileName = "tavrel.db";
 QStringList shippedSchemaStatements();
 
 // Installs the shipped database as `dir`/tavrel.db unless a file of that name
-// exists. The file is built beside its final name and linked into place in
-// one step, so a crash half-way leaves no half-made vault, and an existing
-// vault is never overwritten, rebuilt or migrated. Returns true when it
-// installed a new file; throws StorageError when it could not.
+// exists (an empty file, 0 bytes, counts as absent and is replaced). The file is built beside its
+// final name and linked into place in one step, so a crash half-way leaves no half-made vault, and
+// an existing vault is never overwritten, rebuilt or migrated. Returns true when it installed a new
+// file; throws StorageError when it could not.
 bool installShippedDatabase(const QString& dir);
 
 } // namespace tavrel

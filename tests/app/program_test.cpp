@@ -1,10 +1,20 @@
 // The program's own command line: what it answers before any window opens.
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <functional>
 
 namespace {
 
@@ -61,6 +71,143 @@ TEST(Program, AMalformedVaultKeyStopsTheStartAndNothingIsWritten) {
     QFile file(keyFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), content);
+}
+
+// Every file below `dir` with its bytes (directories as "<dir>").
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        out.insert(path, it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly)
+                             ? QByteArray("<dir>")
+                             : file.readAll());
+    }
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray shippedVaultBytes() {
+    QTemporaryDir dir;
+    tavrel::installShippedDatabase(dir.path());
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(Program, AVaultThatIsNotAVaultStopsTheStartNamingTheFileAndTheFault) {
+    const QByteArray shipped = shippedVaultBytes();
+    ASSERT_GT(shipped.size(), 4096);
+    QByteArray noise(40000, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const struct {
+        const char* what;
+        std::function<void(const QString& vault)> make;
+        const char* fault;
+    } cases[] = {
+        {"cut in half", [&](const QString& v) { writeFile(v, shipped.left(shipped.size() / 2)); },
+         "damaged"},
+        {"random bytes", [&](const QString& v) { writeFile(v, noise); }, "not a database file"},
+        {"a directory", [](const QString& v) { QDir().mkdir(v); }, "is a directory"},
+        {"a database without the tables",
+         [](const QString& v) {
+             tavrel::Database db(v);
+             db.run(QStringLiteral("CREATE TABLE notes (TEXT)"));
+         },
+         "it has no table home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+        c.make(vault);
+        QFile::setPermissions(vault, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto before = snapshot(dir.path());
+        const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(vault)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.fault))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(snapshot(dir.path()), before) << "nothing is written, no key is made";
+    }
+}
+
+TEST(Program, AMissingKeyOfAVaultInUseStopsTheStart) {
+    QTemporaryDir dir;
+    tavrel::installShippedDatabase(dir.path());
+    {
+        tavrel::Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+        db.run(QStringLiteral("CREATE TABLE login_master (LCODE TEXT,LDATE TEXT)"));
+        db.run(QStringLiteral("INSERT INTO login_master (rowid,LCODE) VALUES (1,'dq/z/6Ojo6O=')"));
+    }
+    const auto before = snapshot(dir.path());
+    const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()});
+    EXPECT_EQ(run.status, 2);
+    const QString keyFile = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
+    EXPECT_TRUE(run.err.contains(keyFile)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Put that vault's key"))) << run.err.toStdString();
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// The core size limit of a running process, as /proc shows it.
+QByteArray coreLimit(qint64 pid) {
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) return "unreadable";
+    const QByteArray text = limits.readAll();
+    const qsizetype at = text.indexOf("Max core file size");
+    return at < 0 ? "missing" : text.mid(at).split('\n').first().simplified();
+}
+
+TEST(Program, BothProgramsRunWithoutCoreDumps) {
+    // The children inherit a core size limit that allows cores, so only
+    // the programs themselves can bring it to 0.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &saved), 0);
+    if (saved.rlim_max == 0) GTEST_SKIP() << "core files are off for this whole session";
+    rlimit open = saved;
+    open.rlim_cur = saved.rlim_max == RLIM_INFINITY ? rlim_t{1} << 30 : saved.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &open), 0);
+
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The app at its login screen, with the vault key in memory.
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TAVREL_PROGRAM), {QStringLiteral("--data-dir"), dir.path()});
+    // tavrel-cli waiting for its input, with the pass phrase read.
+    const QString pass = QDir(dir.path()).filePath(QStringLiteral("pass.txt"));
+    {
+        QFile file(pass);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("correct horse\n");
+    }
+    QProcess cli;
+    cli.start(QStringLiteral(TAVREL_CLI),
+              {QStringLiteral("encrypt"), QStringLiteral("--pass-file"), pass});
+    ::setrlimit(RLIMIT_CORE, &saved);
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(cli.waitForStarted());
+    const QString key = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
+    for (int i = 0; i < 300 && !QFile::exists(key); ++i) {
+        QThread::msleep(10);
+    }
+    QThread::msleep(100);
+    EXPECT_EQ(coreLimit(app.processId()), "Max core file size 0 0 bytes");
+    EXPECT_EQ(coreLimit(cli.processId()), "Max core file size 0 0 bytes");
+    app.kill();
+    app.waitForFinished();
+    cli.closeWriteChannel();
+    cli.waitForFinished();
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 #include "app/guard.h"
 #include "app/test_platform.h"
 #include "crypto/aes.h"
+#include "crypto/reference.h"
 #include "screens/screen.h"
 #include "storage/shipped_database.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -97,13 +100,34 @@ TEST_F(ServicesTest, AFailingStatementEndsTheEventWithALineThatHoldsNoValue) {
 
 TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyAtThePlatformsClock) {
     ServiceScreen s(context);
-    platform.setNow(1000);
+    // Far ahead of every reading this process has used, so the clock is
+    // taken as it is.
+    platform.setNow(4'000'000'000'000);
     const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), s.strMyKey());
     const std::u16string expected =
-        crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, 1000);
+        crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, 4'000'000'000'000);
     EXPECT_EQ(stored.toStdU16String(), expected);
     EXPECT_EQ(s.AES_Decriptme(stored, s.strMyKey()), "pässword");
     EXPECT_EQ(s.AES_Encriptme(QString(), s.strMyKey()).size(), 12);
+}
+
+TEST_F(ServicesTest, NoTwoEncryptionsShareANonceEvenInOneMillisecond) {
+    // One save encrypts all of its fields at one clock reading. A thousand
+    // texts also cross the 256 readings after which the format's nonce
+    // would repeat within a second.
+    ServiceScreen s(context);
+    platform.setNow(1'700'000'000'123);
+    const std::u16string key = s.strMyKey().toStdU16String();
+    std::set<std::string> nonces;
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = QStringLiteral("field %1 ü😀").arg(i);
+        const std::u16string stored = s.AES_Encriptme(text, s.strMyKey()).toStdU16String();
+        const crypto::Bytes raw = crypto::Base64::decode(stored);
+        ASSERT_GT(raw.size(), 8u);
+        EXPECT_TRUE(nonces.insert(crypto::ref::toHex(raw.data(), 8)).second) << "text " << i;
+        const crypto::Bytes clear = crypto::ref::decryptBytes(raw, key, 256);
+        EXPECT_EQ(clear, crypto::ref::utf8Encode(text.toStdU16String())) << "text " << i;
+    }
 }
 
 TEST_F(ServicesTest, BannerRotatesEveryTwentySecondsPerScreen) {

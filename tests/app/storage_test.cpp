@@ -136,5 +136,75 @@ TEST(Database, ATransactionWritesAllOfItsStatementsOrNone) {
     EXPECT_EQ(count("tmpl_def"), 2);
 }
 
+TEST(Database, ALoneSurrogateInAPlainTextIsStoredAsTheReplacementCharacter) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    Database db(vaultIn(dir));
+    const struct {
+        const char16_t* typed;
+        const char16_t* stored;
+        const char* utf8; // the bytes in the file, in hexadecimal
+    } cases[] = {
+        {u"a\xD800"
+         "b",
+         u"a\xFFFD"
+         "b",
+         "61EFBFBD62"},
+        {u"\xDC00x", u"\xFFFDx", "EFBFBD78"},
+        {u"x\xD83D", u"x\xFFFD", "78EFBFBD"},
+        {u"\xDE00\xD83D", u"\xFFFD\xFFFD", "EFBFBDEFBFBD"},
+        {u"\xD83D\xD83D\xDE00!", u"\xFFFD\U0001F600!", "EFBFBDF09F988021"},
+        {u"\U0001F600 ok", u"\U0001F600 ok", "F09F9880206F6B"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        db.run(QStringLiteral("INSERT INTO bank_master (BANK) VALUES(:BANK)"),
+               {{QStringLiteral(":BANK"), typed}});
+        const Rows rows =
+            db.run(QStringLiteral(
+                       "SELECT BANK, hex(CAST(BANK AS BLOB)) AS H FROM bank_master WHERE BID=:B"),
+                   {{QStringLiteral(":B"), db.lastInsertId()}});
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value("BANK").toString(), QString::fromUtf16(c.stored))
+            << rows[0].value("H").toString().toStdString();
+        EXPECT_EQ(rows[0].value("H").toString().toStdString(), c.utf8);
+    }
+}
+
+TEST(Database, EveryConnectionSetsItsJournalSyncingAndWait) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    Database db(vaultIn(dir));
+    EXPECT_EQ(db.run(QStringLiteral("PRAGMA journal_mode")).value(0).first().toString(), "delete");
+    EXPECT_EQ(db.run(QStringLiteral("PRAGMA synchronous")).value(0).first().toInt(), 2); // FULL
+    EXPECT_EQ(db.run(QStringLiteral("PRAGMA busy_timeout")).value(0).first().toInt(), 5000);
+}
+
+TEST(Database, FailuresCarryWhatWasDoneAndWhy) {
+    QTemporaryDir dir;
+    installShippedDatabase(dir.path());
+    Database db(vaultIn(dir));
+    try {
+        db.run(QStringLiteral("SELECT * FROM no_such_table"));
+        ADD_FAILURE() << "no error";
+    } catch (const StorageError& e) {
+        EXPECT_EQ(e.access(), StorageError::Access::Read);
+        EXPECT_EQ(e.code(), 1); // SQLITE_ERROR
+    }
+    const QString notADatabase = QDir(dir.path()).filePath(QStringLiteral("noise"));
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'z'));
+    }
+    try {
+        Database other(notADatabase);
+        ADD_FAILURE() << "no error";
+    } catch (const StorageError& e) {
+        EXPECT_EQ(e.access(), StorageError::Access::Open);
+        EXPECT_EQ(e.reason(), "the vault file is damaged");
+    }
+}
+
 } // namespace
 } // namespace tavrel

@@ -791,7 +791,11 @@ TEST_P(EditorTest, AFailingStatementLeavesTheEditorAsItWasAndReportsNoValue) {
     const auto dropTable = [&] { sql(QStringLiteral("DROP TABLE ") + str(c().table)); };
     const auto expectUnchanged = [&](const QString& idLabel) {
         EXPECT_EQ(topClass(), str(c().screenClass));
-        EXPECT_FALSE(platform.messageOpen()) << "no \"Saved\", no message at all";
+        // No "Saved": the box says what happened.
+        EXPECT_EQ(openMessageText(),
+                  "The vault could not be written: the database reported an unexpected error. "
+                  "The change was not saved.");
+        answer(MessageButton::Ok);
         EXPECT_EQ(input(c().idLabel), idLabel);
         for (const Column& col : c().columns) {
             EXPECT_EQ(input(col.control), str(col.typed)) << col.control;
@@ -811,7 +815,7 @@ TEST_P(EditorTest, AFailingStatementLeavesTheEditorAsItWasAndReportsNoValue) {
     dropTable();
     // Update.
     tap(QStringLiteral("btnSave"));
-    EXPECT_EQ(platform.messages.size(), shown);
+    EXPECT_EQ(platform.messages.size(), shown + 1);
     expectUnchanged(QString::number(key));
     // Delete, once confirmed.
     tap(QStringLiteral("btnCancel"));

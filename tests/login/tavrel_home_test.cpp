@@ -471,10 +471,17 @@ TEST_F(LoginTest, AFailingStatementEndsTheAttemptWithoutTheCodeOnStderr) {
     start();
     sql(QStringLiteral("DROP TABLE watchdog"));
 
+    const QString told = QStringLiteral(
+        "The vault could not be written: the database reported an unexpected error. The "
+        "change was not saved.");
     logInWith(code);
     EXPECT_EQ(topClass(), "TavrelHome") << "the log-in stops where its statement failed";
+    EXPECT_EQ(openMessageText(), told) << "and says so";
+    EXPECT_TRUE(text("lblMIss").isEmpty()) << "never a wrong message";
+    answer(MessageButton::Ok);
     logInWith(code + "x");
     EXPECT_EQ(text("lblMIss"), kInvalid);
+    EXPECT_EQ(openMessageText(), told);
 
     ASSERT_EQ(failures.size(), 2u);
     for (const std::string& line : failures) {

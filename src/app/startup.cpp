@@ -1,0 +1,231 @@
+#include "app/startup.h"
+
+#include "app/vault_key.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <sys/stat.h>
+
+namespace tavrel {
+
+namespace {
+
+constexpr int kLockTimeoutMs = 10000;
+
+// The tables whose rows are the user's records; a vault with none of them
+// and no login code is as good as new.
+constexpr const char* kRecordTables[] = {"bank_master",  "cc_master",     "web_master",
+                                         "notes_master", "dppass_master", "ins_master",
+                                         "tmpl_data"};
+
+QString firstValue(const Rows& rows) {
+    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first().toString();
+}
+
+// Every table of the shipped vault with its columns, from the schema itself.
+QList<QPair<QString, QStringList>> shippedTables() {
+    static const QList<QPair<QString, QStringList>> tables = [] {
+        QList<QPair<QString, QStringList>> out;
+        Database memory(QStringLiteral(":memory:"));
+        for (const QString& statement : shippedSchemaStatements()) {
+            memory.run(statement);
+        }
+        for (const Row& table : memory.run(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                 "ORDER BY rowid"))) {
+            const QString name = table.value(QStringLiteral("name")).toString();
+            QStringList columns;
+            for (const Row& column :
+                 memory.run(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid"),
+                            {{QStringLiteral(":T"), name}})) {
+                columns << column.value(QStringLiteral("name")).toString();
+            }
+            out.append({name, columns});
+        }
+        return out;
+    }();
+    return tables;
+}
+
+QString unusable(const QString& path, const QString& why) {
+    return QStringLiteral("The vault %1 cannot be used: %2. Nothing was changed.").arg(path, why);
+}
+
+VaultCheck checked(const QString& path, Database& db) {
+    VaultCheck result;
+    const Rows check = db.run(QStringLiteral("PRAGMA quick_check"));
+    const QString verdict = firstValue(check);
+    if (verdict != QLatin1String("ok")) {
+        result.error = unusable(
+            path, QStringLiteral("the file is damaged (quick_check: %1); restore it from a backup")
+                      .arg(verdict.left(200)));
+        return result;
+    }
+    for (const auto& [table, columns] : shippedTables()) {
+        const Rows present = db.run(QStringLiteral("SELECT name FROM pragma_table_info(:T)"),
+                                    {{QStringLiteral(":T"), table}});
+        if (present.isEmpty()) {
+            result.error = unusable(
+                path, QStringLiteral("it is not a Tavrel vault (it has no table %1)").arg(table));
+            return result;
+        }
+        QStringList have;
+        for (const Row& row : present) {
+            have << row.value(QStringLiteral("name")).toString();
+        }
+        for (const QString& column : columns) {
+            if (!have.contains(column, Qt::CaseInsensitive)) {
+                result.error = unusable(
+                    path, QStringLiteral("it is not a Tavrel vault (its table %1 has no column %2)")
+                              .arg(table, column));
+                return result;
+            }
+        }
+    }
+    qint64 held = 0;
+    if (!db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                               "name='login_master'"))
+             .isEmpty()) {
+        held +=
+            firstValue(db.run(QStringLiteral("SELECT count(*) FROM login_master"))).toLongLong();
+    }
+    for (const char* table : kRecordTables) {
+        held += firstValue(db.run(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)))
+                    .toLongLong();
+    }
+    result.fresh = held == 0;
+    return result;
+}
+
+// Removes group and other permissions from a file of ours. Returns a note
+// when it did, or when it could not.
+QString makePrivate(const QString& path) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0 ||
+        (st.st_mode & 077) == 0) {
+        return {};
+    }
+    if (::chmod(name.constData(), st.st_mode & 0700) != 0) {
+        return QStringLiteral("%1 can be used by other users of this computer, and its "
+                              "permissions could not be changed; make it readable by you alone.")
+            .arg(path);
+    }
+    return QStringLiteral("%1 could be used by other users of this computer; it is now readable "
+                          "and writable by you alone.")
+        .arg(path);
+}
+
+// Under the start lock: what a killed start left (its half-made vault,
+// with any journal) goes. A start in progress holds the lock while its
+// temporary file exists, so none of these is in use.
+void removeLeftovers(const QString& dataDir) {
+    QDir dir(dataDir);
+    const QStringList left =
+        dir.entryList({QStringLiteral(".tavrel.db.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : left) {
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace
+
+VaultCheck checkVault(const QString& path) {
+    VaultCheck result;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        result.error = unusable(path, QStringLiteral("it is a directory, not a vault file"));
+        return result;
+    }
+    if (!info.exists()) {
+        result.error = unusable(path, QStringLiteral("it does not exist"));
+        return result;
+    }
+    if (!info.isFile()) {
+        result.error = unusable(path, QStringLiteral("it is not a regular file"));
+        return result;
+    }
+    try {
+        Database db(path);
+        return checked(path, db);
+    } catch (const StorageError& e) {
+        // The database's own words come last in the error's text.
+        const QString detail = QString::fromUtf8(e.what()).section(QStringLiteral(": "), -1);
+        const QString why = e.code() == 26 // SQLITE_NOTADB
+                                ? QStringLiteral("it is not a database file")
+                                : e.reason() + QStringLiteral(" (") + detail + QLatin1Char(')');
+        result.error = unusable(path, why);
+        return result;
+    }
+}
+
+StartCheck prepareStart(const QString& dataDir) {
+    StartCheck start;
+    const QString vault = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFileName));
+    const QString keyPath = vaultKeyPath(dataDir);
+    for (const QString& path : {keyPath, vault}) {
+        if (const QString note = makePrivate(path); !note.isEmpty()) {
+            start.notes << note;
+        }
+    }
+
+    // A key file that is there must hold a key before anything is written.
+    VaultKeyResult key = loadVaultKey(dataDir);
+    if (!key.ok() && key.status != VaultKeyResult::Status::Missing) {
+        start.error = key.error;
+        return start;
+    }
+
+    {
+        // The lock that key creation takes serves the whole set-up: two
+        // starts never install at once, and a stale lock of a killed start
+        // is taken over (QLockFile sees that its process is gone) and goes
+        // when this one is released.
+        QLockFile lock(keyPath + QStringLiteral(".lock"));
+        if (!lock.tryLock(kLockTimeoutMs)) {
+            start.error = QStringLiteral("Could not lock %1.lock to prepare the vault; is another "
+                                         "Tavrel starting?")
+                              .arg(keyPath);
+            return start;
+        }
+        removeLeftovers(dataDir);
+        try {
+            installShippedDatabase(dataDir);
+        } catch (const StorageError& e) {
+            start.error = QString::fromUtf8(e.what());
+            return start;
+        }
+    }
+
+    const VaultCheck check = checkVault(vault);
+    if (!check.ok()) {
+        start.error = check.error;
+        return start;
+    }
+
+    if (key.status == VaultKeyResult::Status::Missing) {
+        if (!check.fresh) {
+            start.error =
+                QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
+                               "login code or records, which only its own key can open. Put that "
+                               "vault's key (the vault.key kept with its backups) at %1 and start "
+                               "again. Nothing was changed.")
+                    .arg(keyPath, vault);
+            return start;
+        }
+        key = loadOrCreateVaultKey(dataDir);
+    }
+    if (!key.ok()) {
+        start.error = key.error;
+        return start;
+    }
+    start.key = key.key;
+    return start;
+}
+
+} // namespace tavrel

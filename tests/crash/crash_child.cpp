@@ -1,0 +1,130 @@
+// The child of the crash test: saves, updates and deletes bank records
+// through the real editor, on the vault in argv[1], until it is killed.
+// Before each operation it writes what it is about to do, and once the
+// editor has confirmed it ("Saved", or the list after a delete) it writes
+// that it is done:
+//   B I <fields>        about to add a record
+//   B U <key> <fields>  about to update record <key>
+//   B D <key>           about to delete record <key>
+//   D <key>             done (for an add, the key the record got)
+// <fields> are BANK ACNO ADDRESS LOGIN PWD, each as hexadecimal UTF-16.
+#include "app/navigator.h"
+#include "app/test_platform.h"
+#include "screens/registry.h"
+#include "screens/screen.h"
+#include "storage/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+
+namespace {
+
+using namespace tavrel;
+
+constexpr const char* kFields[] = {"BANK", "ACNO", "ADDRESS", "LOGIN", "PWD"};
+constexpr const char* kInputs[] = {"txtBank", "txtAcNo", "txtAddress", "txtLogin", "txtPWD"};
+
+[[noreturn]] void die(const char* why) {
+    std::fprintf(stderr, "crash_child: %s\n", why);
+    std::exit(3);
+}
+
+QString hex(const QString& text) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2).toHex());
+}
+
+QString randomText(std::mt19937& random) {
+    static const char16_t* pieces[] = {u"Bank", u" ", u"0042",   u"é",    u"€", u"😀",
+                                       u"\n",   u"'", u"Straße", u"日本", u"x"};
+    std::uniform_int_distribution<int> count(0, 12);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    QString out;
+    const int n = count(random) + (random() % 50 == 0 ? 3000 : 0); // now and then a long one
+    for (int i = 0; i < n; ++i) {
+        out += QString::fromUtf16(pieces[pick(random)]);
+    }
+    return out;
+}
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3) die("usage: crash_child DATA_DIR SEED");
+    const QString dataDir = QString::fromLocal8Bit(argv[1]);
+    std::mt19937 random(static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10)));
+
+    TestPlatform platform;
+    AppContext context{platform, dataDir, QStringLiteral("0123456789ABCDEF0123456789")};
+    ScreenRegistry registry;
+    registerScreens(registry);
+    Tavrel navigator(context, registry);
+    Database reader(QDir(dataDir).filePath(QStringLiteral("tavrel.db")));
+
+    ViewData list;
+    list.Screen = 5;
+    list.Title = QStringLiteral("Bank Accounts");
+    auto settle = [&] {
+        QCoreApplication::sendPostedEvents();
+        navigator.reap();
+    };
+    auto screen = [&]() -> Screen& {
+        auto* s = dynamic_cast<Screen*>(navigator.currentScreen());
+        if (!s) die("no screen");
+        return *s;
+    };
+    auto input = [&](const char* name) -> Control& {
+        Control* c = screen().control(QString::fromLatin1(name));
+        if (!c) die("no such control");
+        return *c;
+    };
+
+    for (;;) {
+        const Rows rows = reader.run(QStringLiteral("select 5 as SCREEN,* from bank_master"));
+        const int kind = rows.size() < 5 ? 0 : static_cast<int>(random() % 3);
+        ViewData data = list;
+        QString key;
+        if (kind != 0) {
+            data.Lst = rows[static_cast<qsizetype>(random() % static_cast<unsigned>(rows.size()))];
+            key = data.Lst->value(QStringLiteral("BID")).toString();
+        }
+        if (!navigator.push(QStringLiteral("bank_entry"), data)) die("cannot open the editor");
+        settle();
+        if (kind == 2) {
+            say(QStringLiteral("B D ") + key);
+            input("btnCancel").tap();
+            if (!platform.press(MessageButton::Yes)) die("no question");
+            settle();
+            if (navigator.screenClass() != QLatin1String("bank_home")) die("delete failed");
+            say(QStringLiteral("D ") + key);
+            continue;
+        }
+        QStringList fields;
+        for (const char* name : kInputs) {
+            QString text = randomText(random);
+            if (fields.size() < 2 && text.isEmpty()) text = QStringLiteral("1"); // required
+            input(name).edit(text);
+            fields << hex(text);
+        }
+        say((kind == 0 ? QStringLiteral("B I ") : QStringLiteral("B U ") + key + QLatin1Char(' ')) +
+            fields.join(QLatin1Char(' ')));
+        input("btnSave").tap();
+        const Message* box = platform.openMessage();
+        if (!box || box->text != QLatin1String("Saved")) die("not saved");
+        const qint64 saved = kind == 0 ? screen().database().lastInsertId() : key.toLongLong();
+        say(QStringLiteral("D ") + QString::number(saved));
+        platform.press(MessageButton::Ok);
+        settle();
+    }
+}
