@@ -255,7 +255,9 @@ TEST_F(DesignerTest, ASaveWhoseDefinitionFailsWritesNeitherRow) {
     type(input(1), "Number");
     const std::size_t before = platform.messages.size();
     tap("btnSave");
-    EXPECT_EQ(platform.messages.size(), before) << "no Saved";
+    EXPECT_EQ(platform.messages.size(), before + 1) << "the failure, and no Saved";
+    EXPECT_TRUE(openMessageText().startsWith("The vault could not be written")) << "not Saved";
+    answer(MessageButton::Ok);
     EXPECT_EQ(topClass(), "tmpl_entry");
     EXPECT_EQ(count("home"), 10) << "the built-ins and Lockers only";
     EXPECT_EQ(count("tmpl_def"), 1);
@@ -269,7 +271,8 @@ TEST_F(DesignerTest, ASaveWhoseDefinitionFailsWritesNeitherRow) {
     openStored(id);
     type("txtDname", "Renamed");
     tap("btnSave");
-    EXPECT_EQ(platform.messages.size(), before);
+    EXPECT_TRUE(openMessageText().startsWith("The vault could not be written")) << "not Saved";
+    answer(MessageButton::Ok);
     EXPECT_EQ(control("lblBID").text(), QString::number(id));
     EXPECT_EQ(templateRow(id).value("DNAME").toString(), "Lockers");
 
@@ -292,6 +295,7 @@ TEST_F(DesignerTest, ADeleteWhoseSecondStatementFailsDeletesNeitherRow) {
     EXPECT_EQ(templateRows().size(), 1);
     EXPECT_EQ(count("home"), 10);
     EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(openMessageText().startsWith("The vault could not be written"));
 }
 
 TEST_F(DesignerTest, ShownAgainByBackTheDesignerShowsTheTemplateAsStoredNow) {
