@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -121,13 +122,19 @@ QString makePrivate(const QString& path) {
         .arg(path);
 }
 
-// Under the start lock: what a killed start left (its half-made vault,
-// with any journal) goes. A start in progress holds the lock while its
-// temporary file exists, so none of these is in use.
+// Under the start lock: what a killed start left goes: its half-made vault
+// (with any journal), and the temporary file of a key it was writing, which
+// may hold that key ("vault.key." and six letters or digits; the lock file
+// and the files a restore kept are named otherwise). A start in progress
+// holds the lock while its temporary files exist, so none of these is in use.
 void removeLeftovers(const QString& dataDir) {
     QDir dir(dataDir);
-    const QStringList left =
-        dir.entryList({QStringLiteral(".tavrel.db.*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    QStringList left = dir.entryList({QStringLiteral(".tavrel.db.*")}, files);
+    static const QRegularExpression keyTemporary(QStringLiteral("^vault\\.key\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : dir.entryList({QStringLiteral("vault.key.*")}, files)) {
+        if (keyTemporary.match(name).hasMatch()) left << name;
+    }
     for (const QString& name : left) {
         QFile::remove(dir.filePath(name));
     }

@@ -104,6 +104,10 @@ TEST_F(StartupTest, AKilledStartsLeftoversAreRemoved) {
     write("vault.key", "0123456789ABCDEF0123456789");
     write(".tavrel.db.Ab12Cd", "half a vault");
     write(".tavrel.db.Ab12Cd-journal", "its journal");
+    // The temporary file of a key that was being written, which holds a key.
+    write("vault.key.Zq81Tx", "FEDCBA9876543210FEDCBA9876");
+    // What a restore kept is the user's, not a leftover.
+    write("vault.key.replaced-20261223-081500", "0123456789ABCDEF0123456789");
     // A lock taken by a process that was killed before it let go.
     const QString lockPath = path("vault.key.lock");
     const pid_t child = ::fork();
@@ -120,7 +124,7 @@ TEST_F(StartupTest, AKilledStartsLeftoversAreRemoved) {
     const StartCheck start = prepareStart(dir.path());
     ASSERT_TRUE(start.ok()) << start.error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{"tavrel.db", "vault.key"}));
+              (QStringList{"tavrel.db", "vault.key", "vault.key.replaced-20261223-081500"}));
 }
 
 } // namespace
