@@ -9,16 +9,7 @@ QString matchForm(const QString& text) {
     for (const QChar c : decomposed) {
         if (!c.isMark()) kept += c;
     }
-    // Folding may yield letters that decompose again (U+1E9E folds to "ss",
-    // but others fold to a composed form), so the fold is decomposed once
-    // more and its marks dropped too.
-    const QString folded = kept.toCaseFolded().normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(folded.size());
-    for (const QChar c : folded) {
-        if (!c.isMark()) out += c;
-    }
-    return out;
+    return kept.toCaseFolded();
 }
 
 bool textMatches(const QString& haystack, const QString& needle) {
