@@ -181,14 +181,16 @@ QList<QStringList> Vault::exportRows() {
             }
         }
         const std::vector<ShownField> fields = this->fields(category, titles);
-        const Rows records = this->records(category);
-        for (qsizetype r = 0; r < records.size(); ++r) {
-            const QString number = QString::number(r + 1);
+        const QString statement = listStatementFor(*category.kind, category.id);
+        if (statement.isEmpty()) continue;
+        qsizetype place = 0;
+        db_->each(statement, {}, [&](const Row& record) {
+            const QString number = QString::number(++place);
             for (const ShownField& shown : fields) {
                 rows << QStringList{category.title, number, shown.caption,
-                                    value(records[r], *shown.field)};
+                                    value(record, *shown.field)};
             }
-        }
+        });
     }
     return rows;
 }
@@ -262,23 +264,22 @@ private:
             endRecord();
             haveRecord_ = true;
             recordPlace_ = place;
-            current_ = ImportPlan::Record{target_, {}};
-            used_.clear();
+            current_ = ImportPlan::Record{target_, QStringList(fields_.size())};
         }
-        const ShownField* shown = fieldFor(field);
-        if (!shown) {
+        const qsizetype at = fieldFor(field);
+        if (at < 0) {
             fault(QStringLiteral("%1 has no field \"%2\"").arg(groupTitle_, field));
         }
-        used_.insert(shown->field->control);
-        current_.values.insert(shown->field->control, template_fields::typed(value));
+        current_.values[at] = template_fields::typed(value);
     }
 
-    const ShownField* fieldFor(const QString& caption) const {
+    qsizetype fieldFor(const QString& caption) const {
         // A template may give two fields one title: the first not yet filled.
-        for (const ShownField& shown : fields_) {
-            if (shown.caption == caption && !used_.contains(shown.field->control)) return &shown;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const qsizetype at = static_cast<qsizetype>(i);
+            if (fields_[i].caption == caption && current_.values[at].isNull()) return at;
         }
-        return nullptr;
+        return -1;
     }
 
     void startGroup(const QString& title, bool isTemplate) {
@@ -404,7 +405,6 @@ private:
     bool haveRecord_ = false;
     qint64 recordPlace_ = 0;
     ImportPlan::Record current_;
-    QSet<QString> used_;
 };
 
 // The names under which other programs write a field: those that password
@@ -489,13 +489,14 @@ ImportPlan planForeignImport(const Table& table, const Category& category) {
             << QStringLiteral("columns ignored: %1").arg(match.unknown.join(QStringLiteral(", ")));
     }
     plan.targets.push_back(ImportPlan::Target{category.title, &kind, 0, -1, {}, 0});
+    // columns.fields are the kind's fields in the order of Vault::fields.
     for (const TableRow& row : table.rows) {
-        ImportPlan::Record record{0, {}};
+        ImportPlan::Record record{0, QStringList(static_cast<qsizetype>(columns.fields.size()))};
         for (std::size_t f = 0; f < columns.fields.size(); ++f) {
             const qsizetype at = match.columns[static_cast<qsizetype>(f)];
             if (at >= 0) {
-                record.values.insert(columns.fields[f]->control,
-                                     template_fields::typed(row.values.value(at)));
+                record.values[static_cast<qsizetype>(f)] =
+                    template_fields::typed(row.values.value(at));
             }
         }
         plan.records.push_back(std::move(record));
@@ -523,6 +524,7 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
             EditorDescription description;
             QString statement;
             QString templateId;
+            QHash<QString, qsizetype> place; // a field's control -> its value's place
         };
         std::vector<Writer> writers;
         for (const ImportPlan::Target& target : plan.targets) {
@@ -531,6 +533,11 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
                                 ? kinds::templateRecordForm(target.titles.value(0))
                                 : target.kind->description();
             w.statement = saveStatement(w.description, false);
+            const Category shape{0, target.title, {}, target.kind};
+            const std::vector<ShownField> fields = vault.fields(shape, target.titles);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                w.place.insert(fields[i].field->control, static_cast<qsizetype>(i));
+            }
             if (target.kind->isTemplate()) {
                 const qint64 id = target.newTemplate >= 0
                                       ? created[static_cast<std::size_t>(target.newTemplate)]
@@ -546,7 +553,7 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
                 if (control == w.description.fields.front().control && !w.templateId.isEmpty()) {
                     return w.templateId;
                 }
-                return record.values.value(control);
+                return record.values.value(w.place.value(control, -1));
             };
             db.run(w.statement, saveParameters(w.description, false, typed, encrypt));
         }

@@ -123,7 +123,9 @@ struct ImportPlan {
     };
     struct Record {
         int target = 0;
-        QHash<QString, QString> values; // by the editor's control name
+        // By the place of their field in Vault::fields of the target; a
+        // null text for a field the file does not give.
+        QStringList values;
     };
     std::vector<NewTemplate> templates;
     std::vector<Target> targets;
