@@ -3,6 +3,7 @@
 #include "app/data_dir.h"
 #include "app/nonce_clock.h"
 #include "app/vault_key.h"
+#include "cli/record_commands.h"
 #include "cli/text_codec.h"
 #include "cli/vault_commands.h"
 #include "crypto/aes.h"
@@ -51,7 +52,7 @@ struct Options {
 std::string usageText() {
     return std::string("Usage: ") + kProgram +
            " encrypt|decrypt [--bits 128|192|256] [--pass-file FILE] [--data-dir DIR]\n" +
-           vaultCommandsUsage() + "       " + kProgram + " --help\n";
+           vaultCommandsUsage() + recordCommandsUsage() + "       " + kProgram + " --help\n";
 }
 
 std::string helpText() {
@@ -71,7 +72,7 @@ std::string helpText() {
            "            space is ignored) and print the decrypted text as UTF-8. A wrong\n"
            "            pass phrase gives unreadable text, not an error; an unpaired\n"
            "            surrogate in the result is printed as U+FFFD.\n" +
-           vaultCommandsHelp() +
+           vaultCommandsHelp() + recordCommandsHelp() +
            "\n"
            "Options:\n"
            "  --bits N          Key mode: 128, 192 or 256 bits. Default 256, the mode\n"
@@ -90,7 +91,8 @@ std::string helpText() {
            "\n"
            "Options may also be written as --bits=N, --pass-file=FILE, --data-dir=DIR.\n"
            "Exit status: 0 on success, 2 for bad arguments, invalid input or a missing\n"
-           "or malformed key, 1 when the output could not be written.\n";
+           "or malformed key, 1 when the output (standard output, an export, the\n"
+           "files of a backup or restore, the vault on import) could not be written.\n";
 }
 
 int usageError(std::ostream& err, const std::string& message) {
@@ -518,6 +520,9 @@ Outcome decryptStream(Input& input, const Check& check, std::u16string_view pass
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
     if (const auto status = runVaultCommand(args, out, err)) {
+        return *status;
+    }
+    if (const auto status = runRecordCommand(args, out, err)) {
         return *status;
     }
     Options options;

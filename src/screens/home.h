@@ -3,6 +3,7 @@
 // opens the record list of the category tapped.
 #pragma once
 
+#include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
 
@@ -12,7 +13,7 @@ class home : public Screen {
     Q_OBJECT
 
 public:
-    static constexpr const char* kCategories = "select rowid,* from home ORDER BY DEF DESC,DNAME";
+    static constexpr const char* kCategories = kCategoryStatement;
 
     home(AppContext& context, const QString& screenClass, const DataRecord& data);
 

@@ -37,132 +37,14 @@
 // keeps its input. The failure is reported on stderr without any value.
 #pragma once
 
+#include "screens/editor_description.h"
 #include "screens/screen.h"
 
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <functional>
-#include <optional>
-#include <vector>
-
 namespace tavrel {
-
-class RecordEditor;
-
-// What a button beside an input does with the input's present text.
-enum class FieldAction {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
-};
-
-struct SideButton {
-    QString control; // btnCopy, btnDial, btnWeb, btnEmail
-    FieldAction action = FieldAction::Copy;
-    QString caption; // the button's accessible name and tooltip
-};
-
-// A masked input and the check box that shows it in the clear.
-struct Mask {
-    QString toggle;    // chkShowPWD
-    QString operation; // showPWD: the name the toggle goes by
-    QString caption;   // "Show password"
-};
-
-enum class FieldKind {
-    Line,  // one-line text input
-    Area,  // multi-line text area
-    Label, // a label that carries a column but is never edited
-};
-
-// What the on-screen keyboard should offer for an input.
-enum class InputHint { None, Email, Phone, Url, Date, Number };
-
-struct Field {
-    QString control; // txtBank
-    FieldKind kind = FieldKind::Line;
-    QString column; // BANK; empty for a control that is not stored
-    bool encrypted = false;
-    QString caption;
-    QString placeholder;
-    std::optional<Mask> mask;
-    std::vector<SideButton> buttons; // in the order they stand beside the input
-    InputHint hint = InputHint::None;
-    QString group; // optional: a group control that holds the field's row
-    // A title here puts this field and the ones after it in the section of
-    // that title. A title used before adds them to that earlier section, so
-    // a form can be grouped other than in the order of the statement's
-    // columns.
-    QString section;
-
-    static Field line(const QString& control, const QString& column, const QString& caption);
-    static Field area(const QString& control, const QString& column, const QString& caption);
-    static Field label(const QString& control, const QString& column, const QString& caption);
-    // A one-line input for a date, with the placeholder of the date rule.
-    static Field date(const QString& control, const QString& column, const QString& caption);
-    Field& secret(); // stored encrypted
-    Field& masked(const QString& toggle, const QString& operation, const QString& toggleCaption);
-    Field& with(const QString& button, FieldAction action, const QString& buttonCaption);
-    Field& showing(const QString& placeholderText);
-    Field& typing(InputHint inputHint);
-    Field& inGroup(const QString& groupControl);
-    Field& startsSection(const QString& title);
-};
-
-// A column every save writes with the same number (a kind flag).
-struct FixedValue {
-    QString column;
-    int value = 0;
-};
-
-// One check before a save: when its condition holds, the save stops with
-// its message and the focus goes to `focus`.
-struct Check {
-    enum class Condition {
-        Empty,        // the input has no characters at all (blanks count as text)
-        EmailInvalid, // emailValid rejects the input's text
-        DateInvalid,  // dtValidate rejects the input's text
-        SameText,     // the two inputs hold the same text, character for character
-        DateAfter,    // both inputs read as dates and `control` lies after `other`
-        Custom,       // `holds` says so
-    };
-
-    Condition condition = Condition::Empty;
-    QString control; // the input judged; the first of two (SameText, DateAfter)
-    std::function<bool(const RecordEditor&)> holds; // Custom only
-    QString message;
-    QString focus;
-    QString other;              // the second input (SameText, DateAfter)
-    bool sameWhenEmpty = false; // SameText: whether two empty texts count as the same
-
-    static Check empty(const QString& control, const QString& message);
-    static Check emailInvalid(const QString& control, const QString& message);
-    static Check dateInvalid(const QString& control, const QString& message);
-    // Two equal texts hold the check; two empty ones only with Empty::IsSame.
-    enum class Empty { IsSame, IsNotSame };
-    static Check sameText(const QString& control, const QString& other, Empty empty,
-                          const QString& message, const QString& focus);
-    // The day of `later` lies strictly after the day of `earlier`; an empty or
-    // unreadable side never holds the check.
-    static Check dateAfter(const QString& later, const QString& earlier, const QString& message,
-                           const QString& focus);
-    static Check custom(std::function<bool(const RecordEditor&)> holds, const QString& message,
-                        const QString& focus);
-};
-
-struct EditorDescription {
-    QString table;     // bank_master
-    QString keyColumn; // BID
-    QString idLabel;   // lblBID
-    // The form in the order it is shown, which is also the order of the
-    // columns in the save statement; fixed values follow the fields.
-    std::vector<Field> fields;
-    std::vector<FixedValue> fixed;
-    std::vector<Check> checks; // in the order they run
-};
 
 class RecordEditor : public Screen {
     Q_OBJECT

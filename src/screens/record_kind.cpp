@@ -37,12 +37,6 @@ EditorDescription RecordKind::description() const {
     return d;
 }
 
-std::unique_ptr<RecordEditor> RecordKind::makeEditor(AppContext& context,
-                                                     const DataRecord& data) const {
-    if (customEditor) return customEditor(context, editorClass, data, *this);
-    return std::make_unique<RecordEditor>(context, editorClass, data, description());
-}
-
 std::span<const RecordKind> builtInKinds() {
     return builtIn();
 }
@@ -93,6 +87,21 @@ QString listStatementFor(const RecordKind& kind, qint64 templateId) {
         sql += QString::number(templateId);
     }
     return sql;
+}
+
+QString definitionStatementFor(qint64 templateId) {
+    return QStringLiteral("select * from tmpl_def where TMPLID=") + QString::number(templateId);
+}
+
+QString listLineOf(const Row& row, bool first,
+                   const std::function<QString(const QString&)>& decrypt) {
+    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
+    const ListLine& which = first ? kind.first : kind.second;
+    if (which.column.isEmpty()) {
+        return {};
+    }
+    const QString stored = row.value(which.column).toString();
+    return which.decrypted ? decrypt(stored) : stored;
 }
 
 } // namespace tavrel

@@ -8,7 +8,9 @@
 // its rows in the tests.
 #pragma once
 
-#include "screens/record_editor.h"
+#include "app/context.h"
+#include "app/view_data.h"
+#include "screens/editor_description.h"
 
 #include <QString>
 #include <QVariant>
@@ -20,6 +22,13 @@
 #include <type_traits>
 
 namespace tavrel {
+
+class RecordEditor;
+
+// The categories as the home screen lists them: the built-in kinds first
+// (DEF above 0), then the user's templates, each by name.
+inline constexpr const char* kCategoryStatement =
+    "select rowid,* from home ORDER BY DEF DESC,DNAME";
 
 // One of the two lines a record list draws for a row.
 struct ListLine {
@@ -65,6 +74,8 @@ struct RecordKind {
     bool hasEditor() const { return hasRecords() && (customEditor || !editor.fields.empty()); }
     // The editor's description, the kind flag among its fixed values.
     EditorDescription description() const;
+    // Made by the screens (record_kind_editor.cpp): the command line reads
+    // the descriptions without them.
     std::unique_ptr<RecordEditor> makeEditor(AppContext& context, const DataRecord& data) const;
     QString view() const {
         return editorView.isEmpty() ? QStringLiteral("RecordEditorView.qml") : editorView;
@@ -102,5 +113,15 @@ const RecordKind& recordKindFor(const QVariant& screen);
 // The list statement for a category; empty for code 2. A template's id is
 // written as a decimal integer formatted from the number itself.
 QString listStatementFor(const RecordKind& kind, qint64 templateId);
+
+// The statement that reads a template's definition (its row of tmpl_def),
+// the id written as for the list statement.
+QString definitionStatementFor(qint64 templateId);
+
+// One of the two lines a record list shows for `row`, by the row's own
+// SCREEN (a row without one is a template record); `decrypt` reads a line
+// marked decrypted.
+QString listLineOf(const Row& row, bool first,
+                   const std::function<QString(const QString&)>& decrypt);
 
 } // namespace tavrel

@@ -8,6 +8,7 @@
 #include "screens/bank_home.h"
 #include "screens/home.h"
 // Record editors
+#include "screens/record_editor.h"
 #include "screens/record_kind.h"
 // Custom templates
 #include "screens/tmpl_entry.h"

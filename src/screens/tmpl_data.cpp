@@ -1,5 +1,6 @@
 #include "tmpl_data.h"
 
+#include "screens/kinds/kinds.h"
 #include "screens/template_fields.h"
 
 namespace tavrel {
@@ -19,18 +20,7 @@ QString group(int i) {
 } // namespace
 
 EditorDescription tmpl_data::describe(const QString& firstTitle) {
-    EditorDescription d;
-    d.table = QStringLiteral("tmpl_data");
-    d.keyColumn = QStringLiteral("TDID");
-    d.idLabel = QStringLiteral("lblROWID");
-    d.fields.push_back(
-        Field::label(kTemplateId, QStringLiteral("TMPLID"), QStringLiteral("Template number")));
-    for (int i = 1; i <= template_fields::kCount; ++i) {
-        d.fields.push_back(Field::line(input(i), column(i), QString()).secret().inGroup(group(i)));
-    }
-    d.checks = {
-        Check::empty(input(1), QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};
-    return d;
+    return kinds::templateRecordForm(firstTitle);
 }
 
 tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const DataRecord& data)
@@ -49,8 +39,7 @@ tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const Data
 
 void tmpl_data::getAllData() {
     const ViewData* v = viewData();
-    myArrTemplets_ = execute_my_query(QStringLiteral("select * from tmpl_def where TMPLID=") +
-                                      QString::number(v ? v->TMPLID : 0));
+    myArrTemplets_ = execute_my_query(definitionStatementFor(v ? v->TMPLID : 0));
 }
 
 void tmpl_data::prepareForm() {

@@ -15,12 +15,6 @@ const QString kDesc = QStringLiteral("txtDesc");
 using template_fields::column;
 using template_fields::input;
 
-// A text as typed is bound as text, the empty one included: an input that
-// was never filled holds a null text, which would be bound as NULL.
-QString typed(const QString& text) {
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QVariantMap formEntry(const QString& control) {
     return {{QStringLiteral("name"), control},
             {QStringLiteral("kind"), QStringLiteral("input")},
@@ -128,18 +122,15 @@ void tmpl_entry::SaveMe() {
 }
 
 QVariantMap tmpl_entry::titleParameters() const {
-    QVariantMap params;
+    QStringList titles;
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        params.insert(QLatin1Char(':') + column(i), typed(text(input(i))));
+        titles << text(input(i));
     }
-    return params;
+    return template_fields::definitionParameters(titles);
 }
 
 void tmpl_entry::SaveCC(int update) {
-    QVariantMap home{{QStringLiteral(":DNAME"), typed(text(kName))},
-                     {QStringLiteral(":DESC"), typed(text(kDesc))},
-                     {QStringLiteral(":DEF"), 0},
-                     {QStringLiteral(":ICO"), QStringLiteral("std.png")}};
+    QVariantMap home = template_fields::homeParameters(text(kName), text(kDesc));
     QVariantMap definition = titleParameters();
     if (update) {
         home.insert(QStringLiteral(":ROWID"), text(kBID));

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "screens/screen.h"
+#include "screens/template_fields.h"
 
 #include <QVariantList>
 
@@ -24,23 +25,10 @@ class tmpl_entry : public Screen {
     Q_PROPERTY(bool existing READ existing NOTIFY existingChanged)
 
 public:
-    static constexpr const char* kHomeUpdate =
-        "INSERT OR REPLACE INTO home ('rowid','DNAME','DESC','DEF','ICO') "
-        "VALUES(:ROWID,:DNAME,:DESC,:DEF,:ICO)";
-    static constexpr const char* kHomeInsert =
-        "INSERT OR REPLACE INTO home ('DNAME','DESC','DEF','ICO') VALUES(:DNAME,:DESC,:DEF,:ICO)";
-    static constexpr const char* kDefinitionUpdate =
-        "INSERT OR REPLACE INTO tmpl_def "
-        "('rowid','TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','F13',"
-        "'F14','F15','F16','F17','F18','F19') "
-        "VALUES(:ROWID,:TMPLID,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,:F15,"
-        ":F16,:F17,:F18,:F19)";
-    static constexpr const char* kDefinitionInsert =
-        "INSERT OR REPLACE INTO tmpl_def "
-        "('TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','F13','F14',"
-        "'F15','F16','F17','F18','F19') "
-        "VALUES(:TMPLID,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,:F15,:F16,"
-        ":F17,:F18,:F19)";
+    static constexpr const char* kHomeUpdate = template_fields::kHomeUpdate;
+    static constexpr const char* kHomeInsert = template_fields::kHomeInsert;
+    static constexpr const char* kDefinitionUpdate = template_fields::kDefinitionUpdate;
+    static constexpr const char* kDefinitionInsert = template_fields::kDefinitionInsert;
     static constexpr const char* kCountRecords =
         "Select Count(TDID) as CTID from tmpl_data where TMPLID=:TMPLID";
     static constexpr const char* kDeleteHome = "DELETE FROM home WHERE rowid=:ROWID";

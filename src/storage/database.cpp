@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <vector>
+
 namespace tavrel {
 
 namespace {
@@ -71,6 +73,12 @@ QVariant bindable(const QVariant& value) {
 
 } // namespace
 
+struct Database::Prepared {
+    QString sql;
+    QList<QString> names; // the parameters it was last run with
+    QSqlQuery query;
+};
+
 StorageError::StorageError(const QString& message, int code, Access access)
     : std::runtime_error(message.toStdString()), code_(code), access_(access) {}
 
@@ -129,6 +137,7 @@ Database::Database(const QString& path)
 }
 
 Database::~Database() {
+    last_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();
@@ -136,33 +145,60 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(name_);
 }
 
-Rows Database::run(const QString& sql, const QVariantMap& params) {
-    QSqlQuery query(QSqlDatabase::database(name_, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        fail(sql, query.lastError());
+void Database::each(const QString& sql, const QVariantMap& params,
+                    const std::function<void(const Row&)>& use) {
+    // Bound values outlast a run, so a statement is only run again with the
+    // same parameters, every one of them bound anew.
+    const QList<QString> names = params.keys();
+    if (!last_ || last_->sql != sql || last_->names != names) {
+        last_.reset();
+        auto prepared = std::make_unique<Prepared>(
+            Prepared{sql, names, QSqlQuery(QSqlDatabase::database(name_, false))});
+        prepared->query.setForwardOnly(true);
+        if (!prepared->query.prepare(sql)) {
+            fail(sql, prepared->query.lastError());
+        }
+        last_ = std::move(prepared);
     }
+    QSqlQuery& query = last_->query;
+    // A statement that failed is prepared again next time.
+    struct Forget {
+        std::unique_ptr<Prepared>& last;
+        bool done = false;
+        ~Forget() {
+            if (!done) last.reset();
+        }
+    } forget{last_};
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         query.bindValue(it.key(), bindable(it.value()));
     }
     if (!query.exec()) {
         fail(sql, query.lastError());
     }
-    Rows rows;
     if (query.isSelect()) {
         const QSqlRecord record = query.record();
         const int columns = record.count();
-        QStringList names;
-        names.reserve(columns);
+        QStringList columnNames;
+        columnNames.reserve(columns);
         for (int i = 0; i < columns; ++i) {
-            names << record.fieldName(i);
+            columnNames << record.fieldName(i);
         }
+        // One row is filled again and again while `use` keeps no copy of it.
+        Row row;
+        std::vector<Row::iterator> cells;
         while (query.next()) {
-            Row row;
-            for (int i = 0; i < columns; ++i) {
-                row.insert(names[i], query.value(i));
+            if (cells.empty() || !row.isDetached()) {
+                row = Row();
+                cells.clear();
+                for (int i = 0; i < columns; ++i) {
+                    cells.push_back(row.insert(columnNames[i], query.value(i)));
+                }
+            } else {
+                for (int i = 0; i < columns; ++i) {
+                    *cells[static_cast<std::size_t>(i)] = query.value(i);
+                }
             }
-            rows.push_back(std::move(row));
+            use(row);
         }
         if (query.lastError().isValid()) {
             fail(sql, query.lastError());
@@ -174,6 +210,12 @@ Rows Database::run(const QString& sql, const QVariantMap& params) {
         }
     }
     query.finish();
+    forget.done = true;
+}
+
+Rows Database::run(const QString& sql, const QVariantMap& params) {
+    Rows rows;
+    each(sql, params, [&rows](const Row& row) { rows.push_back(row); });
     return rows;
 }
 

@@ -52,8 +52,13 @@ public:
     // Runs one statement with its named parameters (":NAME" -> value) and
     // returns its rows in the order the database gives them; a statement
     // that yields no rows returns an empty list. A lone surrogate in a bound
-    // text is stored as U+FFFD, its neighbours as they are.
+    // text is stored as U+FFFD, its neighbours as they are. The same statement
+    // run again is not parsed again.
     Rows run(const QString& sql, const QVariantMap& params = {});
+    // As run, but hands each row to `use` as it is read instead of keeping
+    // them all. `use` runs no statement on this connection.
+    void each(const QString& sql, const QVariantMap& params,
+              const std::function<void(const Row&)>& use);
 
     // Runs `work` as one transaction on this connection: the statements it
     // runs are committed together, or, when it throws, none of them is (the
@@ -66,8 +71,14 @@ public:
     const QString& connectionName() const { return name_; }
 
 private:
+    struct Prepared;
+
     QString name_;
     qint64 lastInsertId_ = 0;
+    // The statement run last, kept prepared: a run of the same statement
+    // (an import's thousands of saves) is parsed once. Reset after each
+    // run, it holds no lock.
+    std::unique_ptr<Prepared> last_;
 };
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 // The record-kind table: the dispatch by screen code, each kind's literal
 // list statement, lines and editor, the kind flags written once and matched
 // by the list statements, and the registry built from the table.
+#include "screens/record_editor.h"
 #include "screens/record_kind.h"
 #include "screens/registry.h"
 #include "support/vault_fixture.h"

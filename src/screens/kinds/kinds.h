@@ -17,4 +17,10 @@ RecordKind passports();         // 9, pp_entry
 RecordKind insurancePolicies(); // 10, ins_entry
 RecordKind userTemplates();     // any other code, tmpl_data
 
+// The form of a template record: the template's id (lblTmplID, TMPLID) and
+// the nineteen encrypted fields txtF1..txtF19 (F1..F19) in the rows vg1..vg19,
+// uncaptioned (the captions are the template's titles); the one check names
+// the title of field 1.
+EditorDescription templateRecordForm(const QString& firstTitle);
+
 } // namespace tavrel::kinds

@@ -3,13 +3,30 @@
 // the template's id.
 #include "kinds.h"
 
-#include "screens/tmpl_data.h"
+#include "screens/template_fields.h"
 
 namespace tavrel::kinds {
 
+EditorDescription templateRecordForm(const QString& firstTitle) {
+    EditorDescription d;
+    d.table = QStringLiteral("tmpl_data");
+    d.keyColumn = QStringLiteral("TDID");
+    d.idLabel = QStringLiteral("lblROWID");
+    d.fields.push_back(Field::label(QStringLiteral("lblTmplID"), QStringLiteral("TMPLID"),
+                                    QStringLiteral("Template number")));
+    for (int i = 1; i <= template_fields::kCount; ++i) {
+        d.fields.push_back(Field::line(template_fields::input(i), template_fields::column(i), {})
+                               .secret()
+                               .inGroup(QStringLiteral("vg%1").arg(i)));
+    }
+    d.checks = {Check::empty(template_fields::input(1),
+                             QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};
+    return d;
+}
+
 RecordKind userTemplates() {
-    // The form is read from the template's definition when the editor opens,
-    // so this kind's editor is a class of its own, with a view of its own.
+    // The form's captions are the template's titles, read from its
+    // definition when the editor opens (tmpl_data, with a view of its own).
     return {
         .code = 0,
         .records = QStringLiteral("records of a user template"),
@@ -17,13 +34,7 @@ RecordKind userTemplates() {
         .listStatement = QStringLiteral("select * from tmpl_data WHERE TMPLID="),
         .first = {QStringLiteral("F1"), true},
         .second = {QStringLiteral("F2"), true},
-        .editor =
-            {
-                .table = QStringLiteral("tmpl_data"),
-                .keyColumn = QStringLiteral("TDID"),
-                .idLabel = QStringLiteral("lblROWID"),
-            },
-        .customEditor = editorClass<tmpl_data>(),
+        .editor = templateRecordForm({}),
         .editorView = QStringLiteral("TemplateRecordView.qml"),
     };
 }

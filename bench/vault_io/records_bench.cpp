@@ -1,0 +1,262 @@
+// tavrel-cli export and import of N website logins (five fields, two of
+// them encrypted), each beside a yardstick in the same run that does the
+// same work with nothing else:
+//
+//   export  ours: `tavrel-cli export --format csv` (in-process).
+//           yardstick: the list statement's rows read through SQLite's C
+//           interface in one transaction, the login and password decrypted
+//           with the field cipher, the same table of fields written as CSV
+//           by the same table core, the file written. Its file must equal
+//           ours byte for byte.
+//   import  ours: `tavrel-cli import --format csv` of that file into an
+//           empty vault (in-process).
+//           yardstick: the same file read by the same table core, the two
+//           fields encrypted with the field cipher, the rows inserted
+//           through SQLite's C interface with one prepared statement in one
+//           transaction. Both vaults must then hold the same records.
+//
+//   records_bench [N] [runs]     default N = 2000 (a smoke run), runs = 3;
+//                                TAVREL_BENCH_RECORDS=100000 sets N too.
+// Runs alternate between the two sides; the medians are printed.
+#include "app/field_cipher.h"
+#include "cli/cli.h"
+#include "cli/csv.h"
+#include "storage/shipped_database.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavrel;
+
+const QString kKey = QStringLiteral("0123456789ABCDEF0123456789");
+const char* const kList = "select 3 as SCREEN,* from web_master WHERE COMP=0 ORDER BY WEBID";
+
+[[noreturn]] void die(const std::string& what) {
+    std::fprintf(stderr, "records_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        die(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+}
+
+QString makeVault(const QString& dir) {
+    QDir().mkpath(dir);
+    installShippedDatabase(dir);
+    QFile key(QDir(dir).filePath("vault.key"));
+    if (!key.open(QIODevice::WriteOnly)) die("cannot write the key");
+    key.write(kKey.toLatin1());
+    return QDir(dir).filePath("tavrel.db");
+}
+
+sqlite3* openDb(const QString& file) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(file).constData(), &db), db, "open");
+    return db;
+}
+
+QString column(sqlite3_stmt* stmt, int i) {
+    const auto* text = reinterpret_cast<const char16_t*>(sqlite3_column_text16(stmt, i));
+    if (!text) return QStringLiteral("");
+    return QString(reinterpret_cast<const QChar*>(text), sqlite3_column_bytes16(stmt, i) / 2);
+}
+
+void bindText(sqlite3_stmt* stmt, int i, const QString& text) {
+    sqlite3_bind_text16(stmt, i, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+// The yardstick's own insert of website logins: one prepared statement in
+// one transaction. `value(record, field)` gives RNAME, SERVER, LOGIN, PWD,
+// NOTES in clear.
+void insertLogins(const QString& file, qsizetype records,
+                  const std::function<QString(qsizetype, int)>& value) {
+    sqlite3* db = openDb(file);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                             "VALUES(?,?,?,?,?,0)",
+                             -1, &stmt, nullptr),
+          db, "prepare");
+    qint64 nonce = QDateTime::currentMSecsSinceEpoch();
+    for (qsizetype r = 0; r < records; ++r) {
+        for (int f = 0; f < 5; ++f) {
+            const QString text = value(r, f);
+            bindText(stmt, f + 1, f == 2 || f == 3 ? encryptField(text, kKey, ++nonce) : text);
+        }
+        check(sqlite3_step(stmt), db, "insert");
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+}
+
+void exportYardstick(const QString& dbFile, const QString& out) {
+    static const QStringList captions{"Name", "Web address", "Login", "Password", "Notes"};
+    static const int columns[] = {2, 3, 4, 5, 6}; // after SCREEN and WEBID
+    sqlite3* db = openDb(dbFile);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, kList, -1, &stmt, nullptr), db, "prepare");
+    QList<QStringList> rows;
+    const QString category = QStringLiteral("Websites");
+    int rc = SQLITE_ROW;
+    for (qsizetype r = 1; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++r) {
+        const QString number = QString::number(r);
+        for (int f = 0; f < 5; ++f) {
+            const QString stored = column(stmt, columns[f]);
+            rows << QStringList{category, number, captions[f],
+                                f == 2 || f == 3 ? decryptField(stored, kKey) : stored};
+        }
+    }
+    check(rc, db, "step");
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
+    file.write(cli::writeCsv({"Category", "Record", "Field", "Value"}, rows));
+    file.flush();
+    ::fsync(file.handle());
+}
+
+void importYardstick(const QString& csvFile, const QString& dbFile) {
+    QFile file(csvFile);
+    if (!file.open(QIODevice::ReadOnly)) die("cannot read");
+    const cli::Table table = cli::readCsv(file.readAll());
+    const qsizetype records = table.rows.size() / 5;
+    insertLogins(dbFile, records,
+                 [&](qsizetype r, int f) { return table.rows[r * 5 + f].values[3]; });
+}
+
+int runCli(const QStringList& args) {
+    std::vector<std::string> argv;
+    for (const QString& a : args)
+        argv.push_back(a.toStdString());
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::run(argv, in, out, err);
+    if (status != 0) die("tavrel-cli " + args.join(' ').toStdString() + ": " + err.str());
+    return status;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList loginsOf(const QString& dbFile) {
+    sqlite3* db = openDb(dbFile);
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "select RNAME,SERVER,LOGIN,PWD,NOTES,COMP,typeof(COMP) from "
+                             "web_master ORDER BY WEBID",
+                             -1, &stmt, nullptr),
+          db, "prepare");
+    QStringList out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        out << column(stmt, 0) + '|' + column(stmt, 1) + '|' + decryptField(column(stmt, 2), kKey) +
+                   '|' + decryptField(column(stmt, 3), kKey) + '|' + column(stmt, 4) + '|' +
+                   column(stmt, 5) + '|' + column(stmt, 6);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double seconds(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qsizetype records = 2000;
+    if (const char* env = std::getenv("TAVREL_BENCH_RECORDS")) records = std::atoll(env);
+    if (argc > 1) records = std::atoll(argv[1]);
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    if (records < 1 || runs < 1) die("usage: records_bench [records] [runs]");
+
+    QTemporaryDir tmp;
+    const QString source = QDir(tmp.path()).filePath("source");
+    insertLogins(makeVault(source), records, [](qsizetype r, int f) {
+        switch (f) {
+        case 0:
+            return QStringLiteral("Site %1").arg(r);
+        case 1:
+            return QStringLiteral("www.site%1.example/login").arg(r);
+        case 2:
+            return QStringLiteral("user%1@mail.example").arg(r);
+        case 3:
+            return QStringLiteral("p4ss-%1-word, \"quoted\"").arg(r * 7919);
+        default:
+            return r % 3 ? QString() : QStringLiteral("a note\nover two lines");
+        }
+    });
+
+    std::vector<double> ours[2];
+    std::vector<double> yard[2];
+    for (int run = 0; run < runs; ++run) {
+        const QString dir = QDir(tmp.path()).filePath(QStringLiteral("run%1").arg(run));
+        QDir().mkpath(dir);
+        const QString ourCsv = QDir(dir).filePath("ours.csv");
+        const QString yardCsv = QDir(dir).filePath("yard.csv");
+        ours[0].push_back(seconds([&] {
+            runCli({"export", "--format", "csv", ourCsv, "--data-dir", source});
+        }));
+        yard[0].push_back(
+            seconds([&] { exportYardstick(QDir(source).filePath("tavrel.db"), yardCsv); }));
+        if (contentOf(ourCsv) != contentOf(yardCsv)) die("the two exports differ");
+
+        const QString ourVault = QDir(dir).filePath("ours");
+        const QString yardDb = makeVault(QDir(dir).filePath("yard"));
+        makeVault(ourVault);
+        ours[1].push_back(seconds([&] {
+            runCli({"import", "--format", "csv", ourCsv, "--data-dir", ourVault});
+        }));
+        yard[1].push_back(seconds([&] { importYardstick(yardCsv, yardDb); }));
+        const QStringList a = loginsOf(QDir(ourVault).filePath("tavrel.db"));
+        if (a.size() != records || a != loginsOf(yardDb)) die("the two imports differ");
+        QDir(dir).removeRecursively();
+    }
+    std::printf("%lld website logins, %d runs, medians\n", static_cast<long long>(records), runs);
+    std::printf("%-8s %10s %12s %8s\n", "what", "tavrel_s", "yardstick_s", "ratio");
+    const char* names[] = {"export", "import"};
+    for (int i = 0; i < 2; ++i) {
+        const double o = median(ours[i]);
+        const double y = median(yard[i]);
+        std::printf("%-8s %10.3f %12.3f %7.2fx\n", names[i], o, y, o / y);
+    }
+    return 0;
+}

@@ -1,0 +1,563 @@
+#include "cli/vault_records.h"
+
+#include "app/nonce_clock.h"
+
+#include "app/field_cipher.h"
+#include "app/vault_key.h"
+#include "cli/cli.h"
+#include "screens/kinds/kinds.h"
+#include "screens/template_fields.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrel::cli {
+
+namespace {
+
+const QString kDescription = QStringLiteral("Description");
+
+QString titleCaption(int i) {
+    return QStringLiteral("Field %1 title").arg(i);
+}
+
+// The template kind's fields F1..F19: its form without the template's id.
+bool isTemplateValue(const Field& field) {
+    return field.kind != FieldKind::Label;
+}
+
+const std::vector<Field>& templateFields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> out;
+        for (const Field& f : templateKind().editor.fields) {
+            if (isTemplateValue(f)) out.push_back(f);
+        }
+        return out;
+    }();
+    return fields;
+}
+
+} // namespace
+
+// ---- reading ----
+
+Vault::Vault(const QString& dataDir) : dataDir_(dataDir) {
+    const QString file = QDir(dataDir).filePath(QStringLiteral("tavrel.db"));
+    if (!QFileInfo(file).isFile()) {
+        throw CommandError(kExitUsage, QStringLiteral("no vault: %1 does not exist").arg(file));
+    }
+    const VaultKeyResult key = loadVaultKey(dataDir);
+    if (key.status == VaultKeyResult::Status::Missing) {
+        throw CommandError(
+            kExitUsage, QStringLiteral("no vault key: the file %1 does not exist").arg(key.path));
+    }
+    if (!key.ok()) throw CommandError(kExitUsage, key.error);
+    key_ = key.key;
+    try {
+        db_ = std::make_unique<Database>(file);
+    } catch (const StorageError& e) {
+        throw CommandError(kExitUsage, QString::fromStdString(e.what()));
+    }
+}
+
+Vault::~Vault() = default;
+
+QString Vault::decrypt(const QString& stored) const {
+    return decryptField(stored, key_);
+}
+
+QString Vault::encrypt(const QString& text) {
+    // Many fields are written within one millisecond here; the nonce clock
+    // gives each a reading of its own, so no two share a key stream.
+    return encryptField(text, key_, nonceMillis(QDateTime::currentMSecsSinceEpoch()));
+}
+
+QList<Category> Vault::categories() {
+    QList<Category> out;
+    for (const Row& row : db_->run(QString::fromLatin1(kCategoryStatement))) {
+        out << Category{row.value(QStringLiteral("rowid")).toLongLong(),
+                        row.value(QStringLiteral("DNAME")).toString(),
+                        row.value(QStringLiteral("DESC")).toString(),
+                        &recordKindFor(row.value(QStringLiteral("DID")))};
+    }
+    return out;
+}
+
+Category Vault::category(const QString& name) {
+    const QList<Category> all = categories();
+    QList<Category> exact;
+    QList<Category> folded;
+    for (const Category& c : all) {
+        if (c.title == name) exact << c;
+        if (c.title.compare(name, Qt::CaseInsensitive) == 0) folded << c;
+    }
+    const QList<Category>& found = !exact.isEmpty() ? exact : folded;
+    if (found.size() == 1) return found.front();
+    if (found.size() > 1) {
+        QStringList ids;
+        for (const Category& c : found)
+            ids << QString::number(c.id);
+        throw CommandError(kExitUsage, QStringLiteral("several categories are called \"%1\" "
+                                                      "(ids %2); name one by its id")
+                                           .arg(name, ids.join(QStringLiteral(", "))));
+    }
+    bool number = false;
+    const qint64 id = name.toLongLong(&number);
+    for (const Category& c : all) {
+        if (number && c.id == id) return c;
+    }
+    throw CommandError(kExitUsage, QStringLiteral("no category \"%1\" (tavrel-cli ls lists "
+                                                  "them)")
+                                       .arg(name));
+}
+
+Rows Vault::records(const Category& category) {
+    const QString statement = listStatementFor(*category.kind, category.id);
+    return statement.isEmpty() ? Rows{} : db_->run(statement);
+}
+
+QStringList Vault::titles(const Category& category) {
+    if (!category.kind->isTemplate()) return {};
+    const Rows definition = db_->run(definitionStatementFor(category.id));
+    if (definition.isEmpty()) return {};
+    QStringList out;
+    for (int i = 1; i <= template_fields::kCount; ++i) {
+        out << template_fields::typed(
+            definition.front().value(template_fields::column(i)).toString());
+    }
+    return out;
+}
+
+QString Vault::templateDescription(const Category& category) {
+    return template_fields::typed(category.description);
+}
+
+std::vector<ShownField> Vault::fields(const Category& category, const QStringList& titles) const {
+    std::vector<ShownField> out;
+    if (category.kind->isTemplate()) {
+        const std::vector<Field>& fields = templateFields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const QString title = titles.value(static_cast<qsizetype>(i));
+            out.push_back(ShownField{&fields[i], title, !title.isEmpty()});
+        }
+        return out;
+    }
+    for (const Field& field : category.kind->editor.fields) {
+        if (field.column.isEmpty() || field.kind == FieldKind::Label) continue;
+        out.push_back(ShownField{&field, field.caption, true});
+    }
+    return out;
+}
+
+QString Vault::value(const Row& record, const Field& field) const {
+    const QVariant stored = record.value(field.column);
+    if (stored.isNull()) return QStringLiteral("");
+    return field.encrypted ? decrypt(stored.toString()) : stored.toString();
+}
+
+QString Vault::key(const Category& category, const Row& record) const {
+    return record.value(category.kind->editor.keyColumn).toString();
+}
+
+QString Vault::line(const Row& record, bool first) const {
+    return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
+}
+
+QList<QStringList> Vault::exportRows() {
+    QList<QStringList> rows;
+    for (const Category& category : categories()) {
+        const QStringList titles = this->titles(category);
+        if (category.kind->isTemplate()) {
+            rows << QStringList{category.title, QStringLiteral(""), kDescription,
+                                templateDescription(category)};
+            for (int i = 1; i <= template_fields::kCount; ++i) {
+                rows << QStringList{category.title, QStringLiteral(""), titleCaption(i),
+                                    titles.value(i - 1, QStringLiteral(""))};
+            }
+        }
+        const std::vector<ShownField> fields = this->fields(category, titles);
+        const QString statement = listStatementFor(*category.kind, category.id);
+        if (statement.isEmpty()) continue;
+        qsizetype place = 0;
+        db_->each(statement, {}, [&](const Row& record) {
+            const QString number = QString::number(++place);
+            for (const ShownField& shown : fields) {
+                rows << QStringList{category.title, number, shown.caption,
+                                    value(record, *shown.field)};
+            }
+        });
+    }
+    return rows;
+}
+
+// ---- planning an import ----
+
+bool isOwnTable(const Table& table) {
+    QStringList header;
+    for (const QString& name : table.columns)
+        header << name.trimmed();
+    QStringList sortedHeader = header;
+    QStringList wanted = kExportColumns;
+    sortedHeader.sort();
+    wanted.sort();
+    return sortedHeader == wanted;
+}
+
+namespace {
+
+class OwnImport {
+public:
+    OwnImport(Vault& vault, const Table& table, bool json)
+        : vault_(vault), table_(table), json_(json), categories_(vault.categories()) {
+        for (const QString& name : kExportColumns) {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < table.columns.size(); ++i) {
+                if (table.columns[i].trimmed() == name) at = i;
+            }
+            columns_ << at;
+        }
+    }
+
+    ImportPlan run() {
+        for (const TableRow& row : table_.rows) {
+            line_ = row.line;
+            take(row.values.value(columns_[0]), row.values.value(columns_[1]),
+                 row.values.value(columns_[2]), row.values.value(columns_[3]));
+        }
+        endGroup();
+        return std::move(plan_);
+    }
+
+private:
+    [[noreturn]] void fault(const QString& what) const {
+        throw CommandError(kExitUsage,
+                           QStringLiteral("%1 %2: %3")
+                               .arg(json_ ? QStringLiteral("record") : QStringLiteral("line"))
+                               .arg(line_)
+                               .arg(what));
+    }
+
+    void take(const QString& category, const QString& record, const QString& field,
+              const QString& value) {
+        if (category.isEmpty()) fault(QStringLiteral("the category is empty"));
+        if (!inGroup_ || category != groupTitle_) {
+            endGroup();
+            startGroup(category, record.isEmpty());
+        }
+        if (record.isEmpty()) {
+            takeTitle(field, value);
+            return;
+        }
+        bool number = false;
+        const qint64 place = record.toLongLong(&number);
+        if (!number || place < 1)
+            fault(QStringLiteral("the record \"%1\" is not a number from 1 "
+                                 "on")
+                      .arg(record));
+        if (target_ < 0) resolveTemplate();
+        if (!haveRecord_ || place != recordPlace_) {
+            endRecord();
+            haveRecord_ = true;
+            recordPlace_ = place;
+            current_ = ImportPlan::Record{target_, QStringList(fields_.size())};
+        }
+        const qsizetype at = fieldFor(field);
+        if (at < 0) {
+            fault(QStringLiteral("%1 has no field \"%2\"").arg(groupTitle_, field));
+        }
+        current_.values[at] = template_fields::typed(value);
+    }
+
+    qsizetype fieldFor(const QString& caption) const {
+        // A template may give two fields one title: the first not yet filled.
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const qsizetype at = static_cast<qsizetype>(i);
+            if (fields_[i].caption == caption && current_.values[at].isNull()) return at;
+        }
+        return -1;
+    }
+
+    void startGroup(const QString& title, bool isTemplate) {
+        inGroup_ = true;
+        groupTitle_ = title;
+        target_ = -1;
+        haveRecord_ = false;
+        fields_.clear();
+        if (isTemplate) {
+            titles_ = QStringList(template_fields::kCount, QString());
+            description_ = QString();
+            return;
+        }
+        const Category* found = nullptr;
+        for (const Category& c : categories_) {
+            if (!c.kind->isTemplate() && c.title == title) found = &c;
+        }
+        if (!found) {
+            fault(QStringLiteral("no built-in category \"%1\" (a template's rows begin with its "
+                                 "titles)")
+                      .arg(title));
+        }
+        if (!found->kind->hasRecords()) {
+            fault(QStringLiteral("the category \"%1\" holds no records").arg(title));
+        }
+        addTarget(ImportPlan::Target{title, found->kind, 0, -1, {}, 0});
+    }
+
+    void takeTitle(const QString& field, const QString& value) {
+        if (target_ >= 0 || haveRecord_) {
+            fault(QStringLiteral("a template's titles come before its records"));
+        }
+        if (field == kDescription) {
+            if (!description_.isNull()) fault(QStringLiteral("the description is given twice"));
+            description_ = template_fields::typed(value);
+            return;
+        }
+        for (int i = 1; i <= template_fields::kCount; ++i) {
+            if (field == titleCaption(i)) {
+                if (!titles_[i - 1].isNull()) fault(QStringLiteral("%1 is given twice").arg(field));
+                titles_[i - 1] = template_fields::typed(value);
+                return;
+            }
+        }
+        fault(QStringLiteral("\"%1\" is not a part of a template's definition (Description, "
+                             "Field 1 title ... Field %2 title)")
+                  .arg(field)
+                  .arg(template_fields::kCount));
+    }
+
+    // A template is the one of the vault, or of this file, with the same
+    // name and the same titles; a name taken by a template with other
+    // titles is refused, so records never land under titles they were not
+    // written for.
+    void resolveTemplate() {
+        QStringList titles;
+        for (const QString& t : titles_)
+            titles << template_fields::typed(t);
+        const QString description = template_fields::typed(description_);
+        for (std::size_t i = 0; i < plan_.templates.size(); ++i) {
+            const ImportPlan::NewTemplate& planned = plan_.templates[i];
+            if (planned.name != groupTitle_) continue;
+            if (planned.titles != titles) fault(otherTitles());
+            addTarget(ImportPlan::Target{groupTitle_, &templateKind(), 0, static_cast<int>(i),
+                                         titles, 0});
+            return;
+        }
+        for (const Category& c : categories_) {
+            if (!c.kind->isTemplate() || c.title != groupTitle_) continue;
+            if (vault_.titles(c) != titles) fault(otherTitles());
+            addTarget(ImportPlan::Target{groupTitle_, c.kind, c.id, -1, titles, 0});
+            return;
+        }
+        if (titles.value(0).isEmpty()) {
+            fault(QStringLiteral("the template \"%1\" has no title for field 1").arg(groupTitle_));
+        }
+        plan_.templates.push_back(ImportPlan::NewTemplate{groupTitle_, description, titles});
+        addTarget(ImportPlan::Target{groupTitle_, &templateKind(), 0,
+                                     static_cast<int>(plan_.templates.size() - 1), titles, 0});
+    }
+
+    QString otherTitles() const {
+        return QStringLiteral("a template called \"%1\" exists with other field titles; rename "
+                              "one of them")
+            .arg(groupTitle_);
+    }
+
+    void addTarget(ImportPlan::Target target) {
+        plan_.targets.push_back(std::move(target));
+        target_ = static_cast<int>(plan_.targets.size() - 1);
+        const ImportPlan::Target& t = plan_.targets.back();
+        Category shape{0, t.title, {}, t.kind};
+        fields_ = vault_.fields(shape, t.titles);
+    }
+
+    void endRecord() {
+        if (!haveRecord_) return;
+        plan_.targets[static_cast<std::size_t>(current_.target)].records += 1;
+        plan_.records.push_back(std::move(current_));
+        haveRecord_ = false;
+    }
+
+    void endGroup() {
+        if (!inGroup_) return;
+        if (target_ < 0) resolveTemplate(); // a template without records
+        endRecord();
+        inGroup_ = false;
+    }
+
+    Vault& vault_;
+    const Table& table_;
+    bool json_;
+    QList<Category> categories_;
+    QList<qsizetype> columns_;
+    ImportPlan plan_;
+    qsizetype line_ = 0;
+    bool inGroup_ = false;
+    QString groupTitle_;
+    int target_ = -1;
+    QStringList titles_;
+    QString description_;
+    std::vector<ShownField> fields_;
+    bool haveRecord_ = false;
+    qint64 recordPlace_ = 0;
+    ImportPlan::Record current_;
+};
+
+// The names under which other programs write a field: those that password
+// managers use for a website login's columns, then the field's caption and
+// its column.
+struct ForeignColumns {
+    std::vector<QByteArray> names;
+    std::vector<ColumnAliases> aliases;
+    std::vector<const Field*> fields;
+};
+
+ForeignColumns foreignColumns(const RecordKind& kind) {
+    ForeignColumns out;
+    std::vector<std::vector<QByteArray>> perField;
+    for (const Field& field : kind.editor.fields) {
+        if (field.column.isEmpty() || field.kind == FieldKind::Label) continue;
+        std::vector<QByteArray> names;
+        if (kind.editor.table == QStringLiteral("web_master")) {
+            for (const ColumnAliases& known : kWebsiteLoginColumns) {
+                if (field.column != QLatin1String(known.field)) continue;
+                for (const char* name : known.names) {
+                    if (name) names.emplace_back(name);
+                }
+            }
+        }
+        names.push_back(field.caption.toUtf8());
+        names.push_back(field.column.toUtf8());
+        perField.push_back(std::move(names));
+        out.fields.push_back(&field);
+    }
+    // ColumnAliases point into the names; keep them in one place that does
+    // not move.
+    std::size_t total = perField.size();
+    for (const auto& names : perField)
+        total += names.size();
+    out.names.reserve(total);
+    for (std::size_t f = 0; f < perField.size(); ++f) {
+        out.names.push_back(out.fields[f]->column.toUtf8());
+        ColumnAliases aliases{out.names.back().constData(), {}};
+        std::size_t n = 0;
+        for (const QByteArray& name : perField[f]) {
+            if (n == aliases.names.size()) break;
+            out.names.push_back(name);
+            aliases.names[n++] = out.names.back().constData();
+        }
+        out.aliases.push_back(aliases);
+    }
+    return out;
+}
+
+} // namespace
+
+ImportPlan planOwnImport(Vault& vault, const Table& table, bool json) {
+    return OwnImport(vault, table, json).run();
+}
+
+ImportPlan planForeignImport(const Table& table, const Category& category) {
+    const RecordKind& kind = *category.kind;
+    if (kind.isTemplate() || !kind.hasRecords()) {
+        throw CommandError(kExitUsage, QStringLiteral("--category must name a built-in category "
+                                                      "with records, not \"%1\"")
+                                           .arg(category.title));
+    }
+    const ForeignColumns columns = foreignColumns(kind);
+    const ColumnMatch match = matchColumns(table.columns, columns.aliases);
+    ImportPlan plan;
+    if (match.missing.size() == static_cast<qsizetype>(columns.fields.size())) {
+        throw CommandError(kExitUsage, QStringLiteral("line 1: no column of the file names a "
+                                                      "field of %1 (%2)")
+                                           .arg(category.title, table.columns.join(", ")));
+    }
+    QStringList missing;
+    for (std::size_t f = 0; f < columns.fields.size(); ++f) {
+        if (match.columns[static_cast<qsizetype>(f)] < 0) missing << columns.fields[f]->caption;
+    }
+    if (!missing.isEmpty()) {
+        plan.notes << QStringLiteral("no column for %1: imported empty")
+                          .arg(missing.join(QStringLiteral(", ")));
+    }
+    if (!match.unknown.isEmpty()) {
+        plan.notes
+            << QStringLiteral("columns ignored: %1").arg(match.unknown.join(QStringLiteral(", ")));
+    }
+    plan.targets.push_back(ImportPlan::Target{category.title, &kind, 0, -1, {}, 0});
+    // columns.fields are the kind's fields in the order of Vault::fields.
+    for (const TableRow& row : table.rows) {
+        ImportPlan::Record record{0, QStringList(static_cast<qsizetype>(columns.fields.size()))};
+        for (std::size_t f = 0; f < columns.fields.size(); ++f) {
+            const qsizetype at = match.columns[static_cast<qsizetype>(f)];
+            if (at >= 0) {
+                record.values[static_cast<qsizetype>(f)] =
+                    template_fields::typed(row.values.value(at));
+            }
+        }
+        plan.records.push_back(std::move(record));
+        plan.targets.front().records += 1;
+    }
+    return plan;
+}
+
+// ---- writing ----
+
+void writeImport(Vault& vault, const ImportPlan& plan) {
+    Database& db = vault.database();
+    db.transaction([&] {
+        std::vector<qint64> created;
+        for (const ImportPlan::NewTemplate& t : plan.templates) {
+            db.run(QString::fromLatin1(template_fields::kHomeInsert),
+                   template_fields::homeParameters(t.name, t.description));
+            const qint64 id = db.lastInsertId();
+            QVariantMap definition = template_fields::definitionParameters(t.titles);
+            definition.insert(QStringLiteral(":TMPLID"), QString::number(id));
+            db.run(QString::fromLatin1(template_fields::kDefinitionInsert), definition);
+            created.push_back(id);
+        }
+        struct Writer {
+            EditorDescription description;
+            QString statement;
+            QString templateId;
+            QHash<QString, qsizetype> place; // a field's control -> its value's place
+        };
+        std::vector<Writer> writers;
+        for (const ImportPlan::Target& target : plan.targets) {
+            Writer w;
+            w.description = target.kind->isTemplate()
+                                ? kinds::templateRecordForm(target.titles.value(0))
+                                : target.kind->description();
+            w.statement = saveStatement(w.description, false);
+            const Category shape{0, target.title, {}, target.kind};
+            const std::vector<ShownField> fields = vault.fields(shape, target.titles);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                w.place.insert(fields[i].field->control, static_cast<qsizetype>(i));
+            }
+            if (target.kind->isTemplate()) {
+                const qint64 id = target.newTemplate >= 0
+                                      ? created[static_cast<std::size_t>(target.newTemplate)]
+                                      : target.templateId;
+                w.templateId = QString::number(id);
+            }
+            writers.push_back(std::move(w));
+        }
+        const auto encrypt = [&vault](const QString& text) { return vault.encrypt(text); };
+        for (const ImportPlan::Record& record : plan.records) {
+            const Writer& w = writers[static_cast<std::size_t>(record.target)];
+            const auto typed = [&](const QString& control) {
+                if (control == w.description.fields.front().control && !w.templateId.isEmpty()) {
+                    return w.templateId;
+                }
+                return record.values.value(w.place.value(control, -1));
+            };
+            db.run(w.statement, saveParameters(w.description, false, typed, encrypt));
+        }
+    });
+}
+
+} // namespace tavrel::cli

@@ -1,0 +1,148 @@
+// The records of a vault as the command line reads and writes them: through
+// the record kinds' descriptions and statements (src/screens/record_kind.h,
+// kinds/), never a second copy of them. The categories are the home
+// screen's, the records of a category its record list's, the fields and
+// captions the editor's (a template's captions are its titles), and a record
+// is written with its editor's save statement and parameters.
+//
+// Tavrel's own export is one table of four columns, one row per field:
+//
+//   Category  the category's title
+//   Record    the record's place in its category (1, 2, ...); empty on the
+//             rows of a template's definition
+//   Field     the field's caption (a template record's: its title); on a
+//             definition row "Description" or "Field N title"
+//   Value     the field's text, decrypted
+//
+// The rows of a category stand together, a template's definition first,
+// then its records in the order the record list shows them, each record's
+// fields in the order of its form (a template record's all nineteen).
+#pragma once
+
+#include "cli/table.h"
+#include "screens/record_kind.h"
+#include "storage/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tavrel::cli {
+
+// A fault that ends a command with exit status `status`; the message never
+// holds a key or a field.
+class CommandError : public std::runtime_error {
+public:
+    CommandError(int status, const QString& message)
+        : std::runtime_error(message.toStdString()), status_(status) {}
+    int status() const { return status_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    int status_;
+};
+
+struct Category {
+    qint64 id = 0; // the row id of its home row
+    QString title;
+    QString description;
+    const RecordKind* kind = nullptr;
+};
+
+// One field of a record as its editor shows it.
+struct ShownField {
+    const Field* field = nullptr; // in the kind's description
+    QString caption;
+    bool shownInEditor = true; // false for a template field without a title
+};
+
+class Vault {
+public:
+    // Opens dataDir/tavrel.db under the key of dataDir/vault.key; a missing
+    // or malformed vault or key is a CommandError (status 2). Nothing is
+    // created.
+    explicit Vault(const QString& dataDir);
+    ~Vault();
+
+    Database& database() { return *db_; }
+    const QString& dataDir() const { return dataDir_; }
+
+    QList<Category> categories();
+    // By title (exactly, else ignoring case, when that names one), else by
+    // row id. A CommandError (status 2) when none or several match.
+    Category category(const QString& name);
+
+    Rows records(const Category& category);
+    // The template's titles, F1..F19 ('' for NULL); empty for a built-in
+    // kind and for a template without its definition.
+    QStringList titles(const Category& category);
+    QString templateDescription(const Category& category);
+    // The editor's fields of a category, captioned.
+    std::vector<ShownField> fields(const Category& category, const QStringList& titles) const;
+    // A field's text as its editor shows it: decrypted, NULL as ''.
+    QString value(const Row& record, const Field& field) const;
+    QString key(const Category& category, const Row& record) const;
+    // The record list's two lines.
+    QString line(const Row& record, bool first) const;
+
+    // Tavrel's own export: every category's records and every template.
+    QList<QStringList> exportRows();
+
+    QString decrypt(const QString& stored) const;
+    QString encrypt(const QString& text);
+
+private:
+    QString dataDir_;
+    QString key_;
+    std::unique_ptr<Database> db_;
+};
+
+inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiteral("Record"),
+                                        QStringLiteral("Field"), QStringLiteral("Value")};
+
+// What an import will write, worked out before anything is written.
+struct ImportPlan {
+    struct NewTemplate {
+        QString name;
+        QString description;
+        QStringList titles;
+    };
+    struct Target {
+        QString title;
+        const RecordKind* kind = nullptr;
+        qint64 templateId = 0; // a template's id; 0 for one still to create
+        int newTemplate = -1;  // its index in `templates` when it is to be created
+        QStringList titles;    // a template's titles
+        int records = 0;
+    };
+    struct Record {
+        int target = 0;
+        // By the place of their field in Vault::fields of the target; a
+        // null text for a field the file does not give.
+        QStringList values;
+    };
+    std::vector<NewTemplate> templates;
+    std::vector<Target> targets;
+    std::vector<Record> records;
+    QStringList notes; // what the reader of the file should know (columns ignored, ...)
+};
+
+// Tavrel's own table (CSV or JSON). Faults name their line (CSV) or record
+// (JSON): CommandError, status 2.
+ImportPlan planOwnImport(Vault& vault, const Table& table, bool json);
+// Another program's CSV into one built-in category, its columns matched by
+// name to the kind's fields.
+ImportPlan planForeignImport(const Table& table, const Category& category);
+// Whether a table's header is that of Tavrel's own export.
+bool isOwnTable(const Table& table);
+
+// Writes the plan in one transaction: the new templates with the designer's
+// statements, each record with its editor's save statement.
+void writeImport(Vault& vault, const ImportPlan& plan);
+
+} // namespace tavrel::cli

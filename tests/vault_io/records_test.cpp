@@ -1,0 +1,384 @@
+// tavrel-cli ls, show, search, export and import, run in-process on vaults
+// written here with plain SQL (independent of the code under test): the
+// round trip of Tavrel's own export, the CSV variants other programs write,
+// what a fault or a dry run leaves, masking, and the export file.
+#include "cli/cli.h"
+#include "crypto/aes.h"
+#include "screens/text_match.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace tavrel {
+namespace {
+
+using crypto::AES;
+
+constexpr char kKey[] = "0123456789ABCDEF0123456789";
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+QString enc(const QString& text) {
+    return QString::fromStdU16String(
+        AES::encrypt(text.toStdU16String(), QString::fromLatin1(kKey).toStdU16String(), 256));
+}
+
+QString dec(const QVariant& stored) {
+    return QString::fromStdU16String(AES::decrypt(stored.toString().toStdU16String(),
+                                                  QString::fromLatin1(kKey).toStdU16String(), 256));
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+class RecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
+
+    QString path(const QString& name) const { return tmp_.filePath(name); }
+
+    QString makeVault(const QString& name) {
+        const QString dir = path(name);
+        QDir().mkpath(dir);
+        installShippedDatabase(dir);
+        writeFile(QDir(dir).filePath("vault.key"), kKey);
+        return dir;
+    }
+
+    static Database open(const QString& dir) { return Database(QDir(dir).filePath("tavrel.db")); }
+
+    Outcome cli(QStringList args, const QString& dir) const {
+        args << QStringLiteral("--data-dir") << dir;
+        std::vector<std::string> argv;
+        for (const QString& a : args)
+            argv.push_back(a.toStdString());
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome r;
+        r.status = cli::run(argv, in, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        EXPECT_EQ(r.err.find(kKey), std::string::npos) << "the key is never printed";
+        return r;
+    }
+
+    // A vault with records of every kind and two templates, written as the
+    // app would have written them, with keys that have gaps, a NULL in a
+    // plain column, and texts that CSV must quote.
+    QString fullVault() {
+        const QString dir = makeVault(QStringLiteral("full"));
+        Database db = open(dir);
+        const auto run = [&db](const char* sql, const QVariantMap& p) {
+            db.run(QString::fromUtf8(sql), p);
+        };
+        run("INSERT INTO bank_master (BID,BANK,ACNO,BRANCH,ADDRESS,URL,PHONE,EMAIL,LOGIN,PWD,SWIFT,"
+            "NEFT,OWNER) VALUES(4,:B,'007',NULL,:ADDR,'bank.example','+1 555','a@b.example',:L,:P,"
+            "'SW','NE','Ann')",
+            {{":B", "Bank, \"the\" first"},
+             {":ADDR", "Line 1\nLine 2\r\nLine 3"},
+             {":L", enc("ann")},
+             {":P", enc("pw,1\"x")}});
+        run("INSERT INTO cc_master "
+            "(CCID,CNAME,OWNER,CATEGORY,KIND,CNUMBER,CEXPIR,CCV,PIN,LOGIN,PWD,"
+            "SUPPORT,CONTACT,CUSTOM,SERVER) "
+            "VALUES(9,'Visa','Ann','Personal','Credit',:N,:E,:C,:PIN,"
+            ":L,:P,'123','c@d.example','  padded  ','card.example')",
+            {{":N", enc("4111 1111")},
+             {":E", enc("12/27")},
+             {":C", enc("123")},
+             {":PIN", enc("")},
+             {":L", enc("ann")},
+             {":P", enc("Grüße 🙂")}});
+        // A gap in the keys: the first website record is gone.
+        run("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) VALUES('x','y',:L,:L,'',0)",
+            {{":L", enc("")}});
+        db.run(QStringLiteral("DELETE FROM web_master WHERE RNAME='x'"));
+        for (int comp = 0; comp <= 1; ++comp) {
+            run("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                "VALUES(:R,:S,:L,:P,:N,:C)",
+                {{":R", comp ? "Desk" : "Café Zürich"},
+                 {":S", comp ? "10.0.0.1" : "cafe.example"},
+                 {":L", enc(comp ? "root" : "me")},
+                 {":P", enc(comp ? "toor" : "sesame")},
+                 {":N", ""},
+                 {":C", comp}});
+        }
+        run("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES('Todo',:N,0)",
+            {{":N", enc("milk\neggs")}});
+        run("INSERT INTO notes_master (TITLE,SAFECODE,NOTES,SAFE) VALUES('Home safe',:C,:N,1)",
+            {{":C", enc("12-34-56")}, {":N", enc("")}});
+        for (int passport = 0; passport <= 1; ++passport) {
+            run("INSERT INTO dppass_master (DLNO,OWNER,ISSUEDT,EXPDT,NOTES,PASSPORT) "
+                "VALUES(:D,'Ann','1/1/2020','1/1/2030','',:P)",
+                {{":D", enc(passport ? "P123" : "DL9")}, {":P", passport}});
+        }
+        run("INSERT INTO ins_master (OWNER,COMPANY,POLICY,POLICYDT,EXPDT,PNUM,NOTES,RDATE,PPRICE) "
+            "VALUES('Ann','Acme','Home','1/1/2024','1/1/2025',:N,'n','1/6/2024','100')",
+            {{":N", enc("POL-1")}});
+        // Templates: one with a hidden field that still holds a value and two
+        // fields of one title, one without records.
+        run("INSERT INTO home (DNAME,DESC,DEF,ICO) VALUES('Wifi','Networks',0,'std.png')", {});
+        const qint64 wifi = db.lastInsertId();
+        run("INSERT INTO tmpl_def (TMPLID,F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,F16,"
+            "F17,F18,F19) "
+            "VALUES(:T,'SSID','Key','','Key','','','','','','','','','','','','','','',"
+            "'')",
+            {{":T", wifi}});
+        QVariantMap values{{":T", wifi}};
+        for (int i = 1; i <= 19; ++i) {
+            values.insert(QStringLiteral(":F%1").arg(i),
+                          enc(i == 1   ? QStringLiteral("home-net")
+                              : i == 2 ? QStringLiteral("k1")
+                              : i == 3 ? QStringLiteral("hidden but kept")
+                              : i == 4 ? QStringLiteral("k2")
+                                       : QString()));
+        }
+        run("INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,F16,"
+            "F17,F18,F19) VALUES(:T,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,"
+            ":F15,:F16,:F17,:F18,:F19)",
+            values);
+        run("INSERT INTO home (DNAME,DESC,DEF,ICO) VALUES('Empty one','',0,'std.png')", {});
+        run("INSERT INTO tmpl_def (TMPLID,F1) VALUES(:T,'Only')", {{":T", db.lastInsertId()}});
+        return dir;
+    }
+
+    QTemporaryDir tmp_;
+};
+
+TEST_F(RecordsTest, OwnExportReimportsIntoAnEmptyVaultToTheSameFileByteForByte) {
+    const QString full = fullVault();
+    for (const QString format : {QStringLiteral("csv"), QStringLiteral("json")}) {
+        SCOPED_TRACE(format.toStdString());
+        const QString first = path("first." + format);
+        ASSERT_EQ(cli({"export", "--format", format, first}, full).status, 0);
+        const QString empty = makeVault("empty-" + format);
+        const Outcome imported = cli({"import", "--format", format, first}, empty);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        const QString second = path("second." + format);
+        ASSERT_EQ(cli({"export", "--format", format, second}, empty).status, 0);
+        EXPECT_EQ(contentOf(first), contentOf(second));
+        const QByteArray text = contentOf(first);
+        EXPECT_TRUE(text.contains("sesame")) << "decrypted";
+        EXPECT_TRUE(text.contains("hidden but kept"));
+        EXPECT_TRUE(text.contains("Empty one"));
+
+        // Written as the editor writes: encrypted columns encrypted, the flag a
+        // number, texts as text.
+        Database db = open(empty);
+        const Rows web = db.run(QStringLiteral(
+            "select RNAME,PWD,typeof(COMP) as T,COMP from web_master ORDER BY WEBID"));
+        ASSERT_EQ(web.size(), 2);
+        EXPECT_NE(web[0].value("PWD").toString(), "sesame");
+        EXPECT_EQ(dec(web[0].value("PWD")), "sesame");
+        EXPECT_EQ(web[0].value("T").toString(), "integer");
+        EXPECT_EQ(web[1].value("COMP").toInt(), 1);
+        const Rows branch =
+            db.run(QStringLiteral("select typeof(BRANCH) as T, BRANCH from bank_master"));
+        EXPECT_EQ(branch.value(0).value("T").toString(), "text") << "NULL shows as '', saved ''";
+        // A second import matches the templates by name and titles.
+        ASSERT_EQ(cli({"import", "--format", format, first}, empty).status, 0);
+        EXPECT_EQ(db.run(QStringLiteral("select rowid from home where DEF=0")).size(), 2);
+        EXPECT_EQ(db.run(QStringLiteral("select TDID from tmpl_data")).size(), 2);
+    }
+}
+
+struct CsvCase {
+    const char* name;
+    QByteArray csv;
+    int status;
+    // RNAME|SERVER|LOGIN|PWD|NOTES per record, or the message's start.
+    QStringList expected;
+};
+
+TEST_F(RecordsTest, OtherProgramsCsvVariantsImportAsWebsiteLogins) {
+    const std::vector<CsvCase> cases = {
+        {"quoted commas, quotes and line breaks",
+         "name,url,username,password,notes\n\"A, B\",a.example,u,\"p\"\"q\",\"one\ntwo\"\n",
+         0,
+         {"A, B|a.example|u|p\"q|one\ntwo"}},
+        {"byte-order mark, CRLF, columns in another order and case",
+         "\xEF\xBB\xBFURL,Password,Title,Login\r\nb.example,pw,B,user\r\n",
+         0,
+         {"B|b.example|user|pw|"}},
+        {"a missing column is imported empty",
+         "name,url,password\nC,c.example,pw\n",
+         0,
+         {"C|c.example||pw|"}},
+        {"an unknown column is ignored",
+         "name,url,username,password,folder\nD,d.example,u,pw,Work\n",
+         0,
+         {"D|d.example|u|pw|"}},
+        {"a row with too many fields stops the import",
+         "name,url,password\nE,e.example,pw\nF,f.example,pw,extra\n",
+         2,
+         {"line 3: 4 fields"}},
+        {"a stray quote stops the import",
+         "name,url,password\nG,g.example,pw\r\nH,h\"x,pw\r\n",
+         2,
+         {"line 3: a quote"}},
+        {"no column that names a field", "alpha,beta\n1,2\n", 2, {"line 1: no column"}},
+    };
+    for (const CsvCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = makeVault(QStringLiteral("v%1").arg(&c - cases.data()));
+        const QString file = path("in.csv");
+        writeFile(file, c.csv);
+        const Outcome r = cli({"import", "--format", "csv", file}, dir);
+        ASSERT_EQ(r.status, c.status) << r.err;
+        Database db = open(dir);
+        const Rows rows = db.run(QStringLiteral(
+            "select RNAME,SERVER,LOGIN,PWD,NOTES,COMP from web_master ORDER BY WEBID"));
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find(c.expected.front().toStdString()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("nothing was imported"), std::string::npos);
+            EXPECT_TRUE(rows.isEmpty()) << "nothing written, not even the good rows";
+            continue;
+        }
+        QStringList got;
+        for (const Row& row : rows) {
+            got << QStringList{row.value("RNAME").toString(), row.value("SERVER").toString(),
+                               dec(row.value("LOGIN")), dec(row.value("PWD")),
+                               row.value("NOTES").toString()}
+                       .join('|');
+            EXPECT_EQ(row.value("COMP").toInt(), 0);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(RecordsTest, OwnFileWithAFaultAndADryRunWriteNothing) {
+    const QString dir = makeVault("v");
+    const QString dbFile = QDir(dir).filePath("tavrel.db");
+    const QByteArray before = contentOf(dbFile);
+    QByteArray own = "Category,Record,Field,Value\r\nPets,,Description,\r\nPets,,Field 1 title,"
+                     "Name\r\nPets,1,Name,Rex\r\nNotes,1,Title,Shopping\r\nNotes,1,Note,milk\r\n";
+    writeFile(path("good.csv"), own);
+    const Outcome dry = cli({"import", "--format", "csv", path("good.csv"), "--dry-run"}, dir);
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("would create the template Pets"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find("Notes: 1"), std::string::npos) << dry.out;
+    EXPECT_EQ(contentOf(dbFile), before);
+
+    writeFile(path("bad.csv"), own + "Notes,2,Colour,red\r\n");
+    const Outcome bad = cli({"import", "--format", "csv", path("bad.csv")}, dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 7: Notes has no field \"Colour\""), std::string::npos) << bad.err;
+    EXPECT_EQ(contentOf(dbFile), before) << "the template of line 2 is not created either";
+
+    // A template of that name with other titles is not written into.
+    ASSERT_EQ(cli({"import", "--format", "csv", path("good.csv")}, dir).status, 0);
+    own.replace("Field 1 title,Name", "Field 1 title,Breed");
+    own.replace("Pets,1,Name,Rex", "Pets,1,Breed,Pug");
+    writeFile(path("other.csv"), own);
+    const Outcome other = cli({"import", "--format", "csv", path("other.csv")}, dir);
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.err.find("other field titles"), std::string::npos) << other.err;
+}
+
+TEST_F(RecordsTest, ListShowAndSearchReadAsTheAppShowsAndShowMasksSecrets) {
+    const QString dir = fullVault();
+    const Outcome ls = cli({"ls"}, dir);
+    ASSERT_EQ(ls.status, 0);
+    const auto at = [&](const char* text) { return ls.out.find(text); };
+    EXPECT_LT(at("Bank Accounts"), at("Insurance Policies"));
+    EXPECT_LT(at("Insurance Policies"), at("Empty one")) << "templates after built-ins";
+    EXPECT_LT(at("Empty one"), at("Wifi"));
+
+    const Outcome records = cli({"ls", "passports"}, dir);
+    EXPECT_NE(records.out.find("P123  \u2014  Ann"), std::string::npos) << records.out;
+
+    const Outcome masked = cli({"show", "Websites/2"}, dir);
+    ASSERT_EQ(masked.status, 0) << masked.err;
+    EXPECT_NE(masked.out.find("Café Zürich"), std::string::npos);
+    EXPECT_EQ(masked.out.find("sesame"), std::string::npos);
+    EXPECT_NE(masked.out.find("Password:    ********"), std::string::npos) << masked.out;
+    const Outcome json = cli({"show", "websites/2", "--json"}, dir);
+    EXPECT_EQ(json.out.find("sesame"), std::string::npos);
+    EXPECT_NE(json.out.find("\"value\": null"), std::string::npos);
+    const Outcome shown = cli({"show", "Websites/2", "--reveal"}, dir);
+    EXPECT_NE(shown.out.find("sesame"), std::string::npos);
+    EXPECT_EQ(shown.err.find("sesame"), std::string::npos);
+    // A template record by its titles; the untitled field stays hidden.
+    const Outcome wifi = cli({"show", "Wifi/1", "--reveal"}, dir);
+    EXPECT_NE(wifi.out.find("Key:  k1"), std::string::npos) << wifi.out;
+    EXPECT_NE(wifi.out.find("Key:  k2"), std::string::npos);
+    EXPECT_EQ(wifi.out.find("hidden"), std::string::npos);
+    EXPECT_EQ(cli({"show", "Websites/1"}, dir).status, 2) << "key 1 was deleted";
+    EXPECT_EQ(cli({"show", "Nowhere/1"}, dir).status, 2);
+
+    const Outcome found = cli({"search", "CAFE zur"}, dir);
+    EXPECT_NE(found.out.find("Websites (id 3)\n       2  Café Zürich"), std::string::npos)
+        << found.out;
+    EXPECT_EQ(found.out.find("Computers"), std::string::npos);
+    EXPECT_NE(cli({"search", "home-NET"}, dir).out.find("Wifi"), std::string::npos)
+        << "decrypted template lines";
+    EXPECT_EQ(cli({"search", "sesame"}, dir).out, "No record matches.\n") << "only the lines";
+}
+
+TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {
+    const QString dir = fullVault();
+    const QString file = path("out.json");
+    writeFile(file, "old content, readable by others");
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    const Outcome r = cli({"export", "--format", "json", file}, dir);
+    ASSERT_EQ(r.status, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_NE(r.err.find("warning: " + file.toStdString()), std::string::npos);
+    EXPECT_NE(r.err.find("in the clear"), std::string::npos);
+    EXPECT_EQ(r.err.find("sesame"), std::string::npos);
+    EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Hidden | QDir::Files).filter(".out.json"),
+              QStringList())
+        << "no temporary file left";
+    EXPECT_EQ(cli({"export", "--format", "xml", file}, dir).status, 2);
+    EXPECT_EQ(cli({"export", "--format", "csv", file}, path("no-vault")).status, 2);
+    EXPECT_FALSE(QFile::exists(path("no-vault/tavrel.db"))) << "no vault is created";
+}
+
+TEST(TextMatch, CaseAndAccentsDoNotMatter) {
+    const struct {
+        const char* haystack;
+        const char* needle;
+        bool found;
+    } cases[] = {
+        {"Café Zürich", "cafe zu", true},
+        {"Résumé", "RESUME", true},
+        {"STRAẞE", "straße", true},
+        {"ﬁle", "FILE", true},
+        {"naïve", "naive", true},
+        {"Cafe", "café", true},
+        {"Zürich", "zurichs", false},
+        {"", "", true},
+        {"abc", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textMatches(QString::fromUtf8(c.haystack), QString::fromUtf8(c.needle)), c.found)
+            << c.haystack << " / " << c.needle;
+    }
+}
+
+} // namespace
+} // namespace tavrel
