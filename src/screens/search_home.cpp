@@ -1,0 +1,77 @@
+#include "screens/search_home.h"
+
+#include "screens/home.h"
+#include "screens/record_kind.h"
+
+namespace tavrel {
+
+search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data),
+      records_({[this](const Row& row) { return recordListLine(row, true, strMyKey()); },
+                [this](const Row& row) { return recordListLine(row, false, strMyKey()); },
+                {}},
+               this) {
+    setTitle(QStringLiteral("Search"));
+    addTitleBar();
+    Control& results =
+        add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
+    search_ = new ListSearch(
+        *this, results, records_, ListSearch::Shown::Always, SearchFilter::EmptyQuery::ShowsNone,
+        {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
+    search_->filter().setSections([this](int row) { return categoryOf(row).data.Title; });
+    results.onActivated = [this](int row) { openResult(row); };
+    add(QStringLiteral("lblSearchHint"), Control::Kind::Label)
+        .setText(QStringLiteral("Type to find a record in every category."));
+    connect(&search_->filter(), &SearchFilter::resultsReset, this, [this] {
+        at(QStringLiteral("lblSearchHint")).setVisible(search_->filter().query().isEmpty());
+    });
+}
+
+void search_home::my_dbCheck() {
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    getAllData();
+    setFocus(QStringLiteral("txtSearch"));
+}
+
+void search_home::getAllData() {
+    // The categories as the home screen lists them, each read as its record
+    // list reads it.
+    Rows all;
+    categories_.clear();
+    categoryOfRow_.clear();
+    for (const Row& category : execute_my_query(QString::fromLatin1(home::kCategories))) {
+        const QVariant code = category.value(QStringLiteral("DID"));
+        const RecordKind& kind = recordKindFor(code);
+        const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
+        const QString statement = listStatementFor(kind, id);
+        if (statement.isEmpty() || !kind.hasRecords()) continue;
+        Rows rows = execute_my_query(statement);
+        if (rows.isEmpty()) continue;
+        Category entry;
+        entry.data.Screen = code;
+        entry.data.Title = category.value(QStringLiteral("DNAME")).toString();
+        entry.data.TMPLID = id;
+        entry.editorClass = kind.editorClass;
+        categories_.push_back(std::move(entry));
+        categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),
+                              static_cast<int>(categories_.size()) - 1);
+        all.append(std::move(rows));
+    }
+    records_.setRows(std::move(all));
+}
+
+const search_home::Category& search_home::categoryOf(int sourceRow) const {
+    return categories_.at(categoryOfRow_.at(static_cast<std::size_t>(sourceRow)));
+}
+
+void search_home::openResult(int row) {
+    const int source = search_->filter().sourceRow(row);
+    const Row* record = records_.rowAt(source);
+    if (!record) return;
+    const Category& category = categoryOf(source);
+    ViewData next = category.data;
+    next.Lst = *record;
+    push(category.editorClass, next);
+}
+
+} // namespace tavrel
