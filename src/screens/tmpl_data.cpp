@@ -16,6 +16,14 @@ QString group(int i) {
     return QStringLiteral("vg%1").arg(i);
 }
 
+QString copyButton(int i) {
+    return QStringLiteral("btnCopyF%1").arg(i);
+}
+
+QString generateButton(int i) {
+    return QStringLiteral("btnGenF%1").arg(i);
+}
+
 } // namespace
 
 EditorDescription tmpl_data::describe(const QString& firstTitle) {
@@ -26,7 +34,14 @@ EditorDescription tmpl_data::describe(const QString& firstTitle) {
     d.fields.push_back(
         Field::label(kTemplateId, QStringLiteral("TMPLID"), QStringLiteral("Template number")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        d.fields.push_back(Field::line(input(i), column(i), QString()).secret().inGroup(group(i)));
+        // Every value of a template record is a secret: each can be copied,
+        // and generated like a password.
+        d.fields.push_back(
+            Field::line(input(i), column(i), QString())
+                .secret()
+                .inGroup(group(i))
+                .with(copyButton(i), FieldAction::Copy, QStringLiteral("Copy"))
+                .with(generateButton(i), FieldAction::Generate, QStringLiteral("Generate")));
     }
     d.checks = {
         Check::empty(input(1), QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};
@@ -64,6 +79,9 @@ void tmpl_data::prepareForm() {
         Control& field = at(input(i));
         field.setVisible(shown);
         field.setCaption(title);
+        // The buttons name the field they act on.
+        at(copyButton(i)).setCaption(QStringLiteral("Copy ") + title);
+        at(generateButton(i)).setCaption(QStringLiteral("Generate ") + title);
     }
     editableDescription().checks = describe(definition.value(column(1)).toString()).checks;
     at(kNoDefinition).setVisible(!defined());
