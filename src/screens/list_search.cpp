@@ -34,7 +34,8 @@ void ListSearch::queryEdited() {
 }
 
 void ListSearch::resultsChanged(bool reset) {
-    const bool none = filter_.complete() && filter_.count() == 0 && !filter_.query().isEmpty();
+    const bool none =
+        !pending_ && filter_.complete() && filter_.count() == 0 && !filter_.query().isEmpty();
     noHits_.setVisible(none);
     // The first result is the current row, as the first row is on opening;
     // a reset sets it again even when it was 0, so the view follows.
@@ -76,6 +77,11 @@ bool ListSearch::escape() {
     }
     resultsChanged(false);
     return true;
+}
+
+void ListSearch::setPending(bool pending) {
+    pending_ = pending;
+    resultsChanged(false);
 }
 
 void ListSearch::focusList() {

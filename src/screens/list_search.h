@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE bool escape();
     // Down in the input: the focus goes to the list.
     Q_INVOKABLE void focusList();
+    // While rows are still to come, no query is said to match nothing.
+    void setPending(bool pending);
 
 signals:
     void activeChanged();
@@ -69,6 +71,7 @@ private:
     Shown shown_;
     SearchFilter filter_;
     bool wasActive_ = false;
+    bool pending_ = false;
 };
 
 } // namespace tavrel

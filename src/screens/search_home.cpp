@@ -34,30 +34,56 @@ void search_home::my_dbCheck() {
 }
 
 void search_home::getAllData() {
-    // The categories as the home screen lists them, each read as its record
-    // list reads it.
-    Rows all;
-    categories_.clear();
-    categoryOfRow_.clear();
+    // The categories as the home screen lists them, each to be read as its
+    // record list reads it.
+    pending_.clear();
     for (const Row& category : execute_my_query(QString::fromLatin1(home::kCategories))) {
         const QVariant code = category.value(QStringLiteral("DID"));
         const RecordKind& kind = recordKindFor(code);
         const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
         const QString statement = listStatementFor(kind, id);
         if (statement.isEmpty() || !kind.hasRecords()) continue;
-        Rows rows = execute_my_query(statement);
-        if (rows.isEmpty()) continue;
-        Category entry;
-        entry.data.Screen = code;
-        entry.data.Title = category.value(QStringLiteral("DNAME")).toString();
-        entry.data.TMPLID = id;
-        entry.editorClass = kind.editorClass;
-        categories_.push_back(std::move(entry));
+        Pending entry;
+        entry.category.data.Screen = code;
+        entry.category.data.Title = category.value(QStringLiteral("DNAME")).toString();
+        entry.category.data.TMPLID = id;
+        entry.category.editorClass = kind.editorClass;
+        entry.statement = statement;
+        pending_.push_back(std::move(entry));
+    }
+    next_ = 0;
+    search_->setPending(!loaded());
+    if (!loaded()) {
+        loadNext();
+    }
+    if (!loaded()) {
+        loading_ = context().platform.startTimer(0, [this] { loadNext(); });
+    }
+}
+
+void search_home::loadNext() {
+    if (loaded()) return;
+    Pending& entry = pending_[next_++];
+    Rows rows = execute_my_query(entry.statement);
+    if (!rows.isEmpty()) {
+        categories_.push_back(entry.category);
         categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),
                               static_cast<int>(categories_.size()) - 1);
-        all.append(std::move(rows));
+        rows_.append(std::move(rows));
+        // The list keeps its own copy of the rows (shared until they change).
+        records_.setRows(rows_);
     }
-    records_.setRows(std::move(all));
+    if (loaded()) {
+        search_->setPending(false);
+        // Ends the reading (this may be the last tick's own timer).
+        loading_.reset();
+    }
+}
+
+void search_home::finishLoading() {
+    while (!loaded()) {
+        loadNext();
+    }
 }
 
 const search_home::Category& search_home::categoryOf(int sourceRow) const {

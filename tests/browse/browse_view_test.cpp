@@ -238,6 +238,7 @@ TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
     activateWindow();
     keyThatMoves(Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(topClass(), "search_home");
+    platform.advance(0); // every category read
     ASSERT_NE(load(QStringLiteral("SearchView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"txtSearch", "lstResults", "lblNoHits", "lblSearchHint", "btnHome",
                                "btnLogOut", "title"}),

@@ -181,6 +181,14 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
     record(lockers, "Locker 1", "south");
     openHome();
     tap("btnSearch");
+    EXPECT_FALSE(top<search_home>().loaded()) << "the categories come in between events";
+    EXPECT_EQ(top<search_home>().records().count(), 2) << "the first at once";
+    search(QStringLiteral("zzz"));
+    EXPECT_FALSE(control("lblNoHits").isVisible()) << "no verdict while categories come in";
+    platform.advance(0);
+    EXPECT_TRUE(top<search_home>().loaded());
+    EXPECT_TRUE(control("lblNoHits").isVisible());
+    search(QString());
     EXPECT_EQ(screen().focusControl(), "txtSearch");
     EXPECT_TRUE(control("lblSearchHint").isVisible());
     EXPECT_EQ(top<search_home>().search().filter().count(), 0) << "the empty query lists nothing";
@@ -232,6 +240,7 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
         }
         back(); // builds the search screen anew, with an empty query
         settle();
+        platform.advance(0);
         EXPECT_TRUE(top<search_home>().search().filter().query().isEmpty());
         search(QStringLiteral("NORTH"));
     }
