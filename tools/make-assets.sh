@@ -195,6 +195,8 @@ button delete_glyph   delete
 button save_glyph     save
 button logs           history
 button lock           lock
+button search         search
+button generate       autorenew
 
 ###########################################################################
 # C. Status and message-box icons, 96 x 96: coloured circle, white glyph

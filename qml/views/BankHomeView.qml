@@ -20,6 +20,11 @@ Page {
 
     header: TitleBar {
         screen: root.screen
+
+        BarButton {
+            control: root.screen.controls.btnSearch
+            iconName: "search"
+        }
     }
 
     footer: FooterBanner {
@@ -27,14 +32,41 @@ Page {
         height: Math.round(width * 160 / 1440)
     }
 
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: root.screen.search.open("")
+    }
+
+    SearchField {
+        id: searchField
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        control: root.screen.controls.txtSearch
+        search: root.screen.search
+        onAccepted: root.list.activate(records.currentIndex)
+    }
+
     RecordList {
         id: records
 
         objectName: root.list.name
         anchors.fill: parent
+        anchors.topMargin: searchField.visible ? searchField.height : 0
         bottomMargin: 88
         keepClearBottom: 96
         control: root.list
+        // Typing on the list searches it; Esc clears the search first.
+        Keys.onPressed: event => {
+            const plain = !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier));
+            event.accepted = plain && root.screen.search.typeOnList(event.text);
+        }
+        Keys.onShortcutOverride: event => {
+            event.accepted = event.key === Qt.Key_Escape && root.screen.search.active;
+        }
+        Keys.onEscapePressed: event => {
+            event.accepted = root.screen.search.escape();
+        }
     }
 
     // The empty part of the list below its last row: a tap there chooses no
@@ -53,6 +85,10 @@ Page {
 
     EmptyNote {
         control: root.empty
+    }
+
+    EmptyNote {
+        control: root.screen.controls.lblNoHits
     }
 
     AddButton {

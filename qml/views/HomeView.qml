@@ -20,6 +20,11 @@ Page {
         screen: root.screen
 
         BarButton {
+            control: root.screen.controls.btnSearch
+            iconName: "search"
+        }
+
+        BarButton {
             control: root.screen.controls.btnTemplates
             iconName: "templates"
         }
@@ -33,6 +38,11 @@ Page {
     footer: FooterBanner {
         control: root.screen.controls.footer
         height: Math.round(width * 160 / 1440)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: root.screen.controls.btnSearch.tap()
     }
 
     RecordList {

@@ -49,7 +49,12 @@ Page {
 
     Shortcut {
         sequence: "Ctrl+S"
+        enabled: !root.screen.generator.open
         onActivated: root.save.tap()
+    }
+
+    GeneratorDialog {
+        generator: root.screen.generator
     }
 
     Connections {
@@ -155,28 +160,37 @@ Page {
                                     Component {
                                         id: lineField
 
-                                        LabelledInput {
-                                            id: input
+                                        ColumnLayout {
+                                            spacing: 0
 
-                                            control: entry.control
+                                            LabelledInput {
+                                                id: input
 
-                                            Binding {
-                                                target: input.field
-                                                property: "inputMethodHints"
-                                                value: entry.modelData.inputHints
-                                                when: entry.modelData.inputHints !== 0
+                                                control: entry.control
+                                                Layout.fillWidth: true
+
+                                                Binding {
+                                                    target: input.field
+                                                    property: "inputMethodHints"
+                                                    value: entry.modelData.inputHints
+                                                    when: entry.modelData.inputHints !== 0
+                                                }
+
+                                                Repeater {
+                                                    model: entry.modelData.buttons
+
+                                                    delegate: FieldButton {
+                                                        required property var modelData
+
+                                                        control: root.screen.controls[modelData.name]
+                                                        iconName: modelData.icon
+                                                        checkedIconName: modelData.checkedIcon
+                                                    }
+                                                }
                                             }
 
-                                            Repeater {
-                                                model: entry.modelData.buttons
-
-                                                delegate: FieldButton {
-                                                    required property var modelData
-
-                                                    control: root.screen.controls[modelData.name]
-                                                    iconName: modelData.icon
-                                                    checkedIconName: modelData.checkedIcon
-                                                }
+                                            StrengthLine {
+                                                control: entry.modelData.strength !== "" ? root.screen.controls[entry.modelData.strength] : null
                                             }
                                         }
                                     }

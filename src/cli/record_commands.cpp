@@ -1,11 +1,11 @@
 #include "cli/record_commands.h"
 
 #include "app/data_dir.h"
+#include "app/search_text.h"
 #include "cli/cli.h"
 #include "cli/csv.h"
 #include "cli/json_table.h"
 #include "cli/vault_records.h"
-#include "screens/text_match.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,15 +353,14 @@ void show(Vault& vault, const Options& o, std::ostream& out) {
 // ---- search ----
 
 void search(Vault& vault, const Options& o, std::ostream& out) {
-    const QString needle = matchForm(fromArg(o.positional.front()));
+    const SearchQuery query(fromArg(o.positional.front()));
     QJsonArray json;
     qsizetype found = 0;
     for (const Category& c : vault.categories()) {
         QJsonArray rows;
         bool headed = false;
         for (const Row& row : vault.records(c)) {
-            if (!matchForm(vault.line(row, true)).contains(needle) &&
-                !matchForm(vault.line(row, false)).contains(needle)) {
+            if (!query.matches(vault.line(row, true), vault.line(row, false))) {
                 continue;
             }
             ++found;

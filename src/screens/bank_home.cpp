@@ -23,8 +23,14 @@ bank_home::bank_home(AppContext& context, const QString& screenClass, const Data
     addTitleBar();
     Control& records =
         add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Records"));
-    records.setModel(&list_);
-    records.onActivated = [this](int row) { loadBankEntry(list_.rowAt(row)); };
+    search_ = new ListSearch(
+        *this, records, list_, ListSearch::Shown::OnRequest, SearchFilter::EmptyQuery::ShowsAll,
+        {QStringLiteral("Search this list"), QStringLiteral("No entries match your search.")});
+    // The row shown at `row`, as the search has narrowed the list.
+    records.onActivated = [this](int row) {
+        loadBankEntry(list_.rowAt(search_->filter().sourceRow(row)));
+    };
+    addButton(QStringLiteral("btnSearch"), QStringLiteral("Search"), [this] { search_->open(); });
 
     Control& empty = add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
     Control& adder = addButton(QStringLiteral("btnAdd"), QStringLiteral("Add"),
@@ -55,19 +61,12 @@ void bank_home::getAllData() {
     records.setVisible(any);
     records.setCurrentIndex(any ? 0 : -1);
     at(QStringLiteral("lblNoEntries")).setVisible(!any);
+    at(QStringLiteral("btnSearch")).setEnabled(any);
     setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
 }
 
 QString bank_home::line(const Row& row, bool first) const {
-    // The row's own SCREEN decides, not the category's: a row without one
-    // is a template record.
-    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
-    const ListLine& which = first ? kind.first : kind.second;
-    if (which.column.isEmpty()) {
-        return {};
-    }
-    const QString stored = row.value(which.column).toString();
-    return which.decrypted ? AES_Decriptme(stored, strMyKey()) : stored;
+    return recordListLine(row, first, strMyKey());
 }
 
 QString bank_home::loadMyLabel(const Row& row) const {

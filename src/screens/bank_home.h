@@ -3,6 +3,7 @@
 // each row shows and the editor that a tap or the add button opens.
 #pragma once
 
+#include "screens/list_search.h"
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
@@ -11,6 +12,7 @@ namespace tavrel {
 
 class bank_home : public Screen {
     Q_OBJECT
+    Q_PROPERTY(QObject* search READ searchObject CONSTANT)
 
 public:
     bank_home(AppContext& context, const QString& screenClass, const DataRecord& data);
@@ -27,6 +29,9 @@ public:
     const RecordKind& kind() const { return kind_; }
     const RowListModel& records() const { return list_; }
     const FooterBanner& banner() const { return banner_; }
+    // The search of the list; the list control shows its results.
+    ListSearch& search() const { return *search_; }
+    QObject* searchObject() const { return search_; }
 
 protected:
     void my_dbCheck() override;
@@ -38,6 +43,7 @@ private:
     const RecordKind& kind_;
     RowListModel list_;
     FooterBanner banner_;
+    ListSearch* search_ = nullptr; // a child of the screen
 };
 
 } // namespace tavrel

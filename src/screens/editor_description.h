@@ -22,10 +22,13 @@ enum class FieldAction {
     Dial,  // DialNumber
     Web,   // DialUrl
     Email, // sendEmail: emailValid first, then DialEmail
+    // Opens the password generator for the input; "Use" puts its text there.
+    // An input with this button also shows the strength of its text.
+    Generate,
 };
 
 struct SideButton {
-    QString control; // btnCopy, btnDial, btnWeb, btnEmail
+    QString control; // btnCopy, btnDial, btnWeb, btnEmail, btnGenPWD
     FieldAction action = FieldAction::Copy;
     QString caption; // the button's accessible name and tooltip
 };

@@ -16,6 +16,8 @@ home::home(AppContext& context, const QString& screenClass, const DataRecord& da
     : Screen(context, screenClass, data), list_(categoryRenderer(), this), banner_(*this) {
     setTitle(QStringLiteral("Home"));
     addTitleBar();
+    addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
+              [this] { push(QStringLiteral("search_home")); });
     addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
               [this] { loadTemplates(); });
     addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { gotoAbout(); });

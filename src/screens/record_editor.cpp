@@ -25,6 +25,8 @@ QString iconFor(FieldAction action) {
         return QStringLiteral("open");
     case FieldAction::Email:
         return QStringLiteral("email");
+    case FieldAction::Generate:
+        return QStringLiteral("generate");
     }
     return {};
 }
@@ -86,7 +88,14 @@ QString kindName(FieldKind kind) {
 
 RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
                            EditorDescription description)
-    : Screen(context, screenClass, data), description_(std::move(description)) {
+    : Screen(context, screenClass, data), description_(std::move(description)),
+      generator_(
+          [this](const QString& input, const QString& text) {
+              // As if typed: Save stores it as it stores any text.
+              at(input).setText(text);
+              setFocus(input);
+          },
+          this) {
     addTitleBar([this] { back_bank_home(); });
     buildForm();
     if (const ViewData* v = viewData()) {
@@ -114,6 +123,15 @@ void RecordEditor::buildForm() {
         }
         // By position: a later editor may adjust its description in prepareForm.
         for (std::size_t b = 0; b < field.buttons.size(); ++b) {
+            if (field.buttons[b].action == FieldAction::Generate) {
+                add(strengthLabel(field.control), Control::Kind::Label,
+                    QStringLiteral("Password strength"))
+                    .setVisible(false);
+                const QString name = field.control;
+                connect(&input, &Control::textChanged, this, [this, name] { showStrength(name); });
+                connect(&input, &Control::visibleChanged, this,
+                        [this, name] { showStrength(name); });
+            }
             addButton(field.buttons[b].control, field.buttons[b].caption, [this, f, b] {
                 const Field& owner = description_.fields[f];
                 runAction(owner, owner.buttons[b]);
@@ -162,6 +180,20 @@ void RecordEditor::reloadRow() {
 
 bool RecordEditor::existing() const {
     return !text(description_.idLabel).isEmpty();
+}
+
+QString RecordEditor::strengthLabel(const QString& input) {
+    // txtPWD -> lblStrengthPWD
+    return QStringLiteral("lblStrength") +
+           (input.startsWith(QStringLiteral("txt")) ? input.mid(3) : input);
+}
+
+void RecordEditor::showStrength(const QString& input) {
+    const Control& field = at(input);
+    Control& label = at(strengthLabel(input));
+    // Never the text itself: its estimate only.
+    label.setText(strengthText(field.text()));
+    label.setVisible(field.isVisible() && !field.text().isEmpty());
 }
 
 QString RecordEditor::text(const QString& control) const {
@@ -232,11 +264,16 @@ QVariantMap RecordEditor::formEntry(const Field& field) const {
                                {QStringLiteral("icon"), icon},
                                {QStringLiteral("checkedIcon"), icon}};
     }
-    return QVariantMap{{QStringLiteral("name"), field.control},
-                       {QStringLiteral("kind"), kindName(field.kind)},
-                       {QStringLiteral("group"), field.group},
-                       {QStringLiteral("inputHints"), inputMethodHints(field)},
-                       {QStringLiteral("buttons"), buttons}};
+    const bool rated =
+        std::any_of(field.buttons.begin(), field.buttons.end(),
+                    [](const SideButton& b) { return b.action == FieldAction::Generate; });
+    return QVariantMap{
+        {QStringLiteral("name"), field.control},
+        {QStringLiteral("kind"), kindName(field.kind)},
+        {QStringLiteral("strength"), rated ? strengthLabel(field.control) : QString()},
+        {QStringLiteral("group"), field.group},
+        {QStringLiteral("inputHints"), inputMethodHints(field)},
+        {QStringLiteral("buttons"), buttons}};
 }
 
 // ---- save ----
@@ -325,13 +362,18 @@ void RecordEditor::Delete_onYes() {
 
 void RecordEditor::runAction(const Field& field, const SideButton& button) {
     const QString typed = text(field.control);
+    // The caption on show (a template's field is captioned with its title).
+    const QString caption = at(field.control).caption();
     switch (button.action) {
     case FieldAction::Copy:
         CopyTOClipBoard(typed);
         // Says what was copied, never the text itself.
-        showNotice(clipboardNotice(
-            field.caption.isEmpty() ? QStringLiteral("Copied to the clipboard")
-                                    : field.caption + QStringLiteral(" copied to the clipboard")));
+        showNotice(clipboardNotice(caption.isEmpty()
+                                       ? QStringLiteral("Copied to the clipboard")
+                                       : caption + QStringLiteral(" copied to the clipboard")));
+        break;
+    case FieldAction::Generate:
+        generator_.openFor(field.control, caption);
         break;
     case FieldAction::Dial:
         DialNumber(typed);

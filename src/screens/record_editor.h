@@ -38,6 +38,7 @@
 #pragma once
 
 #include "screens/editor_description.h"
+#include "screens/generator_panel.h"
 #include "screens/screen.h"
 
 #include <QString>
@@ -50,12 +51,15 @@ class RecordEditor : public Screen {
     Q_OBJECT
     // The form as the view lays it out: its sections in order, each
     // {title, fields}, and in each one entry per field, in order,
-    // {name, kind, group, inputHints, buttons: [{name, icon, checkedIcon}]}
-    // where the buttons are the field's show toggle (if any) and then the
-    // buttons beside it.
+    // {name, kind, group, inputHints, strength, buttons: [{name, icon,
+    // checkedIcon}]} where the buttons are the field's show toggle (if any)
+    // and then the buttons beside it, and strength names the label under
+    // the input that tells the strength of its text ("" for none).
     Q_PROPERTY(QVariantList form READ form NOTIFY formChanged)
     Q_PROPERTY(QString idLabel READ idLabelName CONSTANT)
     Q_PROPERTY(bool existing READ existing CONSTANT)
+    // The password generator's dialog, opened by a Generate button.
+    Q_PROPERTY(QObject* generator READ generatorObject CONSTANT)
 
 public:
     RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
@@ -69,6 +73,10 @@ public:
     QString text(const QString& control) const;
 
     QVariantList form() const;
+    GeneratorPanel& generator() { return generator_; }
+    QObject* generatorObject() { return &generator_; }
+    // The label under an input with a Generate button: its strength.
+    static QString strengthLabel(const QString& input);
 
     // ---- the lifecycle ----
     void SaveMe();
@@ -120,7 +128,10 @@ private:
     QVariantMap saveParameters(bool update) const;
     const Field* fieldWithMask(const QString& operation) const;
 
+    void showStrength(const QString& input);
+
     EditorDescription description_;
+    GeneratorPanel generator_;
 };
 
 } // namespace tavrel

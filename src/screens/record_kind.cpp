@@ -1,5 +1,6 @@
 #include "record_kind.h"
 
+#include "app/field_cipher.h"
 #include "screens/kinds/kinds.h"
 
 #include <cmath>
@@ -76,6 +77,17 @@ const RecordKind& recordKindFor(const QVariant& screen) {
         }
     }
     return templateKind();
+}
+
+QString recordListLine(const Row& row, bool first, const QString& vaultKey) {
+    // The row's own SCREEN decides, not the category's.
+    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
+    const ListLine& which = first ? kind.first : kind.second;
+    if (which.column.isEmpty()) {
+        return {};
+    }
+    const QString stored = row.value(which.column).toString();
+    return which.decrypted ? decryptField(stored, vaultKey) : stored;
 }
 
 QString listStatementFor(const RecordKind& kind, qint64 templateId) {

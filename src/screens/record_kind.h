@@ -110,6 +110,11 @@ std::optional<double> screenNumber(const QVariant& screen);
 // code equals it, else the user-template kind.
 const RecordKind& recordKindFor(const QVariant& screen);
 
+// The first or the second line a record list draws for a row: the columns
+// of the kind the row's own SCREEN names (a row without one is a template
+// record), decrypted under the vault key where the kind says so.
+QString recordListLine(const Row& row, bool first, const QString& vaultKey);
+
 // The list statement for a category; empty for code 2. A template's id is
 // written as a decimal integer formatted from the number itself.
 QString listStatementFor(const RecordKind& kind, qint64 templateId);

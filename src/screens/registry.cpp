@@ -7,6 +7,7 @@
 #include "screens/about.h"
 #include "screens/bank_home.h"
 #include "screens/home.h"
+#include "screens/search_home.h"
 // Record editors
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
@@ -39,6 +40,7 @@ void registerScreens(ScreenRegistry& registry) {
     add<home>(registry, QStringLiteral("home"), QStringLiteral("HomeView.qml"));
     add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
     add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
+    add<search_home>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
 
     // Record editors: one per record kind, under the kind's editor class.
     const auto addEditor = [&registry](const RecordKind& kind) {

@@ -18,6 +18,19 @@ inline QString column(int i) {
     return QStringLiteral("F%1").arg(i);
 }
 
+// The record editor's row of field i and the buttons beside its input.
+inline QString group(int i) {
+    return QStringLiteral("vg%1").arg(i);
+}
+
+inline QString copyButton(int i) {
+    return QStringLiteral("btnCopyF%1").arg(i);
+}
+
+inline QString generateButton(int i) {
+    return QStringLiteral("btnGenF%1").arg(i);
+}
+
 // The designer's statements: a template's row of `home` and its row of
 // `tmpl_def`, each written new or replaced by its row id.
 inline constexpr const char* kHomeUpdate =

@@ -11,11 +11,10 @@ const QString kTemplateId = QStringLiteral("lblTmplID");
 const QString kNoDefinition = QStringLiteral("lblNoDefinition");
 
 using template_fields::column;
+using template_fields::copyButton;
+using template_fields::generateButton;
+using template_fields::group;
 using template_fields::input;
-
-QString group(int i) {
-    return QStringLiteral("vg%1").arg(i);
-}
 
 } // namespace
 
@@ -53,6 +52,9 @@ void tmpl_data::prepareForm() {
         Control& field = at(input(i));
         field.setVisible(shown);
         field.setCaption(title);
+        // The buttons name the field they act on.
+        at(copyButton(i)).setCaption(QStringLiteral("Copy ") + title);
+        at(generateButton(i)).setCaption(QStringLiteral("Generate ") + title);
     }
     editableDescription().checks = describe(definition.value(column(1)).toString()).checks;
     at(kNoDefinition).setVisible(!defined());

@@ -181,6 +181,101 @@ TEST_F(BrowseViewTest, BankHomeViewShowsTheLabelInPlaceOfAnEmptyList) {
     EXPECT_EQ(focused(), "btnAdd");
 }
 
+TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeGoingBack) {
+    for (const char* bank : {"North", "South", "Central"}) {
+        sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES (:B,'1')"),
+            {{":B", QString::fromLatin1(bank)}});
+    }
+    standIn(QStringLiteral("bank_entry"));
+    openHome();
+    openList(5, QStringLiteral("Bank Accounts"));
+    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    EXPECT_EQ(harness.missing({"txtSearch", "lblNoHits", "btnSearch"}), QStringList{});
+    EXPECT_FALSE(shown("txtSearch"));
+    activateWindow();
+    ASSERT_EQ(focused(), "lstBankList");
+
+    key(Qt::Key_N); // "n": North and Central
+    harness.settle();
+    EXPECT_TRUE(shown("txtSearch"));
+    EXPECT_EQ(focused(), "txtSearch");
+    EXPECT_EQ(item("txtSearch")->property("text").toString(), "n");
+    EXPECT_EQ(item("lstBankList")->property("count").toInt(), 2);
+    key(Qt::Key_T); // typed on in the input: "nt", Central only
+    EXPECT_EQ(item("lstBankList")->property("count").toInt(), 1);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "lstBankList");
+    key(Qt::Key_Down);
+    EXPECT_EQ(item("lstBankList")->property("currentIndex").toInt(), 1);
+
+    key(Qt::Key_Escape);
+    EXPECT_EQ(topClass(), "bank_home") << "Esc closed the search, not the screen";
+    EXPECT_FALSE(shown("txtSearch"));
+    EXPECT_EQ(focused(), "lstBankList");
+    EXPECT_EQ(item("lstBankList")->property("count").toInt(), 3);
+
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(focused(), "txtSearch");
+    key(Qt::Key_Z);
+    harness.settle();
+    EXPECT_TRUE(shown("lblNoHits"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_S);
+    keyThatMoves(Qt::Key_Return); // the first result: South
+    ASSERT_EQ(topClass(), "bank_entry");
+    EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+}
+
+TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
+    sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES ('Northwind','1')"));
+    sql(QStringLiteral(
+        "INSERT INTO web_master (RNAME,SERVER,COMP) VALUES ('Mail','north.example',0)"));
+    standIn(QStringLiteral("web_entry"));
+    openHome();
+    ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
+    EXPECT_NE(harness.find("btnSearch"), nullptr);
+    activateWindow();
+    keyThatMoves(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(topClass(), "search_home");
+    platform.advance(0); // every category read
+    ASSERT_NE(load(QStringLiteral("SearchView.qml")), nullptr);
+    EXPECT_EQ(harness.missing({"txtSearch", "lstResults", "lblNoHits", "lblSearchHint", "btnHome",
+                               "btnLogOut", "title"}),
+              QStringList{});
+    EXPECT_TRUE(shown("lblSearchHint"));
+    activateWindow();
+    EXPECT_EQ(focused(), "txtSearch");
+    for (const char k : {'N', 'O', 'R'})
+        key(k);
+    harness.settle();
+    EXPECT_FALSE(shown("lblSearchHint"));
+    EXPECT_EQ(item("lstResults")->property("count").toInt(), 2);
+    // A header per category above its rows.
+    QStringList headers;
+    auto* content = item("lstResults")->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems()) {
+        if (child->property("section").isValid() && !child->property("firstLine").isValid())
+            headers << child->property("text").toString();
+    }
+    headers.sort();
+    EXPECT_EQ(headers, (QStringList{"Bank Accounts", "Websites"}));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "lstResults");
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape); // clears the query; the focus goes back to the input
+    EXPECT_EQ(topClass(), "search_home");
+    EXPECT_EQ(item("lstResults")->property("count").toInt(), 0);
+    EXPECT_EQ(focused(), "txtSearch");
+    for (const char k : {'M', 'A', 'I'})
+        key(k);
+    keyThatMoves(Qt::Key_Return);
+    ASSERT_EQ(topClass(), "web_entry");
+    EXPECT_EQ(topData()->Lst->value("RNAME").toString(), "Mail");
+    EXPECT_EQ(topData()->Title, "Websites");
+}
+
 TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     openHome();
     tap("btnAbout");

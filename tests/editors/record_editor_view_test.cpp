@@ -2,6 +2,7 @@
 // binds every named control, and works from the keyboard (first input
 // focused, Tab in the order of the form, Ctrl+S, the input at fault
 // scrolled into view).
+#include "screens/record_editor.h"
 #include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
@@ -33,6 +34,7 @@ struct ViewCase {
     const char* web = nullptr;
     const char* email = nullptr;
     const char* password = nullptr;
+    const char* generate = nullptr; // the generate button of `password`
 };
 
 const ViewCase kBankView{
@@ -43,9 +45,10 @@ const ViewCase kBankView{
                  "txtBranch", "txtAddress", "txtUrl",    "btnWeb",  "txtPhone",   "btnDial",
                  "txtEmail",  "btnEmail",   "txtLogin",  "txtPWD",  "chkShowPWD", "btnCopy",
                  "txtSwift",  "txtNeft",    "txtOwner",  "btnSave", "btnCancel"},
-    .tabOrder = {"txtBank", "txtAcNo", "txtBranch", "txtAddress", "txtUrl", "btnWeb", "txtPhone",
-                 "btnDial", "txtEmail", "btnEmail", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy",
-                 "txtSwift", "txtNeft", "txtOwner", "btnCancel", "btnSave"},
+    .tabOrder = {"txtBank",      "txtAcNo",  "btnCopyAcNo", "txtBranch", "txtAddress", "txtUrl",
+                 "btnWeb",       "txtPhone", "btnDial",     "txtEmail",  "btnEmail",   "txtLogin",
+                 "btnCopyLogin", "txtPWD",   "chkShowPWD",  "btnCopy",   "btnGenPWD",  "txtSwift",
+                 "txtNeft",      "txtOwner", "btnCancel",   "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtEmail",
     .lastCheckText = "not valid",
@@ -55,6 +58,7 @@ const ViewCase kBankView{
     .web = "txtUrl",
     .email = "txtEmail",
     .password = "txtPWD",
+    .generate = "btnGenPWD",
 };
 
 const ViewCase kCardView{
@@ -67,11 +71,12 @@ const ViewCase kCardView{
                  "txtPwd",     "chkShowPWD",  "btnCopy",   "txtSupport", "btnDial",
                  "txtContact", "btnEmail",    "txtCUstom", "txtServer",  "btnWeb",
                  "btnSave",    "btnCancel"},
-    .tabOrder = {"txtCname",      "txtOwner",   "txtCategory", "txtKind",   "txtNumber",
-                 "txtExpiration", "txtCCV",     "chkShowCCV",  "txtPin",    "chkShowPIN",
-                 "txtLogin",      "txtPwd",     "chkShowPWD",  "btnCopy",   "txtSupport",
-                 "btnDial",       "txtContact", "btnEmail",    "txtCUstom", "txtServer",
-                 "btnWeb",        "btnCancel",  "btnSave"},
+    .tabOrder = {"txtCname",      "txtOwner",      "txtCategory", "txtKind",      "txtNumber",
+                 "btnCopyNumber", "txtExpiration", "txtCCV",      "chkShowCCV",   "txtPin",
+                 "chkShowPIN",    "btnGenPin",     "txtLogin",    "btnCopyLogin", "txtPwd",
+                 "chkShowPWD",    "btnCopy",       "btnGenPwd",   "txtSupport",   "btnDial",
+                 "txtContact",    "btnEmail",      "txtCUstom",   "txtServer",    "btnWeb",
+                 "btnCancel",     "btnSave"},
     .masks = {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
     .lastCheckInput = "txtContact",
     .lastCheckText = "care at cards",
@@ -81,6 +86,7 @@ const ViewCase kCardView{
     .web = "txtServer",
     .email = "txtContact",
     .password = "txtPwd",
+    .generate = "btnGenPwd",
 };
 
 const ViewCase kInsuranceView{
@@ -163,8 +169,8 @@ const ViewCase kWebsiteView{
     .title = "Websites",
     .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "btnWeb",
                  "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
-    .tabOrder = {"txtCname", "txtServer", "btnWeb", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy",
-                 "txtNotes", "btnCancel", "btnSave"},
+    .tabOrder = {"txtCname", "txtServer", "btnWeb", "txtLogin", "btnCopyLogin", "txtPWD",
+                 "chkShowPWD", "btnCopy", "btnGenPWD", "txtNotes", "btnCancel", "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtServer",
     .lastCheckText = "",
@@ -172,6 +178,7 @@ const ViewCase kWebsiteView{
     .firstFocus = "txtServer",
     .web = "txtServer",
     .password = "txtPWD",
+    .generate = "btnGenPWD",
 };
 
 const ViewCase kComputerView{
@@ -180,14 +187,15 @@ const ViewCase kComputerView{
     .title = "Computers",
     .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "txtLogin",
                  "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
-    .tabOrder = {"txtCname", "txtServer", "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtNotes",
-                 "btnCancel", "btnSave"},
+    .tabOrder = {"txtCname", "txtServer", "txtLogin", "btnCopyLogin", "txtPWD", "chkShowPWD",
+                 "btnCopy", "btnGenPWD", "txtNotes", "btnCancel", "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtServer",
     .lastCheckText = "",
     .firstMessage = "Enter Computer Name or IP!",
     .firstFocus = "txtServer",
     .password = "txtPWD",
+    .generate = "btnGenPWD",
 };
 
 QString nameOf(QObject* object) {
@@ -216,6 +224,19 @@ protected:
     QQuickItem* item(const QString& name) { return qobject_cast<QQuickItem*>(harness.find(name)); }
     QString focused() { return nameOf(harness.window().activeFocusItem()); }
     int echoMode(const char* input) { return item(input)->property("echoMode").toInt(); }
+    // Waits for the generator dialog's transition to end.
+    bool dialogOpened(bool opened) {
+        QObject* dialog = harness.find(QStringLiteral("generatorDialog"));
+        const auto there = [&] {
+            return dialog->property("opened").toBool() == opened &&
+                   dialog->property("visible").toBool() == opened;
+        };
+        for (int i = 0; i < 200 && !there(); ++i) {
+            QTest::qWait(10);
+        }
+        return there();
+    }
+    void key(int k) { QTest::keyClick(&harness.window(), Qt::Key(k)); }
 
     ViewHarness harness;
 };
@@ -367,6 +388,58 @@ TEST_P(RecordEditorViewTest, AStoredRecordShowsUpdateAndDelete) {
     EXPECT_EQ(harness.find(screen().property("idLabel").toString())->property("text").toString(),
               "1");
     EXPECT_EQ(focused(), c().tabOrder.first());
+}
+
+TEST_P(RecordEditorViewTest, TheGeneratorWorksByKeyboardAndTheStrengthLineFollows) {
+    if (!c().generate) GTEST_SKIP() << "no password input";
+    open();
+    const QString input = QString::fromUtf8(c().password);
+    const QString button = QString::fromUtf8(c().generate);
+    const QString line = RecordEditor::strengthLabel(input);
+    EXPECT_EQ(harness.missing({button, line, "generatorDialog"}), QStringList{});
+    EXPECT_FALSE(item(line)->isVisible()) << "nothing typed, nothing rated";
+
+    item(button)->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(dialogOpened(true));
+    EXPECT_EQ(focused(), "generatorPassphrase") << "the first control has the focus";
+    const QString shown = harness.find("generatorPreview")->property("text").toString();
+    EXPECT_EQ(shown.size(), 20) << "the default length";
+    EXPECT_TRUE(
+        harness.find("generatorStrength")->property("text").toString().startsWith("Strength"));
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(item("generatorLength")->hasActiveFocus()) << focused().toStdString();
+    key(Qt::Key_Up); // one longer
+    EXPECT_EQ(harness.find("generatorPreview")->property("text").toString().size(), 21);
+    const QString used = harness.find("generatorPreview")->property("text").toString();
+    key(Qt::Key_Return); // Use
+    ASSERT_TRUE(dialogOpened(false));
+    EXPECT_EQ(control(input).text(), used);
+    EXPECT_EQ(item(input)->property("text").toString(), used);
+    EXPECT_EQ(focused(), input);
+    harness.settle();
+    EXPECT_TRUE(item(line)->isVisible());
+    EXPECT_EQ(item(line)->property("text").toString(), control(line).text());
+
+    // Esc cancels the dialog, not the editor.
+    item(button)->forceActiveFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(dialogOpened(true));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(dialogOpened(false));
+    EXPECT_EQ(topClass(), c().screenClass);
+    EXPECT_EQ(control(input).text(), used);
+
+    // The line follows typing.
+    item(input)->forceActiveFocus();
+    QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(control(input).text().isEmpty());
+    harness.settle();
+    EXPECT_FALSE(item(line)->isVisible());
+    key(Qt::Key_X);
+    harness.settle();
+    EXPECT_TRUE(item(line)->property("text").toString().startsWith("Strength: Very weak"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorViewTest,

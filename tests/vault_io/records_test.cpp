@@ -2,9 +2,9 @@
 // written here with plain SQL (independent of the code under test): the
 // round trip of Tavrel's own export, the CSV variants other programs write,
 // what a fault or a dry run leaves, masking, and the export file.
+#include "app/search_text.h"
 #include "cli/cli.h"
 #include "crypto/aes.h"
-#include "screens/text_match.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
@@ -358,7 +358,7 @@ TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {
     EXPECT_FALSE(QFile::exists(path("no-vault/tavrel.db"))) << "no vault is created";
 }
 
-TEST(TextMatch, CaseAndAccentsDoNotMatter) {
+TEST(SearchMatch, CaseAndAccentsDoNotMatter) {
     const struct {
         const char* haystack;
         const char* needle;
@@ -375,7 +375,8 @@ TEST(TextMatch, CaseAndAccentsDoNotMatter) {
         {"abc", "", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(textMatches(QString::fromUtf8(c.haystack), QString::fromUtf8(c.needle)), c.found)
+        EXPECT_EQ(SearchQuery(QString::fromUtf8(c.needle)).matches(QString::fromUtf8(c.haystack)),
+                  c.found)
             << c.haystack << " / " << c.needle;
     }
 }

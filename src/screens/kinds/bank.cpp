@@ -19,7 +19,8 @@ RecordKind bankAccounts() {
                 .fields =
                     {
                         Field::line("txtBank", "BANK", "Bank name").startsSection("Account"),
-                        Field::line("txtAcNo", "ACNO", "Account number"),
+                        Field::line("txtAcNo", "ACNO", "Account number")
+                            .with("btnCopyAcNo", FieldAction::Copy, "Copy account number"),
                         Field::line("txtBranch", "BRANCH", "Branch"),
                         Field::area("txtAddress", "ADDRESS", "Branch address"),
                         Field::line("txtUrl", "URL", "Web address")
@@ -35,11 +36,13 @@ RecordKind bankAccounts() {
                             .with("btnEmail", FieldAction::Email, "Write an e-mail"),
                         Field::line("txtLogin", "LOGIN", "Login")
                             .secret()
-                            .startsSection("Online banking"),
+                            .startsSection("Online banking")
+                            .with("btnCopyLogin", FieldAction::Copy, "Copy login"),
                         Field::line("txtPWD", "PWD", "Password")
                             .secret()
                             .masked("chkShowPWD", "showPWD", "Show password")
-                            .with("btnCopy", FieldAction::Copy, "Copy password"),
+                            .with("btnCopy", FieldAction::Copy, "Copy password")
+                            .with("btnGenPWD", FieldAction::Generate, "Generate a password"),
                         Field::line("txtSwift", "SWIFT", "SWIFT code").startsSection("Details"),
                         Field::line("txtNeft", "NEFT", "NEFT code"),
                         Field::line("txtOwner", "OWNER", "Account holder"),

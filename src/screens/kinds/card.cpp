@@ -28,7 +28,8 @@ RecordKind creditCards() {
                         Field::line("txtNumber", "CNUMBER", "Card number")
                             .secret()
                             .typing(InputHint::Number)
-                            .startsSection("Card details"),
+                            .startsSection("Card details")
+                            .with("btnCopyNumber", FieldAction::Copy, "Copy card number"),
                         Field::line("txtExpiration", "CEXPIR", "Expiry date")
                             .secret()
                             .showing(kExpiryPlaceholder)
@@ -40,14 +41,17 @@ RecordKind creditCards() {
                         Field::line("txtPin", "PIN", "PIN")
                             .secret()
                             .typing(InputHint::Number)
-                            .masked("chkShowPIN", "showPIN", "Show PIN"),
+                            .masked("chkShowPIN", "showPIN", "Show PIN")
+                            .with("btnGenPin", FieldAction::Generate, "Generate a PIN"),
                         Field::line("txtLogin", "LOGIN", "Login")
                             .secret()
-                            .startsSection("Online account"),
+                            .startsSection("Online account")
+                            .with("btnCopyLogin", FieldAction::Copy, "Copy login"),
                         Field::line("txtPwd", "PWD", "Password")
                             .secret()
                             .masked("chkShowPWD", "showPWD", "Show password")
-                            .with("btnCopy", FieldAction::Copy, "Copy password"),
+                            .with("btnCopy", FieldAction::Copy, "Copy password")
+                            .with("btnGenPwd", FieldAction::Generate, "Generate a password"),
                         Field::line("txtSupport", "SUPPORT", "Support phone")
                             .startsSection("Support")
                             .typing(InputHint::Phone)

@@ -15,9 +15,15 @@ EditorDescription templateRecordForm(const QString& firstTitle) {
     d.fields.push_back(Field::label(QStringLiteral("lblTmplID"), QStringLiteral("TMPLID"),
                                     QStringLiteral("Template number")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        d.fields.push_back(Field::line(template_fields::input(i), template_fields::column(i), {})
-                               .secret()
-                               .inGroup(QStringLiteral("vg%1").arg(i)));
+        // Every value of a template record is a secret: each can be copied,
+        // and generated like a password.
+        d.fields.push_back(
+            Field::line(template_fields::input(i), template_fields::column(i), {})
+                .secret()
+                .inGroup(template_fields::group(i))
+                .with(template_fields::copyButton(i), FieldAction::Copy, QStringLiteral("Copy"))
+                .with(template_fields::generateButton(i), FieldAction::Generate,
+                      QStringLiteral("Generate")));
     }
     d.checks = {Check::empty(template_fields::input(1),
                              QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// The search input above a list, bound to a screen's txtSearch control and
+// its search: Esc clears it (and closes it on a record list) before it means
+// back, Down moves into the list, Enter opens the current result.
+Pane {
+    id: root
+
+    required property var control
+    required property var search
+
+    signal accepted
+
+    visible: control.visible
+    padding: 8
+    leftPadding: 12
+    rightPadding: 12
+    Material.background: Theme.background
+
+    contentItem: RowLayout {
+        spacing: 8
+
+        Image {
+            source: Theme.asset("search")
+            sourceSize.width: 48
+            sourceSize.height: 48
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            opacity: 0.55
+        }
+
+        TextField {
+            id: field
+
+            objectName: root.control.name
+            text: root.control.text
+            enabled: root.control.enabled
+            placeholderText: root.control.placeholder
+            inputMethodHints: Qt.ImhNoPredictiveText
+            selectByMouse: true
+            Layout.fillWidth: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.control.caption
+            onTextEdited: root.control.edit(text)
+            onAccepted: root.accepted()
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    root.control.noteFocus();
+            }
+            Keys.onShortcutOverride: event => {
+                event.accepted = event.key === Qt.Key_Escape && root.search.active;
+            }
+            Keys.onEscapePressed: event => {
+                event.accepted = root.search.escape();
+            }
+            Keys.onDownPressed: root.search.focusList()
+            Component.onCompleted: {
+                if (root.control.focused)
+                    forceActiveFocus();
+            }
+
+            Connections {
+                function onFocusRequested() {
+                    field.forceActiveFocus();
+                }
+
+                target: root.control
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrel
+
+// The search of every category: the input at the top, the results below it
+// under a header per category.
+Page {
+    id: root
+
+    required property var screen
+    readonly property var list: screen.controls.lstResults
+
+    objectName: "SearchView"
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    header: TitleBar {
+        screen: root.screen
+    }
+
+    SearchField {
+        id: searchField
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        control: root.screen.controls.txtSearch
+        search: root.screen.search
+        onAccepted: root.list.activate(results.currentIndex)
+    }
+
+    RecordList {
+        id: results
+
+        objectName: root.list.name
+        anchors.fill: parent
+        anchors.topMargin: searchField.height
+        control: root.list
+        section.property: "section"
+        section.criteria: ViewSection.FullString
+        // Typing on the results goes on with the query.
+        Keys.onPressed: event => {
+            const plain = !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier));
+            event.accepted = plain && root.screen.search.typeOnList(event.text);
+        }
+        Keys.onShortcutOverride: event => {
+            event.accepted = event.key === Qt.Key_Escape && root.screen.search.active;
+        }
+        Keys.onEscapePressed: event => {
+            event.accepted = root.screen.search.escape();
+        }
+
+        section.delegate: Label {
+            required property string section
+
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: section
+            color: Theme.primary
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            font.capitalization: Font.AllUppercase
+            font.letterSpacing: 0.8
+            leftPadding: 16
+            topPadding: 12
+            bottomPadding: 4
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    EmptyNote {
+        control: root.screen.controls.lblSearchHint
+    }
+
+    EmptyNote {
+        control: root.screen.controls.lblNoHits
+    }
+}

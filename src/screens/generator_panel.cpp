@@ -1,0 +1,122 @@
+#include "screens/generator_panel.h"
+
+#include "app/password_strength.h"
+#include "app/search_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrel {
+
+QString strengthText(const QString& password) {
+    const PasswordStrength s = passwordStrength(password);
+    if (s.label.isEmpty()) return {};
+    return QStringLiteral("Strength: %1 (%2 bits)")
+        .arg(s.label)
+        .arg(static_cast<qint64>(std::floor(s.bits)));
+}
+
+GeneratorPanel::GeneratorPanel(Use onUse, QObject* parent)
+    : QObject(parent), onUse_(std::move(onUse)) {}
+
+GeneratorPanel::~GeneratorPanel() {
+    wipeText(preview_);
+}
+
+QVariantMap GeneratorPanel::texts() const {
+    return {
+        {QStringLiteral("length"), QStringLiteral("Length")},
+        {QStringLiteral("lower"), QStringLiteral("Lower case letters (a-z)")},
+        {QStringLiteral("upper"), QStringLiteral("Upper case letters (A-Z)")},
+        {QStringLiteral("digits"), QStringLiteral("Digits (0-9)")},
+        {QStringLiteral("symbols"), QStringLiteral("Symbols (!#$%&…)")},
+        {QStringLiteral("avoid"), QStringLiteral("Avoid look-alike characters (0 O 1 l I …)")},
+        {QStringLiteral("passphrase"), QStringLiteral("Words instead of characters")},
+        {QStringLiteral("words"), QStringLiteral("Number of words")},
+        {QStringLiteral("separator"), QStringLiteral("Between the words")},
+        {QStringLiteral("use"), QStringLiteral("Use")},
+        {QStringLiteral("cancel"), QStringLiteral("Cancel")},
+        {QStringLiteral("again"), QStringLiteral("Generate again")},
+        {QStringLiteral("preview"), QStringLiteral("Generated text")},
+        {QStringLiteral("none"), QStringLiteral("Choose at least one kind of character.")},
+    };
+}
+
+void GeneratorPanel::openFor(const QString& input, const QString& caption) {
+    input_ = input;
+    title_ =
+        caption.isEmpty() ? QStringLiteral("Generate") : QStringLiteral("Generate: ") + caption;
+    regenerate();
+    emit openChanged();
+}
+
+template <class T> void GeneratorPanel::change(T& option, T value) {
+    if (option == value) return;
+    option = value;
+    emit optionsChanged();
+    if (isOpen()) regenerate();
+}
+
+void GeneratorPanel::setLength(int length) {
+    change(password_.length, std::clamp(length, minLength(), maxLength()));
+}
+void GeneratorPanel::setLower(bool on) {
+    change(password_.lower, on);
+}
+void GeneratorPanel::setUpper(bool on) {
+    change(password_.upper, on);
+}
+void GeneratorPanel::setDigits(bool on) {
+    change(password_.digits, on);
+}
+void GeneratorPanel::setSymbols(bool on) {
+    change(password_.symbols, on);
+}
+void GeneratorPanel::setAvoidLookAlikes(bool on) {
+    change(password_.avoidLookAlikes, on);
+}
+void GeneratorPanel::setPassphrase(bool on) {
+    change(passphraseMode_, on);
+}
+void GeneratorPanel::setWords(int words) {
+    change(passphrase_.words, std::clamp(words, minWords(), maxWords()));
+}
+void GeneratorPanel::setSeparator(const QString& separator) {
+    change(passphrase_.separator, separator);
+}
+
+void GeneratorPanel::regenerate() {
+    wipeText(preview_);
+    const bool anyClass =
+        password_.lower || password_.upper || password_.digits || password_.symbols;
+    if (passphraseMode_) {
+        preview_ = PasswordGenerator::passphrase(passphrase_);
+    } else if (anyClass) {
+        preview_ = PasswordGenerator::password(password_);
+    }
+    strength_ = preview_.isEmpty() ? texts().value(QStringLiteral("none")).toString()
+                                   : strengthText(preview_);
+    emit previewChanged();
+}
+
+void GeneratorPanel::use() {
+    if (!isOpen() || !canUse()) return;
+    const QString input = input_;
+    const QString text = preview_;
+    close();
+    onUse_(input, text);
+}
+
+void GeneratorPanel::cancel() {
+    if (isOpen()) close();
+}
+
+void GeneratorPanel::close() {
+    input_.clear();
+    wipeText(preview_);
+    strength_.clear();
+    emit previewChanged();
+    emit openChanged();
+}
+
+} // namespace tavrel

@@ -1,0 +1,114 @@
+// The password generator of a record editor, as its dialog shows it: the
+// options (length 8 to 128, the four classes of characters, look-alikes
+// avoided, or a passphrase of 3 to 20 words and a separator), a preview made
+// anew whenever an option changes, and its strength. "Use" hands the preview
+// to the input the dialog was opened for; Cancel leaves the input as it was.
+// The preview is wiped when the dialog closes.
+#pragma once
+
+#include "app/password_generator.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace tavrel {
+
+// "Strength: Strong (78 bits)"; empty for the empty text.
+QString strengthText(const QString& password);
+
+class GeneratorPanel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    Q_PROPERTY(QString title READ title NOTIFY openChanged)
+    // The captions of the dialog's controls, by role (length, lower, upper,
+    // digits, symbols, avoid, passphrase, words, separator, use, cancel,
+    // again, preview).
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(int minLength READ minLength CONSTANT)
+    Q_PROPERTY(int maxLength READ maxLength CONSTANT)
+    Q_PROPERTY(int minWords READ minWords CONSTANT)
+    Q_PROPERTY(int maxWords READ maxWords CONSTANT)
+    Q_PROPERTY(int length READ length WRITE setLength NOTIFY optionsChanged)
+    Q_PROPERTY(bool lower READ lower WRITE setLower NOTIFY optionsChanged)
+    Q_PROPERTY(bool upper READ upper WRITE setUpper NOTIFY optionsChanged)
+    Q_PROPERTY(bool digits READ digits WRITE setDigits NOTIFY optionsChanged)
+    Q_PROPERTY(bool symbols READ symbols WRITE setSymbols NOTIFY optionsChanged)
+    Q_PROPERTY(
+        bool avoidLookAlikes READ avoidLookAlikes WRITE setAvoidLookAlikes NOTIFY optionsChanged)
+    Q_PROPERTY(bool passphrase READ passphrase WRITE setPassphrase NOTIFY optionsChanged)
+    Q_PROPERTY(int words READ words WRITE setWords NOTIFY optionsChanged)
+    Q_PROPERTY(QString separator READ separator WRITE setSeparator NOTIFY optionsChanged)
+    Q_PROPERTY(QString preview READ preview NOTIFY previewChanged)
+    Q_PROPERTY(QString strength READ strength NOTIFY previewChanged)
+    Q_PROPERTY(bool canUse READ canUse NOTIFY previewChanged)
+
+public:
+    // `onUse` puts the text into the input the dialog was opened for.
+    using Use = std::function<void(const QString& input, const QString& text)>;
+    explicit GeneratorPanel(Use onUse, QObject* parent = nullptr);
+    ~GeneratorPanel() override;
+
+    // Opens the dialog for `input` with a fresh preview; `caption` names the
+    // input in the title ("Generate: Password").
+    void openFor(const QString& input, const QString& caption);
+    bool isOpen() const { return !input_.isEmpty(); }
+    const QString& input() const { return input_; }
+    const QString& title() const { return title_; }
+    QVariantMap texts() const;
+
+    static int minLength() { return PasswordGenerator::kMinLength; }
+    static int maxLength() { return PasswordGenerator::kMaxLength; }
+    static int minWords() { return PasswordGenerator::kMinWords; }
+    static int maxWords() { return PasswordGenerator::kMaxWords; }
+
+    int length() const { return password_.length; }
+    bool lower() const { return password_.lower; }
+    bool upper() const { return password_.upper; }
+    bool digits() const { return password_.digits; }
+    bool symbols() const { return password_.symbols; }
+    bool avoidLookAlikes() const { return password_.avoidLookAlikes; }
+    bool passphrase() const { return passphraseMode_; }
+    int words() const { return passphrase_.words; }
+    const QString& separator() const { return passphrase_.separator; }
+    void setLength(int length);
+    void setLower(bool on);
+    void setUpper(bool on);
+    void setDigits(bool on);
+    void setSymbols(bool on);
+    void setAvoidLookAlikes(bool on);
+    void setPassphrase(bool on);
+    void setWords(int words);
+    void setSeparator(const QString& separator);
+
+    const QString& preview() const { return preview_; }
+    const QString& strength() const { return strength_; }
+    // A preview to use: at least one class is chosen.
+    bool canUse() const { return !preview_.isEmpty(); }
+
+    Q_INVOKABLE void regenerate();
+    Q_INVOKABLE void use();
+    Q_INVOKABLE void cancel();
+
+signals:
+    void openChanged();
+    void optionsChanged();
+    void previewChanged();
+
+private:
+    void close();
+    template <class T> void change(T& option, T value);
+
+    Use onUse_;
+    QString input_; // the input the dialog is open for; empty: closed
+    QString title_;
+    PasswordOptions password_;
+    PassphraseOptions passphrase_;
+    bool passphraseMode_ = false;
+    QString preview_;
+    QString strength_;
+};
+
+} // namespace tavrel

@@ -1,0 +1,146 @@
+#include "screens/search_filter.h"
+
+#include "screens/row_list_model.h"
+
+#include <QElapsedTimer>
+
+namespace tavrel {
+
+SearchFilter::SearchFilter(Platform& platform, EmptyQuery empty, QObject* parent)
+    : QAbstractListModel(parent), platform_(platform), empty_(empty) {}
+
+SearchFilter::~SearchFilter() = default;
+
+void SearchFilter::setSource(QAbstractItemModel* source) {
+    if (source_) disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        // The lists this filters reload as a whole.
+        connect(source_, &QAbstractItemModel::modelReset, this, [this] { restart(false); });
+    }
+    restart(false);
+}
+
+void SearchFilter::setSections(std::function<QString(int)> sectionOf) {
+    sectionOf_ = std::move(sectionOf);
+}
+
+void SearchFilter::setQuery(const QString& typed) {
+    SearchQuery next(typed);
+    if (next.words() == query_.words()) return;
+    // Only a finished scan of a real query is a complete set to narrow.
+    const bool narrowing = complete_ && !query_.isEmpty() && query_.narrowedBy(next);
+    query_ = std::move(next);
+    restart(narrowing);
+}
+
+void SearchFilter::restart(bool narrowing) {
+    slices_.reset();
+    beginResetModel();
+    narrowing_ = narrowing;
+    if (narrowing) {
+        candidates_ = std::move(matches_);
+    } else {
+        candidates_.clear();
+    }
+    matches_.clear();
+    next_ = 0;
+    total_ = narrowing ? static_cast<int>(candidates_.size()) : (source_ ? source_->rowCount() : 0);
+    if (query_.isEmpty()) {
+        if (empty_ == EmptyQuery::ShowsAll) {
+            // Narrowing never leads to the empty query: these are all rows.
+            matches_.resize(static_cast<std::size_t>(total_));
+            for (int i = 0; i < total_; ++i) {
+                matches_[static_cast<std::size_t>(i)] = i;
+            }
+        }
+        next_ = total_;
+    }
+    endResetModel();
+    setComplete(next_ >= total_);
+    emit resultsReset();
+    emit countChanged();
+    if (!complete_) {
+        scan(sliceNanos_);
+        if (!complete_) {
+            slices_ = platform_.startTimer(0, [this] { scan(sliceNanos_); });
+        }
+    }
+}
+
+bool SearchFilter::matchesRow(int sourceRow) const {
+    const QModelIndex at = source_->index(sourceRow, 0);
+    QString first = source_->data(at, RowListModel::FirstLine).toString();
+    QString second = source_->data(at, RowListModel::SecondLine).toString();
+    const bool hit = query_.matches(first, second);
+    wipeText(first);
+    wipeText(second);
+    return hit;
+}
+
+void SearchFilter::scan(qint64 budgetNanos) {
+    if (complete_ || !source_) {
+        setComplete(true);
+        slices_.reset();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> found;
+    while (next_ < total_) {
+        const int candidate = narrowing_ ? candidates_[static_cast<std::size_t>(next_)] : next_;
+        ++next_;
+        if (matchesRow(candidate)) found.push_back(candidate);
+        // The clock is read every 32 rows; a tiny budget (tests) on every row.
+        if (budgetNanos > 0 && (next_ % 32 == 0 || budgetNanos < 1000) &&
+            clock.nsecsElapsed() >= budgetNanos) {
+            break;
+        }
+    }
+    if (!found.empty()) {
+        const int first = count();
+        beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
+        matches_.insert(matches_.end(), found.begin(), found.end());
+        endInsertRows();
+        emit countChanged();
+    }
+    if (next_ >= total_) {
+        candidates_.clear();
+        setComplete(true);
+        // The slices stop with the scan (this may be the last slice's own tick).
+        slices_.reset();
+    }
+}
+
+void SearchFilter::finish() {
+    scan(0);
+}
+
+void SearchFilter::setComplete(bool complete) {
+    if (complete_ == complete) return;
+    complete_ = complete;
+    emit completeChanged();
+}
+
+int SearchFilter::sourceRow(int row) const {
+    return row >= 0 && row < count() ? matches_[static_cast<std::size_t>(row)] : -1;
+}
+
+int SearchFilter::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant SearchFilter::data(const QModelIndex& index, int role) const {
+    const int row = sourceRow(index.row());
+    if (row < 0 || !source_) return {};
+    if (role == Section) return sectionOf_ ? sectionOf_(row) : QString();
+    return source_->data(source_->index(row, 0), role);
+}
+
+QHash<int, QByteArray> SearchFilter::roleNames() const {
+    QHash<int, QByteArray> names = source_ ? source_->roleNames() : QHash<int, QByteArray>{};
+    names.insert(Section, "section");
+    return names;
+}
+
+} // namespace tavrel

@@ -1,0 +1,103 @@
+#include "screens/search_home.h"
+
+#include "screens/home.h"
+#include "screens/record_kind.h"
+
+namespace tavrel {
+
+search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data),
+      records_({[this](const Row& row) { return recordListLine(row, true, strMyKey()); },
+                [this](const Row& row) { return recordListLine(row, false, strMyKey()); },
+                {}},
+               this) {
+    setTitle(QStringLiteral("Search"));
+    addTitleBar();
+    Control& results =
+        add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
+    search_ = new ListSearch(
+        *this, results, records_, ListSearch::Shown::Always, SearchFilter::EmptyQuery::ShowsNone,
+        {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
+    search_->filter().setSections([this](int row) { return categoryOf(row).data.Title; });
+    results.onActivated = [this](int row) { openResult(row); };
+    add(QStringLiteral("lblSearchHint"), Control::Kind::Label)
+        .setText(QStringLiteral("Type to find a record in every category."));
+    connect(&search_->filter(), &SearchFilter::resultsReset, this, [this] {
+        at(QStringLiteral("lblSearchHint")).setVisible(search_->filter().query().isEmpty());
+    });
+}
+
+void search_home::my_dbCheck() {
+    Connect_to_database(QStringLiteral("tavrel.db"));
+    getAllData();
+    setFocus(QStringLiteral("txtSearch"));
+}
+
+void search_home::getAllData() {
+    // The categories as the home screen lists them, each to be read as its
+    // record list reads it.
+    pending_.clear();
+    for (const Row& category : execute_my_query(QString::fromLatin1(home::kCategories))) {
+        const QVariant code = category.value(QStringLiteral("DID"));
+        const RecordKind& kind = recordKindFor(code);
+        const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
+        const QString statement = listStatementFor(kind, id);
+        if (statement.isEmpty() || !kind.hasRecords()) continue;
+        Pending entry;
+        entry.category.data.Screen = code;
+        entry.category.data.Title = category.value(QStringLiteral("DNAME")).toString();
+        entry.category.data.TMPLID = id;
+        entry.category.editorClass = kind.editorClass;
+        entry.statement = statement;
+        pending_.push_back(std::move(entry));
+    }
+    next_ = 0;
+    search_->setPending(!loaded());
+    if (!loaded()) {
+        loadNext();
+    }
+    if (!loaded()) {
+        loading_ = context().platform.startTimer(0, [this] { loadNext(); });
+    }
+}
+
+void search_home::loadNext() {
+    if (loaded()) return;
+    Pending& entry = pending_[next_++];
+    Rows rows = execute_my_query(entry.statement);
+    if (!rows.isEmpty()) {
+        categories_.push_back(entry.category);
+        categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),
+                              static_cast<int>(categories_.size()) - 1);
+        rows_.append(std::move(rows));
+        // The list keeps its own copy of the rows (shared until they change).
+        records_.setRows(rows_);
+    }
+    if (loaded()) {
+        search_->setPending(false);
+        // Ends the reading (this may be the last tick's own timer).
+        loading_.reset();
+    }
+}
+
+void search_home::finishLoading() {
+    while (!loaded()) {
+        loadNext();
+    }
+}
+
+const search_home::Category& search_home::categoryOf(int sourceRow) const {
+    return categories_.at(categoryOfRow_.at(static_cast<std::size_t>(sourceRow)));
+}
+
+void search_home::openResult(int row) {
+    const int source = search_->filter().sourceRow(row);
+    const Row* record = records_.rowAt(source);
+    if (!record) return;
+    const Category& category = categoryOf(source);
+    ViewData next = category.data;
+    next.Lst = *record;
+    push(category.editorClass, next);
+}
+
+} // namespace tavrel

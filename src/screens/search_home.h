@@ -1,0 +1,75 @@
+// The search of every category at once, a screen of its own opened from the
+// home screen (its search button, Ctrl+F). It reads the records of every
+// category through the record kinds (each built-in kind's list statement,
+// and each template category's), and lists those whose two lines match the
+// query, grouped by category in the order of the home screen. A result opens
+// its editor as the category's record list would. The empty query lists
+// nothing.
+//
+// The categories are read one at a time between events (a category of
+// 10,000 records takes some tens of milliseconds), so the screen answers at
+// once and the results grow as the categories come in.
+#pragma once
+
+#include "screens/list_search.h"
+#include "screens/row_list_model.h"
+#include "screens/screen.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavrel {
+
+class search_home : public Screen {
+    Q_OBJECT
+    Q_PROPERTY(QObject* search READ searchObject CONSTANT)
+
+public:
+    search_home(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    // A category as the home screen hands it to its record list.
+    struct Category {
+        ViewData data; // Screen, Title, TMPLID
+        QString editorClass;
+    };
+
+    const std::vector<Category>& categories() const { return categories_; }
+    // The category of a row of records().
+    const Category& categoryOf(int sourceRow) const;
+    const RowListModel& records() const { return records_; }
+    ListSearch& search() const { return *search_; }
+    QObject* searchObject() const { return search_; }
+
+    // Opens the editor of the result at `row` (a row of the search's
+    // results); no result, nothing.
+    void openResult(int row);
+
+    // Whether every category has been read.
+    bool loaded() const { return next_ >= pending_.size(); }
+    // Reads the categories still to come now (tests, benchmarks).
+    void finishLoading();
+
+protected:
+    void my_dbCheck() override;
+
+private:
+    void getAllData();
+    // Reads the next category's records and adds them to the results' source.
+    void loadNext();
+
+    struct Pending {
+        Category category;
+        QString statement;
+    };
+
+    RowListModel records_;
+    Rows rows_;
+    std::vector<Pending> pending_;
+    std::size_t next_ = 0;
+    std::unique_ptr<TimerHandle> loading_;
+    std::vector<Category> categories_;
+    std::vector<int> categoryOfRow_;
+    ListSearch* search_ = nullptr; // a child of the screen
+};
+
+} // namespace tavrel
