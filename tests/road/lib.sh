@@ -208,6 +208,14 @@ open_category() {
     wait_title "$2"
 }
 
+# From home: the template list, with the title bar's templates button, the
+# fourth from its end.
+open_templates() {
+    note "open the templates"
+    tap -172 28
+    wait_title "Custom Templates"
+}
+
 # In a record editor: the foot's left button, Cancel (or Delete).
 press_cancel_or_delete() {
     note "press Cancel/Delete"
