@@ -285,8 +285,9 @@ void Screen::showMessage(const Message& message, std::function<void(MessageButto
             answer(b);
         }
         // The keyboard focus goes back to where the screen put it (after a
-        // failed check: the input at fault).
-        if (self) {
+        // failed check: the input at fault), unless the answer opened
+        // another box, which keeps the keyboard until it is answered too.
+        if (self && !self->context_.platform.messageOpen()) {
             if (Control* focused = self->control(self->focusControl_)) {
                 focused->requestFocus();
             }

@@ -208,6 +208,14 @@ open_category() {
     wait_title "$2"
 }
 
+# From home: the template list, with the title bar's templates button, the
+# fourth from its end.
+open_templates() {
+    note "open the templates"
+    tap -172 28
+    wait_title "Custom Templates"
+}
+
 # In a record editor: the foot's left button, Cancel (or Delete).
 press_cancel_or_delete() {
     note "press Cancel/Delete"
@@ -235,19 +243,63 @@ add_bank_account() {
     answer Return "Bank Accounts"
 }
 
+# In a record editor, from its first input: types into the other inputs that
+# a save requires. `$1` lists them by the Tabs that lead from the first input
+# to each, in the form's order; an entry TABS=TEXT types TEXT there, a bare
+# TABS types `$2`.
+fill_required() {
+    local entry tabs text at=0
+    for entry in $1; do
+        tabs=${entry%%=*}
+        text=$2
+        [ "$entry" = "$tabs" ] || text=${entry#*=}
+        repeat Tab $((tabs - at))
+        typed "$text"
+        at=$tabs
+    done
+}
+
+# Waits until the statement's rows, each decrypted with the vault's key and
+# joined by newlines, give `$2`.
+expect_decrypted() {
+    local got="" row i
+    for ((i = 0; i < patience; i++)); do
+        got=""
+        while IFS= read -r row; do
+            got+="$(decrypted "$row")"$'\n'
+        done < <(vault "$1" 2>&1)
+        got=${got%$'\n'}
+        [ "$got" = "$2" ] && return 0
+        alive
+        sleep 0.1
+    done
+    fail "the vault gave \"$got\" decrypted for \"$1\", not \"$2\""
+}
+
 # The whole life of one record in a record editor, every message box on the
 # way and back after each save and delete, then log-out and a new start:
 #
-#   editor_road ROW TITLE TABLE KEY NAME SECOND_TABS SECRET_TABS SECRET
+#   editor_road ROW TITLE TABLE KEY NAME REQUIRED SECRET_TABS SECRET \
+#               [FLAG TWIN_ROW TWIN_TITLE TWIN_FLAG]
 #
 # ROW and TITLE: the category on home. TABLE and KEY: its table and key
-# column. NAME: the (plain) column of the first input, which the first check
-# requires. SECOND_TABS: how many presses of Tab lead from the first input
-# to the other input a save requires. SECRET and SECRET_TABS: an encrypted
-# column and the Tabs from the first input to its input.
+# column. NAME: the column of the first input; a save with every input empty
+# must fail a check, which focuses the first input, or (written NAME/N, for a
+# first input that may stay empty) the input N Tabs after it. REQUIRED: the other inputs a save requires, as
+# fill_required takes them. SECRET and SECRET_TABS: an encrypted column and
+# the Tabs from the first input to its input; when SECRET is NAME (the first
+# input is the kind's only encrypted one), the name is read decrypted.
+# FLAG (COLUMN=VALUE): the kind shares its table with a twin and writes this
+# value on every save; its record must be stored with it, and the twin's
+# list (TWIN_ROW, TWIN_TITLE, which writes TWIN_FLAG) must not show it.
 editor_road() {
-    local row=$1 title=$2 table=$3 key=$4 name=$5 second_tabs=$6 secret_tabs=$7 secret=$8
-    local names="SELECT $name FROM $table"
+    local row=$1 title=$2 table=$3 key=$4 name=${5%/*} required=$6 secret_tabs=$7 secret=$8
+    local at_fault=0
+    [ "$name" = "$5" ] || at_fault=${5#*/}
+    local flag=${9:-} twin_row=${10:-} twin_title=${11:-} twin_flag=${12:-}
+    local names="SELECT $name FROM $table${flag:+ WHERE $flag} ORDER BY $key"
+    local expect_names=expect_vault
+    [ "$name" = "$secret" ] && expect_names=expect_decrypted
 
     set_code_and_log_in 2468
     open_category "$row" "$title"
@@ -258,14 +310,14 @@ editor_road() {
     expect_box
     answer Return "$title"
     expect_vault "SELECT count(*) FROM $table" 0
+    repeat shift+Tab "$at_fault"
 
     note "the new record saved"
     typed "First"
-    repeat Tab "$second_tabs"
-    typed "Second 1"
+    fill_required "$required" "Second 1"
     press ctrl+s
     expect_box
-    expect_vault "$names" "First"
+    $expect_names "$names" "First"
     answer Return "$title"
 
     note "back: the new record's editor, then the list before it"
@@ -279,7 +331,7 @@ editor_road() {
     typed "Renamed"
     press ctrl+s
     expect_box
-    expect_vault "$names" "Renamed"
+    $expect_names "$names" "Renamed"
     answer Return "$title"
 
     note "back: the editor shows the new name; a secret added and updated"
@@ -290,9 +342,13 @@ editor_road() {
     press ctrl+s
     expect_box
     expect_vault "SELECT count(*) FROM $table" 1
-    expect_vault "$names" "Renamed"
-    [ "$(decrypted "$(vault "SELECT $secret FROM $table")")" = "s3cret" ] ||
-        fail "the secret is not stored encrypted under the vault key"
+    if [ "$name" = "$secret" ]; then
+        $expect_names "$names" "s3cret"
+    else
+        $expect_names "$names" "Renamed"
+        [ "$(decrypted "$(vault "SELECT $secret FROM $table")")" = "s3cret" ] ||
+            fail "the secret is not stored encrypted under the vault key"
+    fi
     answer Return "$title"
 
     note "back, then Delete: Enter answers No"
@@ -316,12 +372,12 @@ editor_road() {
     expect_box
     answer Return "$title"
     expect_vault "SELECT count(*) FROM $table" 0
+    repeat shift+Tab "$at_fault"
     typed "Kept"
-    repeat Tab "$second_tabs"
-    typed "Second 2"
+    fill_required "$required" "Second 2"
     press ctrl+s
     expect_box
-    expect_vault "$names" "Kept"
+    $expect_names "$names" "Kept"
     [ "$(vault "SELECT $key FROM $table")" -gt "$stored_key" ] ||
         fail "the new record took the deleted record's key"
     answer Return "$title"
@@ -329,11 +385,25 @@ editor_road() {
     log_out
     start_and_log_in 2468
     expect_vault "SELECT count(*) FROM watchdog WHERE LGSTAT=1" 2
-    expect_vault "$names" "Kept"
+    $expect_names "$names" "Kept"
     open_category "$row" "$title"
     note "open the record kept, and back"
     press Return
     press Escape
+
+    if [ -n "$twin_title" ]; then
+        go_home
+        open_category "$twin_row" "$twin_title"
+        note "the twin's list leaves the record out: Return opens a new one"
+        press Return
+        typed "Probe"
+        fill_required "$required" "Second 3"
+        press ctrl+s
+        expect_box
+        $expect_names "SELECT $name FROM $table WHERE $twin_flag ORDER BY $key" "Probe"
+        $expect_names "$names" "Kept"
+        answer Return "$twin_title"
+    fi
     log_out
 }
 

@@ -214,6 +214,24 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
     EXPECT_EQ(templateRows().size(), 1) << "both rows stay";
 }
 
+TEST_F(DesignerTest, TheRefusalAfterYesKeepsTheKeyboardUntilItIsAnswered) {
+    const qint64 id = design("Lockers", {{1, "Number"}});
+    addRecord(id, {"12"});
+    openStored(id);
+    int focusRequests = 0;
+    QObject::connect(&control("txtDname"), &Control::focusRequested,
+                     [&focusRequests] { ++focusRequests; });
+
+    tap("btnCancel");
+    answer(MessageButton::Yes);
+    ASSERT_EQ(openMessageText(), "Cant Delete this Templet");
+    // Taking the focus into the form now would leave Enter to the input
+    // behind the box and send what is typed there.
+    EXPECT_EQ(focusRequests, 0) << "the name input took the keyboard from the refusal";
+    answer(MessageButton::Ok);
+    EXPECT_EQ(focusRequests, 1) << "the focus goes back to the form once the box is answered";
+}
+
 TEST_F(DesignerTest, ATemplateWithoutRecordsIsDeletedAndLeavesTheHomeScreen) {
     const qint64 kept = design("Keep", {{1, "A"}});
     addRecord(kept, {"a"});
