@@ -55,10 +55,11 @@ road() {
     expect_vault "$record" 0
 
     note "the record saved: three inputs, from the three titles"
+    # Each input has its copy and generate buttons after it.
     typed "example.org"
-    press Tab
+    repeat Tab 3
     typed "jane"
-    press Tab
+    repeat Tab 3
     typed "pw 1"
     press ctrl+s
     expect_box
@@ -96,7 +97,7 @@ road() {
 
     note "back: the editor shows the record as stored; the password updated"
     press Escape
-    repeat Tab 2
+    repeat Tab 6
     press ctrl+a
     typed "pw 2"
     press ctrl+s
