@@ -13,10 +13,18 @@ namespace {
 // Counts screen instances, so the promise that only the top screen is alive
 // can be checked.
 std::atomic<int> g_live{0};
+
+// What an entry pushed with no record hands its screen.
+const DataRecord kNoRecord{};
+
+const DataRecord& recordOf(const std::unique_ptr<const DataRecord>& data) {
+    return data ? *data : kNoRecord;
+}
 } // namespace
 
 void ScreenRegistry::add(const QString& screenClass, ScreenFactory make, const QString& view) {
-    entries_[screenClass] = Entry{std::move(make), view};
+    // Assigning in place keeps the entry where the navigator's stack points.
+    entries_[screenClass] = Entry{std::move(make), view, screenClass};
 }
 
 const ScreenRegistry::Entry* ScreenRegistry::find(const QString& screenClass) const {
@@ -52,8 +60,12 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
             ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
         return false;
     }
-    stack_.push_back(Entry{screenClass, data});
-    if (!show(stack_.back(), *how)) {
+    std::unique_ptr<const DataRecord> kept;
+    if (!std::holds_alternative<std::monostate>(data)) {
+        kept = std::make_unique<const DataRecord>(data);
+    }
+    stack_.push_back(Entry{how, std::move(kept)});
+    if (!show(stack_.back())) {
         stack_.pop_back();
         return false;
     }
@@ -74,18 +86,17 @@ bool Tavrel::back() {
     }
     Entry top = std::move(stack_.back());
     stack_.pop_back();
-    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
-    if (!how || !show(stack_.back(), *how)) {
+    if (!show(stack_.back())) {
         stack_.push_back(std::move(top));
         return false;
     }
     return true;
 }
 
-bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how) {
+bool Tavrel::show(const Entry& entry) {
     std::unique_ptr<ScreenInstance> next;
-    const bool made =
-        runGuarded("opening a screen", [&] { next = how.make(context_, entry.data); });
+    const bool made = runGuarded("opening a screen",
+                                 [&] { next = entry.how->make(context_, recordOf(entry.data)); });
     if (!made || !next) {
         return false; // the screen on show stays
     }
@@ -129,19 +140,18 @@ int Tavrel::liveScreens() {
 }
 
 QString Tavrel::screenClass() const {
-    return stack_.empty() ? QString() : stack_.back().screenClass;
+    return stack_.empty() ? QString() : stack_.back().how->screenClass;
 }
 
 QUrl Tavrel::view() const {
     if (stack_.empty()) {
         return {};
     }
-    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
-    return how ? viewBase_.resolved(QUrl(how->view)) : QUrl();
+    return viewBase_.resolved(QUrl(stack_.back().how->view));
 }
 
 const DataRecord* Tavrel::currentData() const {
-    return stack_.empty() ? nullptr : &stack_.back().data;
+    return stack_.empty() ? nullptr : &recordOf(stack_.back().data);
 }
 
 } // namespace tavrel
