@@ -68,7 +68,10 @@ Page {
             spacing: 16
 
             Image {
-                source: Theme.asset("tavrel")
+                objectName: "logo"
+                // Drawn from the 192 px icon: it decodes at the size shown
+                // (96 px at up to 2x) instead of from the 512 px original.
+                source: Theme.asset("tavrel_192")
                 sourceSize.width: 192
                 sourceSize.height: 192
                 Layout.preferredWidth: 96

@@ -77,6 +77,11 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
     EXPECT_EQ(harness.find("txtNewCode")->property("echoMode").toInt(), 2) << "masked";
     EXPECT_FALSE(itemVisible(harness.find("grpAlert")));
+    // The logo is decoded at the size it is drawn from.
+    QObject* logo = harness.find("logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(waitFor([logo] { return logo->property("status").toInt() == 1; })) << "ready";
+    EXPECT_EQ(logo->property("implicitWidth").toReal(), 192);
 
     // Every control has a name for assistive technology.
     const auto expectNamed = [this](const QStringList& names) {
