@@ -17,8 +17,15 @@ std::atomic<int> g_live{0};
 // What an entry pushed with no record hands its screen.
 const DataRecord kNoRecord{};
 
-const DataRecord& recordOf(const std::unique_ptr<const DataRecord>& data) {
-    return data ? *data : kNoRecord;
+// Whether two records are the same, value for value and type for type, so
+// that one can stand for the other. Only records without a chosen row are
+// compared: those are the ones that moves hand on unchanged (a list, the
+// editor of a new record, the list again).
+bool sameRecordWithoutRow(const DataRecord& a, const DataRecord& b) {
+    const auto* x = std::get_if<ViewData>(&a);
+    const auto* y = std::get_if<ViewData>(&b);
+    return x && y && !x->Lst && !y->Lst && x->Screen.metaType() == y->Screen.metaType() &&
+           x->Screen == y->Screen && x->Title == y->Title && x->TMPLID == y->TMPLID;
 }
 } // namespace
 
@@ -60,9 +67,14 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
             ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
         return false;
     }
-    std::unique_ptr<const DataRecord> kept;
+    QExplicitlySharedDataPointer<const KeptRecord> kept;
     if (!std::holds_alternative<std::monostate>(data)) {
-        kept = std::make_unique<const DataRecord>(data);
+        if (!stack_.empty() && stack_.back().data &&
+            sameRecordWithoutRow(stack_.back().data->data, data)) {
+            kept = stack_.back().data;
+        } else {
+            kept = QExplicitlySharedDataPointer<const KeptRecord>(new KeptRecord(data));
+        }
     }
     stack_.push_back(Entry{how, std::move(kept)});
     if (!show(stack_.back())) {
@@ -93,10 +105,14 @@ bool Tavrel::back() {
     return true;
 }
 
+const DataRecord& Tavrel::recordOf(const Entry& entry) {
+    return entry.data ? entry.data->data : kNoRecord;
+}
+
 bool Tavrel::show(const Entry& entry) {
     std::unique_ptr<ScreenInstance> next;
-    const bool made = runGuarded("opening a screen",
-                                 [&] { next = entry.how->make(context_, recordOf(entry.data)); });
+    const bool made =
+        runGuarded("opening a screen", [&] { next = entry.how->make(context_, recordOf(entry)); });
     if (!made || !next) {
         return false; // the screen on show stays
     }
@@ -151,7 +167,7 @@ QUrl Tavrel::view() const {
 }
 
 const DataRecord* Tavrel::currentData() const {
-    return stack_.empty() ? nullptr : &recordOf(stack_.back().data);
+    return stack_.empty() ? nullptr : &recordOf(stack_.back());
 }
 
 } // namespace tavrel

@@ -11,6 +11,7 @@
 #include "app/view_data.h"
 
 #include <QObject>
+#include <QSharedData>
 #include <QString>
 #include <QUrl>
 
@@ -98,16 +99,23 @@ signals:
     void screenChanged();
 
 private:
+    // A record as the stack keeps it; entries with equal records share one.
+    struct KeptRecord : QSharedData {
+        explicit KeptRecord(const DataRecord& d) : data(d) {}
+        const DataRecord data;
+    };
+
     // One entry of the stack, 16 bytes: the screen class as the registry's
     // entry for it, and the record it was pushed with, on the heap only when
     // there is one. The stack grows in fixed-size blocks (std::deque), so a
     // deep stack is never copied to a larger array as it grows.
     struct Entry {
         const ScreenRegistry::Entry* how;
-        std::unique_ptr<const DataRecord> data; // null: pushed with no record
+        QExplicitlySharedDataPointer<const KeptRecord> data; // null: no record
     };
     static_assert(sizeof(Entry) == 2 * sizeof(void*));
 
+    static const DataRecord& recordOf(const Entry& entry);
     bool show(const Entry& entry);
     void retire();
 

@@ -146,6 +146,43 @@ TEST_F(NavigatorTest, EveryEntryKeepsItsClassAndRecordThroughADeepStack) {
     EXPECT_EQ(Probe::creations, 2 * kDepth - 1) << "each back ran a creation handler";
 }
 
+TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
+    // Moves that hand a record on unchanged may share it; a record that
+    // differs, if only in the type of its screen code, or that carries a
+    // row, comes back as it was pushed.
+    ViewData list;
+    list.Screen = 5;
+    list.Title = QStringLiteral("Bank Accounts");
+    list.TMPLID = 1;
+    ViewData wider = list;
+    wider.Screen = qint64(5);
+    ViewData chosen = list;
+    chosen.Lst = Row{{QStringLiteral("BID"), 7}};
+    const ViewData pushed[] = {list, list, wider, wider, chosen, chosen, list};
+
+    Tavrel nav(context, registry);
+    nav.start();
+    for (const ViewData& data : pushed) {
+        ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
+        nav.reap();
+    }
+    for (int i = int(std::size(pushed)) - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        const auto* shown = dynamic_cast<Screen*>(nav.currentScreen());
+        ASSERT_NE(shown, nullptr);
+        const ViewData* data = shown->viewData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Screen.metaType(), pushed[i].Screen.metaType());
+        EXPECT_EQ(data->Screen, pushed[i].Screen);
+        EXPECT_EQ(data->Title, pushed[i].Title);
+        EXPECT_EQ(data->TMPLID, pushed[i].TMPLID);
+        EXPECT_EQ(data->Lst, pushed[i].Lst);
+        ASSERT_TRUE(nav.back());
+        nav.reap();
+    }
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+}
+
 TEST_F(NavigatorTest, OnlyTheTopScreenStaysAliveWithItsConnection) {
     const int baseline = Tavrel::liveScreens();
     {
