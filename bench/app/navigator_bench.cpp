@@ -10,6 +10,8 @@
 // resident set over the run, the time per move and the most connections open
 // at once. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true for interleaved medians.
+#include "memory.h"
+
 #include "app/navigator.h"
 #include "app/test_platform.h"
 #include "screens/screen.h"
@@ -22,15 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace tavrel;
+using namespace tavrel::bench;
 
 class ListScreen : public Screen {
 public:
@@ -60,34 +59,6 @@ private:
     bool keepConnection_;
     Rows rows_;
 };
-
-// A field of /proc/self/status in KiB: VmRSS (now) or VmHWM (the peak).
-long statusKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
-}
-
-// Starts a measurement of peak memory: freed heap goes back to the system
-// first, so the side that runs second does not profit from the first one's
-// leftovers, and the peak is reset to the present size.
-long startPeakMeasurement() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return statusKiB("VmRSS:");
-}
-
-long peakGrowthKiB(long start) {
-    return statusKiB("VmHWM:") - start;
-}
 
 // What the app's event loop does once a handler has returned: posted calls
 // (the navigator's reap) and deferred deletions.
