@@ -49,7 +49,23 @@ ApplicationWindow {
         text: navigator.screen ? navigator.screen.notice : ""
     }
 
-    MessageBox {
-        model: messageBox
+    // The box is made when the first one is asked for, not at start, and
+    // then kept for the boxes that follow.
+    Loader {
+        id: box
+
+        active: false
+        sourceComponent: MessageBox {
+            model: messageBox
+        }
+
+        Connections {
+            function onChanged() {
+                if (messageBox.open)
+                    box.active = true;
+            }
+
+            target: messageBox
+        }
     }
 }

@@ -213,7 +213,9 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(navigator.depth(), 1);
 
     // A message box opens over the view and Enter answers it; a box asked
-    // for meanwhile follows with its own buttons.
+    // for meanwhile follows with its own buttons. The box is made when the
+    // first one is asked for.
+    EXPECT_EQ(window->findChild<QObject*>(QStringLiteral("messageBox")), nullptr);
     QStringList answers;
     const auto record = [&answers](MessageButton b) { answers << messageButtonName(b); };
     platform.showMessage(Message{MessageIcon::Info, QStringLiteral("Note"), QStringLiteral("Hello"),
