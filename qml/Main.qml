@@ -20,7 +20,7 @@ ApplicationWindow {
     // The window's title names what is on show: the message box while one
     // is up (as a dialog window of its own would), else the screen. The
     // platform adds the application's name.
-    title: box.visible ? box.shownTitle : navigator.screen && navigator.screen.title !== "" ? navigator.screen.title : Qt.application.displayName
+    title: box.item && box.item.visible ? box.item.shownTitle : navigator.screen && navigator.screen.title !== "" ? navigator.screen.title : Qt.application.displayName
     Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
@@ -59,9 +59,23 @@ ApplicationWindow {
         text: navigator.screen ? navigator.screen.notice : ""
     }
 
-    MessageBox {
+    // The box is made when the first one is asked for, not at start, and
+    // then kept for the boxes that follow.
+    Loader {
         id: box
 
-        model: messageBox
+        active: false
+        sourceComponent: MessageBox {
+            model: messageBox
+        }
+
+        Connections {
+            function onChanged() {
+                if (messageBox.open)
+                    box.active = true;
+            }
+
+            target: messageBox
+        }
     }
 }

@@ -259,6 +259,9 @@ product_icon() {
     convert "$tmp/icon_big.png" -filter Box -resize 64x64 \
         -define png:color-type=6 -depth 8 "$out/tavrel_64.png"
     finish "$out/tavrel_64.png"
+    convert "$tmp/icon_big.png" -filter Box -resize 192x192 \
+        -define png:color-type=6 -depth 8 "$out/tavrel_192.png"
+    finish "$out/tavrel_192.png"
 }
 product_icon
 

@@ -1,7 +1,17 @@
 // The navigator at depth: 10,000 pushes and as many backs. Every screen here
 // does what a real one does when it is made (opens its own connection, reads
 // the category table, starts a banner), so the figures include that work.
-// The yardstick is the naive stack that keeps every screen alive.
+// After every move the posted events are delivered, deferred deletions
+// included, as the app's event loop does between two taps; otherwise the
+// screens that left the top would never go and the queue itself would grow.
+//
+// The yardstick is the naive stack that keeps every screen alive, doing the
+// same moves in the same run. Each side reports the growth of its peak
+// resident set over the run, the time per move and the most connections open
+// at once. Run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true for interleaved medians.
+#include "memory.h"
+
 #include "app/navigator.h"
 #include "app/test_platform.h"
 #include "screens/screen.h"
@@ -14,13 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace tavrel;
+using namespace tavrel::bench;
 
 class ListScreen : public Screen {
 public:
@@ -51,19 +60,15 @@ private:
     Rows rows_;
 };
 
-// Resident set size now, in KiB.
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(256, '\n');
-    }
-    return 0;
+// What the app's event loop does once a handler has returned: posted calls
+// (the navigator's reap) and deferred deletions.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int openConnections() {
+    return int(QSqlDatabase::connectionNames().size());
 }
 
 struct Vault {
@@ -87,64 +92,88 @@ ScreenRegistry makeRegistry() {
 }
 
 constexpr int kDepth = 10000;
+constexpr int kMoves = 2 * kDepth;
+
+// The measured part, the same for both sides: kDepth pushes and as many
+// backs, each followed by what the event loop does, with the peak growth of
+// memory and the most connections open at once.
+struct Figures {
+    long peakGrowthKiB = 0;
+    int peakConnections = 0;
+};
+
+template <class Push, class Back>
+void measureMoves(benchmark::State& state, Figures& figures, Push push, Back back) {
+    const long start = startPeakMeasurement();
+    state.ResumeTiming();
+    for (int i = 0; i < kMoves; ++i) {
+        if (i < kDepth) {
+            push();
+        } else {
+            back();
+        }
+        settle();
+        figures.peakConnections = std::max(figures.peakConnections, openConnections());
+    }
+    state.PauseTiming();
+    figures.peakGrowthKiB = std::max(figures.peakGrowthKiB, peakGrowthKiB(start));
+}
+
+void report(benchmark::State& state, const Figures& figures) {
+    state.counters["rss_peak_growth_KiB"] = double(figures.peakGrowthKiB);
+    state.counters["open_connections"] = figures.peakConnections;
+    state.counters["time_per_move"] = benchmark::Counter(
+        kMoves, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 void BM_NavigatorPushesAndBacks(benchmark::State& state) {
     Vault vault;
     const ScreenRegistry registry = makeRegistry();
-    long peakGrowth = 0;
-    int peakConnections = 0;
+    Figures figures;
     for (auto _ : state) {
-        Tavrel nav(vault.context, registry);
-        nav.start();
-        const long before = residentKiB();
-        for (int i = 0; i < kDepth; ++i) {
-            nav.push(QStringLiteral("home"));
-            nav.reap(); // as the event loop does between two taps
-            if (i % 1000 == 0) {
-                peakGrowth = std::max(peakGrowth, residentKiB() - before);
-                peakConnections =
-                    std::max(peakConnections, int(QSqlDatabase::connectionNames().size()));
-            }
+        state.PauseTiming();
+        {
+            Tavrel nav(vault.context, registry);
+            nav.start();
+            settle();
+            measureMoves(
+                state, figures, [&] { nav.push(QStringLiteral("home")); }, [&] { nav.back(); });
+            benchmark::DoNotOptimize(nav.depth());
         }
-        for (int i = 0; i < kDepth; ++i) {
-            nav.back();
-            nav.reap();
-        }
-        peakGrowth = std::max(peakGrowth, residentKiB() - before);
-        benchmark::DoNotOptimize(nav.depth());
+        settle();
+        state.ResumeTiming();
     }
-    state.counters["moves"] =
-        benchmark::Counter(2.0 * kDepth, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["rss_growth_KiB"] = double(peakGrowth);
-    state.counters["open_connections"] = peakConnections;
+    report(state, figures);
 }
-BENCHMARK(BM_NavigatorPushesAndBacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorPushesAndBacks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The yardstick: every pushed screen stays alive, as a view stack that keeps
-// its views would do.
+// its views would do; back destroys the top one and shows the one below,
+// which is still there. The kept screens close their connections (see
+// ListScreen), so its memory figure is a floor for such a stack.
 void BM_YardstickKeepEveryScreen(benchmark::State& state) {
     Vault vault;
-    long peakGrowth = 0;
+    Figures figures;
+    const auto make = [&vault](const char* screenClass) {
+        auto screen = std::make_unique<ListScreen>(vault.context, QString::fromLatin1(screenClass),
+                                                   DataRecord{}, false);
+        screen->created();
+        return screen;
+    };
     for (auto _ : state) {
-        const long before = residentKiB();
-        std::vector<std::unique_ptr<ListScreen>> stack;
-        stack.reserve(kDepth);
-        // The kept screens close their connections (see ListScreen), so the
-        // figure is a floor for such a stack.
-        for (int i = 0; i < kDepth; ++i) {
-            auto screen = std::make_unique<ListScreen>(vault.context, QStringLiteral("home"),
-                                                       DataRecord{}, false);
-            screen->created();
-            stack.push_back(std::move(screen));
-            if (i % 1000 == 0) peakGrowth = std::max(peakGrowth, residentKiB() - before);
+        state.PauseTiming();
+        {
+            std::vector<std::unique_ptr<ListScreen>> stack;
+            stack.push_back(make("TavrelHome"));
+            settle();
+            measureMoves(
+                state, figures, [&] { stack.push_back(make("home")); }, [&] { stack.pop_back(); });
+            benchmark::DoNotOptimize(stack.size());
         }
-        peakGrowth = std::max(peakGrowth, residentKiB() - before);
-        while (!stack.empty())
-            stack.pop_back();
+        settle();
+        state.ResumeTiming();
     }
-    state.counters["moves"] =
-        benchmark::Counter(2.0 * kDepth, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["rss_growth_KiB"] = double(peakGrowth);
+    report(state, figures);
 }
 BENCHMARK(BM_YardstickKeepEveryScreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -10,6 +10,29 @@ import Tavrel
 Page {
     id: root
 
+    // A code input, built only while the state on show shows it: the inputs
+    // of the other states cost nothing until their state is entered.
+    component CodeInput: Loader {
+        id: input
+
+        required property var control
+
+        signal accepted
+
+        active: control.visible
+        visible: active
+        Layout.fillWidth: true
+
+        sourceComponent: Component {
+            LabelledInput {
+                // A shut input looks shut, caption included.
+                control: input.control
+                opacity: control.enabled ? 1 : 0.5
+                onAccepted: input.accepted()
+            }
+        }
+    }
+
     required property var screen
     readonly property var controls: screen.controls
 
@@ -45,7 +68,10 @@ Page {
             spacing: 16
 
             Image {
-                source: Theme.asset("tavrel")
+                objectName: "logo"
+                // Drawn from the 192 px icon: it decodes at the size shown
+                // (96 px at up to 2x) instead of from the 512 px original.
+                source: Theme.asset("tavrel_192")
                 sourceSize.width: 192
                 sourceSize.height: 192
                 Layout.preferredWidth: 96
@@ -128,32 +154,23 @@ Page {
                     anchors.fill: parent
                     spacing: 12
 
-                    // A shut input looks shut, caption included.
-                    LabelledInput {
+                    CodeInput {
                         control: root.controls.txtLoginCode
-                        opacity: control.enabled ? 1 : 0.5
-                        Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
-                    LabelledInput {
+                    CodeInput {
                         control: root.controls.txtOldCode
-                        opacity: control.enabled ? 1 : 0.5
-                        Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
-                    LabelledInput {
+                    CodeInput {
                         control: root.controls.txtNewCode
-                        opacity: control.enabled ? 1 : 0.5
-                        Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
-                    LabelledInput {
+                    CodeInput {
                         control: root.controls.txtConfCode
-                        opacity: control.enabled ? 1 : 0.5
-                        Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 

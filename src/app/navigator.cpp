@@ -13,10 +13,25 @@ namespace {
 // Counts screen instances, so the promise that only the top screen is alive
 // can be checked.
 std::atomic<int> g_live{0};
+
+// What an entry pushed with no record hands its screen.
+const DataRecord kNoRecord{};
+
+// Whether two records are the same, value for value and type for type, so
+// that one can stand for the other. Only records without a chosen row are
+// compared: those are the ones that moves hand on unchanged (a list, the
+// editor of a new record, the list again).
+bool sameRecordWithoutRow(const DataRecord& a, const DataRecord& b) {
+    const auto* x = std::get_if<ViewData>(&a);
+    const auto* y = std::get_if<ViewData>(&b);
+    return x && y && !x->Lst && !y->Lst && x->Screen.metaType() == y->Screen.metaType() &&
+           x->Screen == y->Screen && x->Title == y->Title && x->TMPLID == y->TMPLID;
+}
 } // namespace
 
 void ScreenRegistry::add(const QString& screenClass, ScreenFactory make, const QString& view) {
-    entries_[screenClass] = Entry{std::move(make), view};
+    // Assigning in place keeps the entry where the navigator's stack points.
+    entries_[screenClass] = Entry{std::move(make), view, screenClass};
 }
 
 const ScreenRegistry::Entry* ScreenRegistry::find(const QString& screenClass) const {
@@ -52,8 +67,17 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
             ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
         return false;
     }
-    stack_.push_back(Entry{screenClass, data});
-    if (!show(stack_.back(), *how)) {
+    QExplicitlySharedDataPointer<const KeptRecord> kept;
+    if (!std::holds_alternative<std::monostate>(data)) {
+        if (!stack_.empty() && stack_.back().data &&
+            sameRecordWithoutRow(stack_.back().data->data, data)) {
+            kept = stack_.back().data;
+        } else {
+            kept = QExplicitlySharedDataPointer<const KeptRecord>(new KeptRecord(data));
+        }
+    }
+    stack_.push_back(Entry{how, std::move(kept)});
+    if (!show(stack_.back())) {
         stack_.pop_back();
         return false;
     }
@@ -74,8 +98,7 @@ bool Tavrel::back() {
     }
     Entry top = std::move(stack_.back());
     stack_.pop_back();
-    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
-    if (!how || !show(stack_.back(), *how, true)) {
+    if (!show(stack_.back(), true)) {
         stack_.push_back(std::move(top));
         return false;
     }
@@ -89,10 +112,10 @@ bool Tavrel::resetToFirst() {
         reportFailure("navigation", "the first screen is not part of this build");
         return false;
     }
-    std::vector<Entry> before = std::move(stack_);
+    std::deque<Entry> before = std::move(stack_);
     stack_.clear();
-    stack_.push_back(Entry{first, {}});
-    if (!show(stack_.back(), *how)) {
+    stack_.push_back(Entry{how, {}});
+    if (!show(stack_.back())) {
         stack_ = std::move(before);
         return false;
     }
@@ -109,10 +132,14 @@ bool Tavrel::lock() {
     return resetToFirst();
 }
 
-bool Tavrel::show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt) {
+const DataRecord& Tavrel::recordOf(const Entry& entry) {
+    return entry.data ? entry.data->data : kNoRecord;
+}
+
+bool Tavrel::show(const Entry& entry, bool rebuilt) {
     std::unique_ptr<ScreenInstance> next;
     const bool made =
-        runGuarded("opening a screen", [&] { next = how.make(context_, entry.data); });
+        runGuarded("opening a screen", [&] { next = entry.how->make(context_, recordOf(entry)); });
     if (!made || !next) {
         return false; // the screen on show stays
     }
@@ -159,19 +186,18 @@ int Tavrel::liveScreens() {
 }
 
 QString Tavrel::screenClass() const {
-    return stack_.empty() ? QString() : stack_.back().screenClass;
+    return stack_.empty() ? QString() : stack_.back().how->screenClass;
 }
 
 QUrl Tavrel::view() const {
     if (stack_.empty()) {
         return {};
     }
-    const ScreenRegistry::Entry* how = registry_.find(stack_.back().screenClass);
-    return how ? viewBase_.resolved(QUrl(how->view)) : QUrl();
+    return viewBase_.resolved(QUrl(stack_.back().how->view));
 }
 
 const DataRecord* Tavrel::currentData() const {
-    return stack_.empty() ? nullptr : &stack_.back().data;
+    return stack_.empty() ? nullptr : &recordOf(stack_.back());
 }
 
 } // namespace tavrel

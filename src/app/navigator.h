@@ -3,16 +3,19 @@
 // The stack holds entries {screen class, data record}. Only the top screen
 // is alive: every push makes a new instance, and the back action rebuilds the
 // screen below from its entry, so its creation handler runs again. Memory and
-// open connections stay flat however deep the stack grows.
+// open connections stay flat however deep the stack grows: an entry is a
+// pointer to the registry's entry for its class and the record, if any.
 #pragma once
 
 #include "app/context.h"
 #include "app/view_data.h"
 
 #include <QObject>
+#include <QSharedData>
 #include <QString>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,10 +50,13 @@ class ScreenRegistry {
 public:
     struct Entry {
         ScreenFactory make;
-        QString view; // the QML file that lays the screen out
+        QString view;        // the QML file that lays the screen out
+        QString screenClass; // the name it was added under
     };
 
     void add(const QString& screenClass, ScreenFactory make, const QString& view);
+    // The entry stays at its address for the registry's lifetime, also when
+    // a class is added again, so the navigator's stack can point at it.
     const Entry* find(const QString& screenClass) const;
 
 private:
@@ -110,18 +116,30 @@ signals:
     void screenChanged();
 
 private:
-    struct Entry {
-        QString screenClass;
-        DataRecord data;
+    // A record as the stack keeps it; entries with equal records share one.
+    struct KeptRecord : QSharedData {
+        explicit KeptRecord(const DataRecord& d) : data(d) {}
+        const DataRecord data;
     };
 
-    bool show(const Entry& entry, const ScreenRegistry::Entry& how, bool rebuilt = false);
+    // One entry of the stack, 16 bytes: the screen class as the registry's
+    // entry for it, and the record it was pushed with, on the heap only when
+    // there is one. The stack grows in fixed-size blocks (std::deque), so a
+    // deep stack is never copied to a larger array as it grows.
+    struct Entry {
+        const ScreenRegistry::Entry* how;
+        QExplicitlySharedDataPointer<const KeptRecord> data; // null: no record
+    };
+    static_assert(sizeof(Entry) == 2 * sizeof(void*));
+
+    static const DataRecord& recordOf(const Entry& entry);
+    bool show(const Entry& entry, bool rebuilt = false);
     void retire();
 
     AppContext& context_;
     const ScreenRegistry& registry_;
     QUrl viewBase_;
-    std::vector<Entry> stack_;
+    std::deque<Entry> stack_;
     std::unique_ptr<ScreenInstance> current_;
     std::vector<std::unique_ptr<ScreenInstance>> retired_;
     bool reapQueued_ = false;

@@ -3,11 +3,34 @@
 #include "app/navigator.h"
 #include "app/qt_platform.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 
+#include <cstdio>
+
 namespace tavrel {
+
+namespace {
+
+// See showMainWindow: ends the run at the first frame, for timing a start.
+void exitAtFirstFrameIfAsked(QQuickWindow* window) {
+    const QByteArray asked = qgetenv("TAVREL_EXIT_AT_FIRST_FRAME");
+    if (!window || asked.isEmpty() || asked == "0") {
+        return;
+    }
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, QCoreApplication::instance(),
+        [] {
+            std::puts("tavrel: first frame");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
 
 QUrl viewsUrl() {
     return QUrl(QStringLiteral("qrc:/Tavrel/views/"));
@@ -48,7 +71,9 @@ QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
     navigator.start();
     engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
     const auto roots = engine.rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    QQuickWindow* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    exitAtFirstFrameIfAsked(window);
+    return window;
 }
 
 } // namespace tavrel

@@ -31,6 +31,11 @@ bool displayAvailable();
 
 // Starts the navigator on its first screen and loads the main window.
 // Returns the window, or nullptr when the QML could not be loaded.
+//
+// With the environment variable TAVREL_EXIT_AT_FIRST_FRAME set (to anything
+// but empty or 0) the app prints "tavrel: first frame" on stdout once the
+// window's first frame is on screen, and quits; the start-up benchmark
+// times a start that way. Nothing else changes and nothing is written.
 QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
                              QtPlatform& platform);
 

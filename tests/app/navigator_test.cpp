@@ -99,6 +99,92 @@ TEST_F(NavigatorTest, StartsOnTheLoginScreenAndBackRebuildsFromTheEntry) {
     EXPECT_EQ(nav.depth(), 1);
 }
 
+TEST_F(NavigatorTest, EveryEntryKeepsItsClassAndRecordThroughADeepStack) {
+    // Deep enough for the stack to grow by many blocks; each entry must come
+    // back with its own class and record, with no record or a ViewData.
+    constexpr int kDepth = 300;
+    Tavrel nav(context, registry);
+    nav.start();
+    for (int i = 1; i < kDepth; ++i) {
+        if (i % 3 == 0) {
+            ASSERT_TRUE(nav.push(QStringLiteral("home")));
+        } else {
+            ViewData data;
+            data.Screen = i;
+            data.Title = QString::number(i);
+            data.TMPLID = i;
+            if (i % 3 == 2) data.Lst = Row{{QStringLiteral("BID"), i}};
+            ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
+        }
+        nav.reap();
+    }
+    ASSERT_EQ(nav.depth(), kDepth);
+    for (int i = kDepth - 1; i >= 1; --i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(nav.screenClass(), i % 3 == 0 ? "home" : "bank_home");
+        const DataRecord* record = nav.currentData();
+        ASSERT_NE(record, nullptr);
+        const auto* shown = dynamic_cast<Screen*>(nav.currentScreen());
+        ASSERT_NE(shown, nullptr);
+        if (i % 3 == 0) {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(*record));
+            EXPECT_EQ(shown->viewData(), nullptr);
+        } else {
+            const auto* data = std::get_if<ViewData>(record);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->Title, QString::number(i));
+            EXPECT_EQ(data->TMPLID, i);
+            EXPECT_EQ(data->Lst.has_value(), i % 3 == 2);
+            // The rebuilt screen was handed the same record.
+            ASSERT_NE(shown->viewData(), nullptr);
+            EXPECT_EQ(shown->viewData()->Title, data->Title);
+            EXPECT_EQ(shown->viewData()->Lst, data->Lst);
+        }
+        ASSERT_TRUE(nav.back());
+        nav.reap();
+    }
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*nav.currentData()));
+    EXPECT_EQ(Probe::creations, 2 * kDepth - 1) << "each back ran a creation handler";
+}
+
+TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
+    // Moves that hand a record on unchanged may share it; a record that
+    // differs, if only in the type of its screen code, or that carries a
+    // row, comes back as it was pushed.
+    ViewData list;
+    list.Screen = 5;
+    list.Title = QStringLiteral("Bank Accounts");
+    list.TMPLID = 1;
+    ViewData wider = list;
+    wider.Screen = qint64(5);
+    ViewData chosen = list;
+    chosen.Lst = Row{{QStringLiteral("BID"), 7}};
+    const ViewData pushed[] = {list, list, wider, wider, chosen, chosen, list};
+
+    Tavrel nav(context, registry);
+    nav.start();
+    for (const ViewData& data : pushed) {
+        ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
+        nav.reap();
+    }
+    for (int i = int(std::size(pushed)) - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        const auto* shown = dynamic_cast<Screen*>(nav.currentScreen());
+        ASSERT_NE(shown, nullptr);
+        const ViewData* data = shown->viewData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Screen.metaType(), pushed[i].Screen.metaType());
+        EXPECT_EQ(data->Screen, pushed[i].Screen);
+        EXPECT_EQ(data->Title, pushed[i].Title);
+        EXPECT_EQ(data->TMPLID, pushed[i].TMPLID);
+        EXPECT_EQ(data->Lst, pushed[i].Lst);
+        ASSERT_TRUE(nav.back());
+        nav.reap();
+    }
+    EXPECT_EQ(nav.screenClass(), "TavrelHome");
+}
+
 TEST_F(NavigatorTest, OnlyTheTopScreenStaysAliveWithItsConnection) {
     const int baseline = Tavrel::liveScreens();
     {

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -24,12 +25,15 @@ struct Outcome {
     QString err;
 };
 
-Outcome tavrel(const QStringList& arguments) {
+// Runs the program without a display; `settings` are set in its environment.
+Outcome tavrel(const QStringList& arguments, const std::map<QString, QString>& settings = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [name, value] : settings)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAVREL_PROGRAM), arguments);
     process.waitForFinished(20000);
@@ -208,6 +212,19 @@ TEST(Program, BothProgramsRunWithoutCoreDumps) {
     app.waitForFinished();
     cli.closeWriteChannel();
     cli.waitForFinished();
+}
+
+// What the start-up benchmark relies on: asked to, the app says when its
+// first frame is on screen and ends; the first start has made the vault.
+TEST(Program, AskedToItEndsAtTheFirstFrameWithOneLine) {
+    QTemporaryDir dir;
+    const Outcome run =
+        tavrel({QStringLiteral("--data-dir"), dir.path()},
+               {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                {QStringLiteral("TAVREL_EXIT_AT_FIRST_FRAME"), QStringLiteral("1")}});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "tavrel: first frame\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"tavrel.db", "vault.key"}));
 }
 
 } // namespace

@@ -21,10 +21,12 @@
 namespace tavrel::testing {
 namespace {
 
-const QStringList kNamedControls = {"txtLoginCode", "btnLogin",   "lblMIss",     "btnChangeCode",
-                                    "txtOldCode",   "txtNewCode", "txtConfCode", "lblConf",
-                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES",
-                                    "lblWait"};
+// The named controls of the first-code state. The inputs of the other states
+// are built only when their state is entered.
+const QStringList kNamedControls = {"btnLogin",    "lblMIss", "btnChangeCode", "txtNewCode",
+                                    "txtConfCode", "lblConf", "btnSetCode",    "grpAlert",
+                                    "lblFail",     "lnkAES",  "lblWait"};
+const QStringList kLaterInputs = {"txtLoginCode", "txtOldCode"};
 
 QString objectName(QObject* object) {
     return object ? object->objectName() : QStringLiteral("(none)");
@@ -74,17 +76,25 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     ASSERT_NE(harness.load(QStringLiteral("LoginView.qml"), &screen()), nullptr)
         << harness.errors().join('\n').toStdString();
     EXPECT_EQ(harness.missing(kNamedControls), QStringList{});
+    EXPECT_EQ(harness.missing(kLaterInputs), kLaterInputs) << "not built before their state";
     EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
     EXPECT_EQ(harness.find("txtNewCode")->property("echoMode").toInt(), 2) << "masked";
-    EXPECT_FALSE(itemVisible(harness.find("txtLoginCode")));
     EXPECT_FALSE(itemVisible(harness.find("grpAlert")));
+    // The logo is decoded at the size it is drawn from.
+    QObject* logo = harness.find("logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(waitFor([logo] { return logo->property("status").toInt() == 1; })) << "ready";
+    EXPECT_EQ(logo->property("implicitWidth").toReal(), 192);
 
     // Every control has a name for assistive technology.
-    for (const QString& name : kNamedControls) {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
-        ASSERT_NE(a, nullptr) << name.toStdString();
-        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name.toStdString();
-    }
+    const auto expectNamed = [this](const QStringList& names) {
+        for (const QString& name : names) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
+            ASSERT_NE(a, nullptr) << name.toStdString();
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name.toStdString();
+        }
+    };
+    expectNamed(kNamedControls);
 
     harness.window().show();
     harness.window().requestActivate();
@@ -108,6 +118,9 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     EXPECT_TRUE(itemVisible(harness.find("txtLoginCode")));
     EXPECT_FALSE(itemVisible(harness.find("txtNewCode")));
     EXPECT_EQ(focused(), "txtLoginCode");
+    expectNamed({"txtLoginCode"});
+    EXPECT_EQ(harness.find("txtLoginCode")->property("echoMode").toInt(), 2) << "masked";
+    EXPECT_EQ(harness.find("txtNewCode"), nullptr) << "a state's inputs go with it";
     QStringList order;
     for (int i = 0; i < 4; ++i) {
         key(Qt::Key_Tab);
@@ -126,6 +139,42 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     qobject_cast<QQuickItem*>(harness.find("lnkAES"))->forceActiveFocus();
     key(Qt::Key_Return);
     EXPECT_EQ(platform.openedUrls.size(), 1);
+
+    // Changing the code: the old code's input is built as the state is
+    // entered, has the focus and opens the new-code inputs once it matches.
+    qobject_cast<QQuickItem*>(harness.find("btnChangeCode"))->forceActiveFocus();
+    key(Qt::Key_Space);
+    ASSERT_EQ(screen().property("state").toString(), "Change_code");
+    EXPECT_EQ(harness.missing({"txtOldCode", "txtNewCode", "txtConfCode"}), QStringList{});
+    expectNamed({"txtOldCode", "txtNewCode", "txtConfCode"});
+    EXPECT_EQ(focused(), "txtOldCode");
+    EXPECT_FALSE(harness.find("txtNewCode")->property("enabled").toBool());
+    typeKeys("42");
+    EXPECT_EQ(control("txtOldCode").text(), "42");
+    EXPECT_TRUE(harness.find("txtNewCode")->property("enabled").toBool());
+    key(Qt::Key_Return);
+    EXPECT_EQ(focused(), "txtNewCode");
+    EXPECT_EQ(harness.find("txtNewCode")->property("text").toString(), "42")
+        << "an input built again shows the text its control kept";
+    const auto retype = [this](const char* keys) {
+        for (Qt::Key k : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace})
+            key(k);
+        typeKeys(keys);
+        key(Qt::Key_Return);
+    };
+    retype("9");
+    EXPECT_EQ(focused(), "txtConfCode");
+    retype("9");
+    EXPECT_EQ(decrypt(sql(QStringLiteral("SELECT LCODE FROM login_master"))
+                          .first()
+                          .value(QStringLiteral("LCODE"))
+                          .toString()),
+              "9");
+
+    // The login input is built once more for the log-in state.
+    EXPECT_EQ(harness.find("txtOldCode"), nullptr);
+    EXPECT_EQ(focused(), "txtLoginCode");
+    EXPECT_EQ(harness.find("txtLoginCode")->property("text").toString(), "41");
 }
 
 TEST_F(LoginViewTest, TheWaitAfterWrongCodesShowsAndShutsTheInput) {
@@ -205,7 +254,9 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(navigator.depth(), 1);
 
     // A message box opens over the view and Enter answers it; a box asked
-    // for meanwhile follows with its own buttons.
+    // for meanwhile follows with its own buttons. The box is made when the
+    // first one is asked for.
+    EXPECT_EQ(window->findChild<QObject*>(QStringLiteral("messageBox")), nullptr);
     QStringList answers;
     const auto record = [&answers](MessageButton b) { answers << messageButtonName(b); };
     platform.showMessage(Message{MessageIcon::Info, QStringLiteral("Note"), QStringLiteral("Hello"),
@@ -238,9 +289,15 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_TRUE(waitFor([box] { return !box->property("visible").toBool(); }));
     EXPECT_EQ(login->state(), "State1") << "the boxes changed nothing on the screen";
 
-    // A good log-in puts the home view in the window.
-    login->at(QStringLiteral("txtLoginCode")).edit(QStringLiteral("7"));
-    login->at(QStringLiteral("btnLogin")).tap();
+    // A good log-in, typed into the login input that was built again when
+    // the change of code was left, puts the home view in the window.
+    auto* input =
+        qobject_cast<QQuickItem*>(view->findChild<QObject*>(QStringLiteral("txtLoginCode")));
+    ASSERT_NE(input, nullptr);
+    input->forceActiveFocus();
+    QTest::keyClick(window, '7');
+    EXPECT_EQ(login->at(QStringLiteral("txtLoginCode")).text(), "7");
+    QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(navigator.screenClass(), "home");
     view = page->property("item").value<QQuickItem*>();
     ASSERT_NE(view, nullptr);
