@@ -185,15 +185,6 @@ TAVREL_SSSE3 inline __m128i utf8Faults(__m128i in, __m128i prev) {
     return _mm_xor_si128(due, pairs);
 }
 
-// Nonzero when `block` ends inside a sequence: a lead byte among its last
-// three bytes whose sequence runs past it.
-TAVREL_SSSE3 inline __m128i cutOff(__m128i block) {
-    const __m128i last = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                       static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
-                                       static_cast<char>(0xC0 - 1));
-    return _mm_subs_epu8(block, last);
-}
-
 TAVREL_SSSE3 inline bool any(__m128i v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0xFFFF;
 }
@@ -206,26 +197,26 @@ TAVREL_SSSE3 bool checkBlocks(const unsigned char* b, std::size_t n, std::size_t
     __m128i prev = _mm_setzero_si128();
     __m128i faults = _mm_setzero_si128();
     std::size_t i = 0;
+    // Blocks of ASCII in a row just before; the text starts as after ASCII.
+    std::size_t asciiBlocks = 2;
     while (i < m) {
-        // Runs of ASCII, 64 bytes at a time.
-        if (i + 64 <= m) {
+        // In a run of ASCII, 64 bytes at a time. Mixed text seldom has two
+        // blocks of ASCII in a row, so it hardly ever tries.
+        if (asciiBlocks >= 2 && i + 64 <= m) {
             const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16));
             const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 32));
             const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 48));
             if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3))) == 0) {
-                faults = _mm_or_si128(faults, cutOff(prev));
                 prev = b3;
                 i += 64;
                 continue;
             }
+            asciiBlocks = 0;
         }
         const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (_mm_movemask_epi8(in) == 0) {
-            faults = _mm_or_si128(faults, cutOff(prev));
-        } else {
-            faults = _mm_or_si128(faults, utf8Faults(in, prev));
-        }
+        faults = _mm_or_si128(faults, utf8Faults(in, prev));
+        asciiBlocks = _mm_movemask_epi8(in) == 0 ? asciiBlocks + 1 : 0;
         prev = in;
         i += 16;
         if ((i & 1023) == 0 && any(faults)) return false;
@@ -247,10 +238,6 @@ TAVREL_SSSE3 std::size_t copyUnchanged(const unsigned char* b, std::size_t n, ch
     while (i + 16 <= n) {
         const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), in);
-        if (_mm_movemask_epi8(in) == 0) {
-            i += 16;
-            continue;
-        }
         // Each block is checked as if the text began there, so what came
         // before it never counts; it ends before a sequence cut off at its
         // end.
@@ -260,7 +247,10 @@ TAVREL_SSSE3 std::size_t copyUnchanged(const unsigned char* b, std::size_t n, ch
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128()))) ^
             0xFFFFu;
         if (mask == 0) {
-            i += 16 - cutAtEnd(b + i, 16);
+            // Without faults, a 2-byte lead last or a 3-byte lead second to
+            // last is the one sequence that can run on.
+            i += 16 - (static_cast<std::size_t>(b[i + 15] >= 0xC0) |
+                       static_cast<std::size_t>(b[i + 14] >= 0xE0) << 1);
             continue;
         }
         // Up to the start of the sequence before the first fault: a fault
@@ -411,43 +401,52 @@ std::optional<std::size_t> checkUtf8(std::string_view bytes, bool final, Utf8Err
     return start - 1;
 }
 
+// The two 3-byte sequences of the surrogate pair of a checked 4-byte
+// sequence at `p`.
+char* putSurrogatePair(char* o, const unsigned char* p) {
+    const std::uint32_t cp = codePoint(p, 4) - 0x10000;
+    const std::uint32_t high = 0xD800 | (cp >> 10);
+    const std::uint32_t low = 0xDC00 | (cp & 0x3FF);
+    const unsigned char bytes[6] = {0xED,
+                                    static_cast<unsigned char>(0x80 | ((high >> 6) & 0x3F)),
+                                    static_cast<unsigned char>(0x80 | (high & 0x3F)),
+                                    0xED,
+                                    static_cast<unsigned char>(0x80 | ((low >> 6) & 0x3F)),
+                                    static_cast<unsigned char>(0x80 | (low & 0x3F))};
+    std::memcpy(o, bytes, 6);
+    return o + 6;
+}
+
 std::size_t toCesu8(std::string_view valid, char* out) {
     const auto* b = reinterpret_cast<const unsigned char*>(valid.data());
     const std::size_t n = valid.size();
     char* o = out;
     std::size_t i = 0;
-    while (i < n) {
-        // Everything but 4-byte sequences is copied as it is.
 #if TAVREL_TEXT_SIMD
-        // SSE2 is part of x86-64. A block is stored whole and the output
-        // moved on by what counts of it: `out` has room to spare beyond any
-        // 16 bytes of input.
-        const __m128i fourByteLead = _mm_set1_epi8(static_cast<char>(0xF0));
-        while (i + 16 <= n) {
-            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), in);
-            const int leads = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(in, fourByteLead), in));
-            if (leads == 0) {
-                o += 16;
-                i += 16;
-                continue;
-            }
-            const int run = __builtin_ctz(static_cast<unsigned>(leads));
-            o += run;
-            i += static_cast<std::size_t>(run);
-            break;
+    // Everything but 4-byte sequences is copied as it is, 16 bytes at a
+    // time (SSE2 is part of x86-64). A block is stored whole and the output
+    // moved on by what counts of it: `out` has room to spare beyond any 16
+    // bytes of input.
+    const __m128i fourByteLead = _mm_set1_epi8(static_cast<char>(0xF0));
+    while (i + 16 <= n) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), in);
+        const int leads = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(in, fourByteLead), in));
+        if (leads == 0) {
+            o += 16;
+            i += 16;
+            continue;
         }
+        const auto run = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(leads)));
+        o = putSurrogatePair(o + run, b + i + run);
+        i += run + 4;
+    }
 #endif
-        std::size_t run = i;
-        while (run < n && b[run] < 0xF0)
-            ++run;
-        std::memcpy(o, valid.data() + i, run - i);
-        o += run - i;
-        i = run;
-        if (i < n) {
-            const std::uint32_t cp = codePoint(b + i, 4) - 0x10000;
-            o = putUtf8(o, 0xD800 | (cp >> 10));
-            o = putUtf8(o, 0xDC00 | (cp & 0x3FF));
+    while (i < n) {
+        if (b[i] < 0xF0) {
+            *o++ = static_cast<char>(b[i++]);
+        } else {
+            o = putSurrogatePair(o, b + i);
             i += 4;
         }
     }
