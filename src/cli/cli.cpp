@@ -467,15 +467,14 @@ Outcome decryptStream(Input& input, const Check& check, std::u16string_view pass
                       std::ostream& out) {
     Buffer units(kPieceSize + 8);
     Buffer raw(kPieceSize / 4 * 3 + 16);
-    std::u16string decoded(kPieceSize / 4 * 3 + 16, u'\0');
-    Buffer text(3 * decoded.size() + 8);
-    std::size_t pendingUnits = 0; // units at the front of `units` not yet decoded
-    std::size_t pendingBytes = 0; // bytes at the front of `raw` not yet read as text
+    Buffer text(kPieceSize / 4 * 3 + 16 + 16); // the converted text and the newline
+    std::size_t pendingUnits = 0;              // units at the front of `units` not yet decoded
+    std::size_t pendingBytes = 0;              // bytes at the front of `raw` not yet read as text
     std::array<std::uint8_t, 8> nonce{};
     std::size_t nonceBytes = 0;
     std::unique_ptr<crypto::KeyStream> stream;
     std::uint64_t offset = 0;
-    Utf8Writer writer;
+    ByteFormWriter writer;
     const Outcome outcome = input.convert([&](std::string_view piece, std::size_t at, bool final) {
         // Only the text between the white space around it counts.
         const std::size_t from = std::clamp(check.first, at, at + piece.size()) - at;
@@ -498,20 +497,15 @@ Outcome decryptStream(Input& input, const Check& check, std::u16string_view pass
         offset += n;
         std::memmove(raw.data() + pendingBytes, bytes, n);
         pendingBytes += n;
-        const auto progress = crypto::Utf8::decodeSome(crypto::ByteView(raw.bytes(), pendingBytes),
-                                                       decoded.data(), final);
+        const auto progress =
+            writer.write(std::string_view(raw.data(), pendingBytes), text.data(), final);
         std::memmove(raw.data(), raw.data() + progress.consumed, pendingBytes - progress.consumed);
         pendingBytes -= progress.consumed;
-        std::size_t chars =
-            writer.write(std::u16string_view(decoded.data(), progress.written), text.data());
-        if (final) {
-            chars += writer.finish(text.data() + chars);
-            text.data()[chars++] = '\n';
-        }
+        std::size_t chars = progress.written;
+        if (final) text.data()[chars++] = '\n';
         out.write(text.data(), static_cast<std::streamsize>(chars));
         return static_cast<bool>(out);
     });
-    wipe(decoded);
     return outcome;
 }
 

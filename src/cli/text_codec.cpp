@@ -1,7 +1,18 @@
 #include "cli/text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAVREL_TEXT_SIMD 1
+// The byte-shuffle instruction is from SSSE3, which the x86-64 baseline does
+// not include: those functions are compiled for it and chosen at run time.
+#define TAVREL_SSSE3 __attribute__((target("ssse3")))
+#else
+#define TAVREL_TEXT_SIMD 0
+#endif
 
 namespace tavrel::cli {
 
@@ -64,6 +75,200 @@ char* putUtf8(char* o, std::uint32_t cp) {
     }
     return o;
 }
+
+// How many bytes at the end of `b[0..n)` belong to a sequence that its lead
+// byte says runs past the end (0 to 3). Faults are not looked for.
+std::size_t cutAtEnd(const unsigned char* b, std::size_t n) {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+        const unsigned char lead = b[n - back];
+        if (isContinuation(lead)) continue;
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+#if TAVREL_TEXT_SIMD
+
+bool haveSsse3() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// Strict UTF-8 sixteen bytes at a time, by three table look-ups per byte
+// pair: the high and the low half of the previous byte and the high half of
+// this one each give the set of faults they allow; a fault is a bit set in
+// all three. Continuation bytes that must follow a 3- or 4-byte lead two or
+// three places back are the one pair class left out of the tables.
+enum : unsigned char {
+    kTooShort = 1 << 0,  // a lead byte not followed by a continuation byte
+    kTooLong = 1 << 1,   // a continuation byte after ASCII
+    kOverlong3 = 1 << 2, // E0 80-9F
+    kTooLarge = 1 << 3,  // F4 90-BF, F5-FF 80-BF
+    kSurrogate = 1 << 4, // ED A0-BF
+    kOverlong2 = 1 << 5, // C0-C1 80-BF
+    kLarge1000 = 1 << 6, // F5-FF 80-8F (with kTooLarge for 90-BF)
+    kOverlong4 = 1 << 6, // F0 80-8F
+    kTwoConts = 1 << 7,  // two continuation bytes in a row
+};
+constexpr unsigned char kCarry = kTooShort | kTooLong | kTwoConts; // decided by high halves
+
+TAVREL_SSSE3 inline __m128i table(unsigned char t0, unsigned char t1, unsigned char t2,
+                                  unsigned char t3, unsigned char t4, unsigned char t5,
+                                  unsigned char t6, unsigned char t7, unsigned char t8,
+                                  unsigned char t9, unsigned char t10, unsigned char t11,
+                                  unsigned char t12, unsigned char t13, unsigned char t14,
+                                  unsigned char t15) {
+    return _mm_setr_epi8(static_cast<char>(t0), static_cast<char>(t1), static_cast<char>(t2),
+                         static_cast<char>(t3), static_cast<char>(t4), static_cast<char>(t5),
+                         static_cast<char>(t6), static_cast<char>(t7), static_cast<char>(t8),
+                         static_cast<char>(t9), static_cast<char>(t10), static_cast<char>(t11),
+                         static_cast<char>(t12), static_cast<char>(t13), static_cast<char>(t14),
+                         static_cast<char>(t15));
+}
+
+// Nonzero in each byte of `in` that is part of a fault, given the sixteen
+// bytes before it (`prev`): zero there means the text starts at `in`.
+// Sequences cut off at the end of `in` are not faults here.
+TAVREL_SSSE3 inline __m128i utf8Faults(__m128i in, __m128i prev) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i byte1High = table(
+        // 0_______: ASCII
+        kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+        // 10______: continuation
+        kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+        // 1100____, 1101____: 2-byte lead
+        kTooShort | kOverlong2, kTooShort,
+        // 1110____: 3-byte lead
+        kTooShort | kOverlong3 | kSurrogate,
+        // 1111____: 4-byte lead and above
+        kTooShort | kTooLarge | kLarge1000 | kOverlong4);
+    const __m128i byte1Low =
+        table(kCarry | kOverlong3 | kOverlong2 | kOverlong4,                    // ____0000
+              kCarry | kOverlong2,                                              // ____0001
+              kCarry, kCarry,                                                   // ____001_
+              kCarry | kTooLarge,                                               // ____0100
+              kCarry | kTooLarge | kLarge1000,                                  // ____0101
+              kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000, // ____011_
+              kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000, // ____1___
+              kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000,
+              kCarry | kTooLarge | kLarge1000,
+              kCarry | kTooLarge | kLarge1000 | kSurrogate, // ____1101
+              kCarry | kTooLarge | kLarge1000, kCarry | kTooLarge | kLarge1000);
+    const __m128i byte2High = table(
+        // ________ 0_______: ASCII after a lead
+        kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+        // ________ 1000____
+        kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kLarge1000 | kOverlong4,
+        // ________ 1001____
+        kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,
+        // ________ 101_____
+        kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+        kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,
+        // ________ 11______: a lead after a lead
+        kTooShort, kTooShort, kTooShort, kTooShort);
+
+    const __m128i prev1 = _mm_alignr_epi8(in, prev, 15);
+    const __m128i pairs = _mm_and_si128(
+        _mm_and_si128(_mm_shuffle_epi8(byte1High, _mm_and_si128(_mm_srli_epi16(prev1, 4), nibble)),
+                      _mm_shuffle_epi8(byte1Low, _mm_and_si128(prev1, nibble))),
+        _mm_shuffle_epi8(byte2High, _mm_and_si128(_mm_srli_epi16(in, 4), nibble)));
+    // A continuation byte is due where a 3-byte lead is two bytes back or a
+    // 4-byte lead three: exactly there two continuation bytes in a row are
+    // right, and anything else is wrong.
+    const __m128i prev2 = _mm_alignr_epi8(in, prev, 14);
+    const __m128i prev3 = _mm_alignr_epi8(in, prev, 13);
+    const __m128i due = _mm_and_si128(
+        _mm_or_si128(_mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80))),
+                     _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)))),
+        _mm_set1_epi8(static_cast<char>(0x80)));
+    return _mm_xor_si128(due, pairs);
+}
+
+TAVREL_SSSE3 inline bool any(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0xFFFF;
+}
+
+// Checks the whole blocks of sixteen at the front of `b[0..n)`. Returns
+// false at a fault; else sets `checked` to where the check must go on: the
+// end of the blocks, less a sequence cut off there.
+TAVREL_SSSE3 bool checkBlocks(const unsigned char* b, std::size_t n, std::size_t& checked) {
+    const std::size_t m = n / 16 * 16;
+    __m128i prev = _mm_setzero_si128();
+    __m128i faults = _mm_setzero_si128();
+    std::size_t i = 0;
+    // Blocks of ASCII in a row just before; the text starts as after ASCII.
+    std::size_t asciiBlocks = 2;
+    while (i < m) {
+        // In a run of ASCII, 64 bytes at a time. Mixed text seldom has two
+        // blocks of ASCII in a row, so it hardly ever tries.
+        if (asciiBlocks >= 2 && i + 64 <= m) {
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16));
+            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 32));
+            const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 48));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3))) == 0) {
+                prev = b3;
+                i += 64;
+                continue;
+            }
+            asciiBlocks = 0;
+        }
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        faults = _mm_or_si128(faults, utf8Faults(in, prev));
+        asciiBlocks = _mm_movemask_epi8(in) == 0 ? asciiBlocks + 1 : 0;
+        prev = in;
+        i += 16;
+        if ((i & 1023) == 0 && any(faults)) return false;
+    }
+    if (any(faults)) return false;
+    checked = m - cutAtEnd(b, m);
+    return true;
+}
+
+// The cipher's byte form to standard UTF-8: the sequences at the front of
+// `b[0..n)` whose bytes stay as they are, copied to `o`. Those are strict
+// UTF-8 without 4-byte sequences (the byte form has none) and without
+// encoded surrogates (a pair of them is one 4-byte sequence in UTF-8);
+// everything else is left for the sequence-wise rule. Returns the count
+// copied.
+TAVREL_SSSE3 std::size_t copyUnchanged(const unsigned char* b, std::size_t n, char* o) {
+    const __m128i fourByteLead = _mm_set1_epi8(static_cast<char>(0xF0));
+    std::size_t i = 0;
+    while (i + 16 <= n) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), in);
+        // Each block is checked as if the text began there, so what came
+        // before it never counts; it ends before a sequence cut off at its
+        // end.
+        const __m128i faults = _mm_or_si128(utf8Faults(in, _mm_setzero_si128()),
+                                            _mm_cmpeq_epi8(_mm_max_epu8(in, fourByteLead), in));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(faults, _mm_setzero_si128()))) ^
+            0xFFFFu;
+        if (mask == 0) {
+            // Without faults, a 2-byte lead last or a 3-byte lead second to
+            // last is the one sequence that can run on.
+            i += 16 - (static_cast<std::size_t>(b[i + 15] >= 0xC0) |
+                       static_cast<std::size_t>(b[i + 14] >= 0xE0) << 1);
+            continue;
+        }
+        // Up to the start of the sequence before the first fault: a fault
+        // is marked at the byte where it shows, which may be the first byte
+        // after a sequence cut short. What comes before that sequence is
+        // whole and unchanged.
+        std::size_t first = static_cast<std::size_t>(__builtin_ctz(mask));
+        if (first > 0) {
+            --first;
+            while (first > 0 && isContinuation(b[i + first]))
+                --first;
+        }
+        return i + first;
+    }
+    return i;
+}
+
+#endif
 
 } // namespace
 
@@ -167,6 +372,11 @@ std::optional<std::size_t> checkUtf8(std::string_view bytes, bool final, Utf8Err
     const std::size_t n = bytes.size();
     std::uint64_t state = kAccept;
     std::size_t i = 0;
+#if TAVREL_TEXT_SIMD
+    // Sixteen bytes at a time where the CPU can; the state machine takes
+    // the rest from the sequence boundary where that ended.
+    if (haveSsse3() && !checkBlocks(b, n, i)) return describeFault(bytes, final, error);
+#endif
     while (i < n) {
         // Runs of ASCII, sixteen bytes at a time.
         if (state == kAccept && i + 16 <= n && ascii8(bytes.data() + i) &&
@@ -191,23 +401,52 @@ std::optional<std::size_t> checkUtf8(std::string_view bytes, bool final, Utf8Err
     return start - 1;
 }
 
+// The two 3-byte sequences of the surrogate pair of a checked 4-byte
+// sequence at `p`.
+char* putSurrogatePair(char* o, const unsigned char* p) {
+    const std::uint32_t cp = codePoint(p, 4) - 0x10000;
+    const std::uint32_t high = 0xD800 | (cp >> 10);
+    const std::uint32_t low = 0xDC00 | (cp & 0x3FF);
+    const unsigned char bytes[6] = {0xED,
+                                    static_cast<unsigned char>(0x80 | ((high >> 6) & 0x3F)),
+                                    static_cast<unsigned char>(0x80 | (high & 0x3F)),
+                                    0xED,
+                                    static_cast<unsigned char>(0x80 | ((low >> 6) & 0x3F)),
+                                    static_cast<unsigned char>(0x80 | (low & 0x3F))};
+    std::memcpy(o, bytes, 6);
+    return o + 6;
+}
+
 std::size_t toCesu8(std::string_view valid, char* out) {
     const auto* b = reinterpret_cast<const unsigned char*>(valid.data());
     const std::size_t n = valid.size();
     char* o = out;
     std::size_t i = 0;
+#if TAVREL_TEXT_SIMD
+    // Everything but 4-byte sequences is copied as it is, 16 bytes at a
+    // time (SSE2 is part of x86-64). A block is stored whole and the output
+    // moved on by what counts of it: `out` has room to spare beyond any 16
+    // bytes of input.
+    const __m128i fourByteLead = _mm_set1_epi8(static_cast<char>(0xF0));
+    while (i + 16 <= n) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), in);
+        const int leads = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(in, fourByteLead), in));
+        if (leads == 0) {
+            o += 16;
+            i += 16;
+            continue;
+        }
+        const auto run = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(leads)));
+        o = putSurrogatePair(o + run, b + i + run);
+        i += run + 4;
+    }
+#endif
     while (i < n) {
-        // Everything but 4-byte sequences is copied as it is.
-        std::size_t run = i;
-        while (run < n && b[run] < 0xF0)
-            ++run;
-        std::memcpy(o, valid.data() + i, run - i);
-        o += run - i;
-        i = run;
-        if (i < n) {
-            const std::uint32_t cp = codePoint(b + i, 4) - 0x10000;
-            o = putUtf8(o, 0xD800 | (cp >> 10));
-            o = putUtf8(o, 0xDC00 | (cp & 0x3FF));
+        if (b[i] < 0xF0) {
+            *o++ = static_cast<char>(b[i++]);
+        } else {
+            o = putSurrogatePair(o, b + i);
             i += 4;
         }
     }
@@ -289,6 +528,56 @@ std::size_t Utf8Writer::finish(char* out) {
     if (pending_ == 0) return 0;
     pending_ = 0;
     return static_cast<std::size_t>(putUtf8(out, 0xFFFD) - out);
+}
+
+ByteFormWriter::Progress ByteFormWriter::write(std::string_view bytes, char* out, bool final) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    char* o = out;
+    std::size_t i = 0;
+    for (;;) {
+#if TAVREL_TEXT_SIMD
+        if (pending_ == 0 && haveSsse3()) {
+            const std::size_t same = copyUnchanged(b + i, n - i, o);
+            o += same;
+            i += same;
+        }
+#endif
+        // One sequence by the lenient rule: the lead byte alone decides its
+        // length, and the bytes after it give their low six bits.
+        if (i == n) break;
+        const std::uint32_t b0 = b[i];
+        const std::size_t length = b0 < 0x80 ? 1 : (b0 >= 0xC0 && b0 <= 0xDF) ? 2 : 3;
+        if (i + length > n && !final) break; // the rest comes with the next piece
+        const std::uint32_t b1 = i + 1 < n ? b[i + 1] : 0u;
+        const std::uint32_t b2 = i + 2 < n ? b[i + 2] : 0u;
+        const std::uint32_t unit = length == 1 ? b0
+                                   : length == 2
+                                       ? ((b0 & 0x1F) << 6) | (b1 & 0x3F)
+                                       : ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+        i = std::min(i + length, n);
+        if (pending_ != 0) {
+            const std::uint32_t high = pending_;
+            pending_ = 0;
+            if (isLow(unit)) {
+                o = putUtf8(o, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                continue;
+            }
+            o = putUtf8(o, 0xFFFD);
+        }
+        if (isHigh(unit)) {
+            pending_ = static_cast<char16_t>(unit); // its partner may come next
+        } else if (isLow(unit)) {
+            o = putUtf8(o, 0xFFFD);
+        } else {
+            o = putUtf8(o, unit);
+        }
+    }
+    if (final && pending_ != 0) {
+        pending_ = 0;
+        o = putUtf8(o, 0xFFFD);
+    }
+    return {i, static_cast<std::size_t>(o - out)};
 }
 
 std::optional<std::u16string> decodeUtf8Strict(std::string_view bytes, Utf8Error* error) {

@@ -49,6 +49,29 @@ private:
     char16_t pending_ = 0; // a high surrogate, or 0
 };
 
+// The field cipher's byte form to standard UTF-8 in pieces, in one pass:
+// what crypto::Utf8::decodeSome gives, written by Utf8Writer, without the
+// UTF-16 between. Any bytes are read by the byte form's lenient rule; a
+// surrogate pair (two 3-byte sequences) becomes one 4-byte sequence and an
+// unpaired surrogate U+FFFD. Text that is strict UTF-8 without 4-byte
+// sequences or surrogates comes out as it went in.
+class ByteFormWriter {
+public:
+    struct Progress {
+        std::size_t consumed = 0;
+        std::size_t written = 0;
+    };
+    // Converts the whole sequences at the front of `bytes`; a sequence cut
+    // off at the end, and a high surrogate at the end, wait for the next
+    // piece. With `final` set the text ends here: the missing bytes of a
+    // cut-off sequence count as 0 and a waiting high surrogate becomes
+    // U+FFFD. `out` needs room for bytes.size() + 8 bytes.
+    Progress write(std::string_view bytes, char* out, bool final);
+
+private:
+    char16_t pending_ = 0; // a high surrogate, or 0
+};
+
 // Standard UTF-8 to UTF-16; supplementary characters become surrogate
 // pairs. Overlong forms, encoded surrogates, values above U+10FFFF, stray
 // continuation bytes and truncated sequences are refused.

@@ -844,6 +844,96 @@ std::size_t base64DecodeInto(const Char* text, std::size_t size, std::uint8_t* o
     return static_cast<std::size_t>(o - out);
 }
 
+#if TAVREL_HAVE_AESNI
+
+// Base64 sixteen characters at a time for long texts, with SSSE3's byte
+// shuffle where the CPU has it (chosen at run time). Both give exactly the
+// bytes of the plain loops above, which also take what is left over.
+#define TAVREL_SSSE3 __attribute__((target("ssse3")))
+
+bool cpuHasSsse3() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+
+// Encodes groups of 3 bytes, 12 at a time, while 16 can be read; returns
+// the bytes encoded (4 characters for every 3 written).
+TAVREL_SSSE3 std::size_t base64EncodeBlocks(const std::uint8_t* p, std::size_t size, char* out) {
+    // Bytes s0 s1 s2 of each group to the 32-bit lane s1 s0 s2 s1, then each
+    // 6-bit field to a byte of its own by masks and multiplications.
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    // Alphabet offsets by range: A-Z, a-z, 0-9, "+", "/".
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 12, out += 16) {
+        const __m128i in =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), spread);
+        const __m128i ac = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0FC0FC00)),
+                                           _mm_set1_epi32(0x04000040));
+        const __m128i bd = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003F03F0)),
+                                           _mm_set1_epi32(0x01000010));
+        const __m128i values = _mm_or_si128(ac, bd);
+        // 0-25 to slot 13, 26-51 to 0, 52-61 to 1-10, 62 to 11, 63 to 12.
+        __m128i slot = _mm_subs_epu8(values, _mm_set1_epi8(51));
+        slot = _mm_or_si128(
+            slot, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), values), _mm_set1_epi8(13)));
+        const __m128i chars = _mm_add_epi8(_mm_shuffle_epi8(offsets, slot), values);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+    }
+    return i;
+}
+
+// Decodes the text in blocks of 16 characters, while 16 are left; a block
+// with anything but alphabet characters goes by the general rule. Sets
+// `consumed` and returns the bytes written.
+TAVREL_SSSE3 std::size_t base64DecodeBlocks(const char* text, std::size_t size, std::uint8_t* out,
+                                            std::size_t& consumed) {
+    // A character is outside the alphabet when the bit of its high half's
+    // class is set in the entry of its low half; high halves 0, 1 and 8-F
+    // are never inside.
+    const __m128i outsideByLow = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                               0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i classOfHigh = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10,
+                                              0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // What to add to a character for its value, by its high half ("/" one
+    // slot down from "+").
+    const __m128i toValue = _mm_setr_epi8(0, 63 - '/', 62 - '+', 52 - '0', -'A', -'A', 26 - 'a',
+                                          26 - 'a', 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::uint8_t* o = out;
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(in, 4), nibble);
+        const __m128i outside =
+            _mm_and_si128(_mm_shuffle_epi8(outsideByLow, _mm_and_si128(in, nibble)),
+                          _mm_shuffle_epi8(classOfHigh, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())) != 0xFFFF) {
+            o += base64DecodeInto(text + i, 16, o);
+            continue;
+        }
+        const __m128i slash = _mm_cmpeq_epi8(in, _mm_set1_epi8('/'));
+        const __m128i values =
+            _mm_add_epi8(in, _mm_shuffle_epi8(toValue, _mm_add_epi8(slash, high)));
+        // Four 6-bit values to one 24-bit number per lane, its bytes in order.
+        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
+        const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+        const __m128i bytes = _mm_shuffle_epi8(groups, pack);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), bytes);
+        const std::uint32_t last =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
+        std::memcpy(o + 8, &last, 4);
+        o += 12;
+    }
+    consumed = i;
+    return static_cast<std::size_t>(o - out);
+}
+
+#endif
+
 // A byte buffer on the stack for field-sized texts, on the heap beyond.
 class Scratch {
 public:
@@ -948,11 +1038,21 @@ Bytes Base64::decode(std::u16string_view text) {
 }
 
 std::size_t Base64::encodeInto(ByteView bytes, char* out) {
-    return base64EncodeInto(bytes.data(), bytes.size(), out);
+    std::size_t done = 0;
+#if TAVREL_HAVE_AESNI
+    if (cpuHasSsse3()) done = base64EncodeBlocks(bytes.data(), bytes.size(), out);
+#endif
+    return done / 3 * 4 +
+           base64EncodeInto(bytes.data() + done, bytes.size() - done, out + done / 3 * 4);
 }
 
 std::size_t Base64::decodeInto(std::string_view text, std::uint8_t* out) {
-    return base64DecodeInto(text.data(), text.size(), out);
+    std::size_t done = 0;
+    std::size_t written = 0;
+#if TAVREL_HAVE_AESNI
+    if (cpuHasSsse3()) written = base64DecodeBlocks(text.data(), text.size(), out, done);
+#endif
+    return written + base64DecodeInto(text.data() + done, text.size() - done, out + written);
 }
 
 std::u16string Base64::encode(std::u16string_view text, bool convert) {

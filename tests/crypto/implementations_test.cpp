@@ -182,6 +182,34 @@ TEST(Pieces, Base64IntoBuffersJoinsUpAtGroupBoundaries) {
     EXPECT_EQ(joined, Base64::decode(std::u16string(text.begin(), text.end())));
 }
 
+// The buffer forms work on long texts sixteen characters at a time; each
+// length, and a character outside the alphabet at each place of a block,
+// gives what the reference and the whole-text decoding give.
+TEST(Pieces, Base64IntoBuffersOfEveryLength) {
+    const Bytes bytes = randomBytes(100, 5);
+    for (std::size_t n = 0; n <= bytes.size(); ++n) {
+        const Bytes front(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        std::string text(4 * ((n + 2) / 3), '\0');
+        text.resize(Base64::encodeInto(front, text.data()));
+        ASSERT_EQ(std::u16string(text.begin(), text.end()), ref::base64Encode(front)) << n;
+        Bytes back(n + 3);
+        back.resize(Base64::decodeInto(text, back.data()));
+        EXPECT_EQ(back, front) << n;
+    }
+    std::string encoded(4 * 20, '\0');
+    encoded.resize(Base64::encodeInto(ByteView(bytes).first(60), encoded.data()));
+    for (std::size_t at = 0; at < 40; ++at) {
+        for (const char c : {'=', '-', '\0', ' ', '\x80', '\xff', '@', '[', '`', '{', ':'}) {
+            std::string text = encoded;
+            text[at] = c;
+            Bytes out(text.size() / 4 * 3);
+            out.resize(Base64::decodeInto(text, out.data()));
+            EXPECT_EQ(out, Base64::decode(std::u16string(text.begin(), text.end())))
+                << "at " << at << " " << int(c);
+        }
+    }
+}
+
 TEST(Pieces, ByteFormDecodesAcrossAnySplit) {
     // Lead bytes of every kind, and a 3-byte sequence cut off at the end.
     const Bytes bytes = {'a',  0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0x80, 0x81, 0x82,
