@@ -10,12 +10,27 @@ const ViewData& ownData(const Screen& screen) {
     return data ? *data : none;
 }
 
+QVariant valueOf(const Row& row, const QString& column) {
+    return row.value(column);
+}
+QString textOf(const Row& row, const QString& column) {
+    return row.value(column).toString();
+}
+QVariant valueOf(const RowRef& row, const QString& column) {
+    return row.value(column);
+}
+QString textOf(const RowRef& row, const QString& column) {
+    return row.text(column);
+}
+
+const QString kScreenColumn = QStringLiteral("SCREEN");
+
 } // namespace
 
 bank_home::bank_home(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), kind_(recordKindFor(ownData(*this).Screen)),
-      list_({[this](const Row& row) { return loadMyLabel(row); },
-             [this](const Row& row) { return loadMessage(row); },
+      list_({[this](const RowRef& row) { return loadMyLabel(row); },
+             [this](const RowRef& row) { return loadMessage(row); },
              {}},
             this),
       banner_(*this) {
@@ -24,7 +39,10 @@ bank_home::bank_home(AppContext& context, const QString& screenClass, const Data
     Control& records =
         add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Records"));
     records.setModel(&list_);
-    records.onActivated = [this](int row) { loadBankEntry(list_.rowAt(row)); };
+    records.onActivated = [this](int index) {
+        const std::optional<Row> row = list_.rowAt(index);
+        loadBankEntry(row ? &*row : nullptr);
+    };
 
     Control& empty = add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
     Control& adder = addButton(QStringLiteral("btnAdd"), QStringLiteral("Add"),
@@ -48,7 +66,7 @@ void bank_home::my_dbCheck() {
 
 void bank_home::getAllData() {
     const QString statement = listStatementFor(kind_, ownData(*this).TMPLID);
-    list_.setRows(statement.isEmpty() ? Rows{} : execute_my_query(statement));
+    list_.setRows(statement.isEmpty() ? RowStore{} : RowStore::read(database(), statement));
 
     const bool any = list_.count() > 0;
     Control& records = at(QStringLiteral("lstBankList"));
@@ -58,16 +76,24 @@ void bank_home::getAllData() {
     setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
 }
 
-QString bank_home::line(const Row& row, bool first) const {
+template <class R> QString bank_home::line(const R& row, bool first) const {
     // The row's own SCREEN decides, not the category's: a row without one
     // is a template record.
-    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
+    const RecordKind& kind = recordKindFor(valueOf(row, kScreenColumn));
     const ListLine& which = first ? kind.first : kind.second;
     if (which.column.isEmpty()) {
         return {};
     }
-    const QString stored = row.value(which.column).toString();
+    const QString stored = textOf(row, which.column);
     return which.decrypted ? AES_Decriptme(stored, strMyKey()) : stored;
+}
+
+QString bank_home::loadMyLabel(const RowRef& row) const {
+    return line(row, true);
+}
+
+QString bank_home::loadMessage(const RowRef& row) const {
+    return line(row, false);
 }
 
 QString bank_home::loadMyLabel(const Row& row) const {

@@ -5,15 +5,16 @@ namespace tavrel {
 RowListModel::RowListModel(Renderer renderer, QObject* parent)
     : QAbstractListModel(parent), renderer_(std::move(renderer)) {}
 
-void RowListModel::setRows(Rows rows) {
+void RowListModel::setRows(RowStore rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
     emit countChanged();
 }
 
-const Row* RowListModel::rowAt(int index) const {
-    return index >= 0 && index < count() ? &rows_[index] : nullptr;
+std::optional<Row> RowListModel::rowAt(int index) const {
+    if (index < 0 || index >= count()) return std::nullopt;
+    return rows_.row(index);
 }
 
 int RowListModel::rowCount(const QModelIndex& parent) const {
@@ -21,18 +22,18 @@ int RowListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-    const Row* row = rowAt(index.row());
-    if (!row) {
+    if (!index.isValid() || index.row() >= count()) {
         return {};
     }
+    const RowRef row(rows_, index.row());
     switch (role) {
     case FirstLine:
     case Qt::DisplayRole:
-        return renderer_.firstLine ? renderer_.firstLine(*row) : QString();
+        return renderer_.firstLine ? renderer_.firstLine(row) : QString();
     case SecondLine:
-        return renderer_.secondLine ? renderer_.secondLine(*row) : QString();
+        return renderer_.secondLine ? renderer_.secondLine(row) : QString();
     case Icon:
-        return renderer_.icon ? renderer_.icon(*row) : QUrl();
+        return renderer_.icon ? renderer_.icon(row) : QUrl();
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,7 +30,8 @@ QString statementKind(const QString& sql) {
 
 } // namespace
 
-StorageError::StorageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+StorageError::StorageError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), code_(code) {}
 
 Database::Database(const QString& path)
     : name_(QStringLiteral("tavrel-%1").arg(g_connections.fetchAndAddRelaxed(1))) {
@@ -113,6 +115,14 @@ void Database::transaction(const std::function<void()>& work) {
         db.rollback();
         throw StorageError(QStringLiteral("cannot commit a transaction: ") + why);
     }
+}
+
+sqlite3* Database::handle() const {
+    const QVariant handle = QSqlDatabase::database(name_, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (auto* db = *static_cast<sqlite3* const*>(handle.constData())) return db;
+    }
+    throw StorageError(QStringLiteral("the vault connection has no SQLite handle"));
 }
 
 qint64 Database::lastInsertId() const {

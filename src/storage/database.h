@@ -15,6 +15,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace tavrel {
 
 using Row = QVariantMap;
@@ -22,7 +24,14 @@ using Rows = QList<Row>;
 
 class StorageError : public std::runtime_error {
 public:
-    explicit StorageError(const QString& message);
+    // `code` is SQLite's result code of the failure, 0 when the failure did
+    // not come from the database.
+    explicit StorageError(const QString& message, int code = 0);
+
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 class Database {
@@ -48,6 +57,9 @@ public:
     qint64 lastInsertId() const;
 
     const QString& connectionName() const { return name_; }
+    // The connection's own SQLite handle, for readers that step a statement
+    // themselves (RowStore); it lives as long as this object.
+    sqlite3* handle() const;
 
 private:
     QString name_;
