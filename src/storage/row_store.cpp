@@ -4,11 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
-#include <type_traits>
+#include <vector>
 
 namespace tavrel {
 
@@ -16,63 +17,67 @@ namespace {
 
 enum class Cell : std::uint8_t { Null, Integer, Real, Text, Text16, Blob };
 
-// A growable array of plain values on malloc/realloc: large blocks grow in
-// place (glibc remaps them), so reading a long list neither copies its
-// buffer at every doubling nor leaves the old blocks behind in the heap.
-template <class T> class PodBuffer {
-    static_assert(std::is_trivially_copyable_v<T>);
-
+// The bytes of a store: blocks that grow from 4 KiB to 256 KiB as rows
+// come, each row whole in one block. Nothing is ever copied to grow, a short
+// list takes a few KiB, and the blocks of a list that is closed are reused
+// by the next, so opening lists again and again does not grow the heap.
+class Blocks {
 public:
-    PodBuffer() = default;
-    ~PodBuffer() { std::free(data_); }
-    PodBuffer(const PodBuffer&) = delete;
-    PodBuffer& operator=(const PodBuffer&) = delete;
+    static constexpr std::size_t kFirst = 4096;
+    static constexpr std::size_t kLargest = 256 * 1024;
+    static constexpr std::size_t kMostInABlock = (std::size_t{1} << 31) - 1;
 
-    std::size_t size() const { return size_; }
-    std::size_t capacityBytes() const { return capacity_ * sizeof(T); }
-    const T* data() const { return data_; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
+    Blocks() = default;
+    ~Blocks() {
+        for (const Block& b : blocks_)
+            std::free(b.bytes);
+    }
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
 
-    void push(const T& value) {
-        if (size_ == capacity_) grow(size_ + 1);
-        data_[size_++] = value;
+    // Room for `n` bytes in one piece; `block` and `offset` say where.
+    char* reserve(std::size_t n, std::uint32_t& block, std::uint32_t& offset) {
+        if (blocks_.empty() || blocks_.back().size - blocks_.back().used < n) {
+            const std::size_t grown =
+                blocks_.empty() ? kFirst : std::min(kLargest, blocks_.back().size * 2);
+            const std::size_t size = std::max(grown, n);
+            if (size > kMostInABlock) throw std::bad_alloc();
+            auto* bytes = static_cast<char*>(std::malloc(size));
+            if (!bytes) throw std::bad_alloc();
+            blocks_.push_back({bytes, size, 0});
+        }
+        Block& last = blocks_.back();
+        block = static_cast<std::uint32_t>(blocks_.size() - 1);
+        offset = static_cast<std::uint32_t>(last.used);
+        last.used += n;
+        return last.bytes + offset;
     }
-    // Appends n values' bytes, for T = char.
-    void append(const void* bytes, std::size_t n) {
-        if (n == 0) return;
-        if (capacity_ - size_ < n) grow(size_ + n);
-        std::memcpy(data_ + size_, bytes, n * sizeof(T));
-        size_ += n;
+    const char* at(std::uint32_t block, std::uint32_t offset) const {
+        return blocks_[block].bytes + offset;
     }
-    // Gives back what the read did not use.
+    // Gives back what the last block did not use.
     void shrink() {
-        if (capacity_ == size_) return;
-        if (size_ == 0) {
-            std::free(data_);
-            data_ = nullptr;
-            capacity_ = 0;
-            return;
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().size) return;
+        Block& last = blocks_.back();
+        if (void* smaller = std::realloc(last.bytes, std::max<std::size_t>(last.used, 1))) {
+            last.bytes = static_cast<char*>(smaller);
+            last.size = last.used;
         }
-        if (void* smaller = std::realloc(data_, size_ * sizeof(T))) {
-            data_ = static_cast<T*>(smaller);
-            capacity_ = size_;
-        }
+    }
+    std::size_t bytes() const {
+        std::size_t total = blocks_.capacity() * sizeof(Block);
+        for (const Block& b : blocks_)
+            total += b.size;
+        return total;
     }
 
 private:
-    void grow(std::size_t needed) {
-        std::size_t next = capacity_ < 64 ? 64 : capacity_ + capacity_ / 2;
-        if (next < needed) next = needed;
-        if (next > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        void* bigger = std::realloc(data_, next * sizeof(T));
-        if (!bigger) throw std::bad_alloc();
-        data_ = static_cast<T*>(bigger);
-        capacity_ = next;
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    struct Block {
+        char* bytes;
+        std::size_t size;
+        std::size_t used;
+    };
+    std::vector<Block> blocks_;
 };
 
 // Whether SQLite's own UTF-16 of these bytes is what QString::fromUtf8
@@ -158,16 +163,16 @@ QString emptyText() {
 
 } // namespace
 
+// A row in its block: whether its ends are wide, the end of each value
+// (from the start of the row's values, 2 bytes each, or 4 in a row of
+// 64 KiB or more), the type of each, then the values.
 struct RowStore::Buffers {
-    PodBuffer<char> bytes;           // every value, row after row
-    PodBuffer<std::uint64_t> starts; // where each row's values begin
-    PodBuffer<std::uint32_t> ends;   // each cell's end, from its row's start
-    PodBuffer<Cell> types;           // each cell's type
-
-    std::size_t cell(qsizetype row, int column, int columns) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-               static_cast<std::size_t>(column);
-    }
+    struct Where {
+        std::uint32_t block;
+        std::uint32_t offset;
+    };
+    Blocks blocks;
+    std::vector<Where> rows;
 };
 
 RowStore::RowStore() = default;
@@ -200,65 +205,90 @@ RowStore RowStore::read(Database& db, const QString& sql) {
     store.data_ = std::make_unique<Buffers>();
     Buffers& data = *store.data_;
 
+    // One row's values as SQLite hands them over, before they are copied.
+    struct Value {
+        Cell type;
+        const void* bytes;
+        std::size_t size;
+        std::int64_t number; // an integer's or a real's 8 bytes
+    };
+    std::vector<Value> values(static_cast<std::size_t>(columns));
+    const auto count = static_cast<std::size_t>(columns);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const std::size_t start = data.bytes.size();
-        data.starts.push(start);
+        std::size_t total = 0;
         for (int c = 0; c < columns; ++c) {
-            Cell type = Cell::Null;
+            Value& v = values[static_cast<std::size_t>(c)];
+            v = {Cell::Null, nullptr, 0, 0};
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
-                data.bytes.append(&v, sizeof v);
-                type = Cell::Integer;
+            case SQLITE_INTEGER:
+                v = {Cell::Integer, nullptr, 8, sqlite3_column_int64(stmt, c)};
                 break;
-            }
             case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(stmt, c);
-                data.bytes.append(&v, sizeof v);
-                type = Cell::Real;
+                const double real = sqlite3_column_double(stmt, c);
+                std::memcpy(&v.number, &real, sizeof real);
+                v.type = Cell::Real;
+                v.size = sizeof real;
                 break;
             }
-            case SQLITE_BLOB: {
-                const void* p = sqlite3_column_blob(stmt, c);
-                data.bytes.append(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
-                type = Cell::Blob;
+            case SQLITE_BLOB:
+                v.bytes = sqlite3_column_blob(stmt, c);
+                v.size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                v.type = Cell::Blob;
                 break;
-            }
-            case SQLITE_TEXT: {
+            case SQLITE_TEXT:
                 if (utf8Text) {
                     const unsigned char* p = sqlite3_column_text(stmt, c);
                     const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
                     if (convertsAlike(p, n)) {
-                        data.bytes.append(p, n);
-                        type = Cell::Text;
+                        v = {Cell::Text, p, n, 0};
                         break;
                     }
                 }
-                const void* p = sqlite3_column_text16(stmt, c);
-                data.bytes.append(p, static_cast<std::size_t>(sqlite3_column_bytes16(stmt, c)));
-                type = Cell::Text16;
+                v.bytes = sqlite3_column_text16(stmt, c);
+                v.size = static_cast<std::size_t>(sqlite3_column_bytes16(stmt, c));
+                v.type = Cell::Text16;
                 break;
-            }
             default:
                 break;
             }
-            const std::size_t end = data.bytes.size() - start;
-            if (end > std::numeric_limits<std::uint32_t>::max()) {
-                throw StorageError(QStringLiteral("statement \"%1 ...\" failed: a row of more "
-                                                  "than 4 GiB")
-                                       .arg(statementHead(sql)),
-                                   SQLITE_TOOBIG);
+            total += v.size;
+        }
+        const bool wide = total > 0xFFFF;
+        const std::size_t header = 1 + count * (wide ? 5 : 3);
+        if (total > Blocks::kMostInABlock - header) {
+            throw StorageError(QStringLiteral("statement \"%1 ...\" failed: a row of 2 GiB or more")
+                                   .arg(statementHead(sql)),
+                               SQLITE_TOOBIG);
+        }
+        std::uint32_t block = 0;
+        std::uint32_t offset = 0;
+        char* out = data.blocks.reserve(header + total, block, offset);
+        data.rows.push_back({block, offset});
+        out[0] = wide ? 1 : 0;
+        char* ends = out + 1;
+        char* types = ends + count * (wide ? 4 : 2);
+        char* bytes = out + header;
+        std::size_t end = 0;
+        for (std::size_t c = 0; c < count; ++c) {
+            const Value& v = values[c];
+            if (v.size) {
+                std::memcpy(bytes + end, v.bytes ? v.bytes : &v.number, v.size);
+                end += v.size;
             }
-            data.ends.push(static_cast<std::uint32_t>(end));
-            data.types.push(type);
+            if (wide) {
+                const auto e = static_cast<std::uint32_t>(end);
+                std::memcpy(ends + 4 * c, &e, 4);
+            } else {
+                const auto e = static_cast<std::uint16_t>(end);
+                std::memcpy(ends + 2 * c, &e, 2);
+            }
+            types[c] = static_cast<char>(v.type);
         }
         ++store.rows_;
     }
     if (rc != SQLITE_DONE) fail(handle, sql, rc);
-    data.bytes.shrink();
-    data.starts.shrink();
-    data.ends.shrink();
-    data.types.shrink();
+    data.blocks.shrink();
+    data.rows.shrink_to_fit();
     return store;
 }
 
@@ -270,11 +300,26 @@ int RowStore::column(QStringView name) const {
 }
 
 RowStore::Span RowStore::span(qsizetype row, int column) const {
-    const std::size_t cell = data_->cell(row, column, columnCount());
-    const std::uint64_t start = data_->starts[static_cast<std::size_t>(row)];
-    const std::uint32_t begin = column == 0 ? 0 : data_->ends[cell - 1];
-    return {static_cast<std::uint8_t>(data_->types[cell]), data_->bytes.data() + start + begin,
-            data_->ends[cell] - begin};
+    const Buffers::Where where = data_->rows[static_cast<std::size_t>(row)];
+    const char* row0 = data_->blocks.at(where.block, where.offset);
+    const bool wide = row0[0] != 0;
+    const char* p = row0 + 1;
+    const auto count = static_cast<std::size_t>(columnCount());
+    const auto c = static_cast<std::size_t>(column);
+    const auto endOf = [&](std::size_t i) -> std::size_t {
+        if (wide) {
+            std::uint32_t e;
+            std::memcpy(&e, p + 4 * i, 4);
+            return e;
+        }
+        std::uint16_t e;
+        std::memcpy(&e, p + 2 * i, 2);
+        return e;
+    };
+    const std::size_t width = wide ? 4 : 2;
+    const std::size_t begin = c == 0 ? 0 : endOf(c - 1);
+    return {static_cast<std::uint8_t>(p[count * width + c]), p + count * (width + 1) + begin,
+            endOf(c) - begin};
 }
 
 QVariant RowStore::value(qsizetype row, int column) const {
@@ -328,8 +373,8 @@ Row RowStore::row(qsizetype row) const {
 
 std::size_t RowStore::heapBytes() const {
     if (!data_) return 0;
-    return sizeof(Buffers) + data_->bytes.capacityBytes() + data_->starts.capacityBytes() +
-           data_->ends.capacityBytes() + data_->types.capacityBytes();
+    return sizeof(Buffers) + data_->blocks.bytes() +
+           data_->rows.capacity() * sizeof(Buffers::Where);
 }
 
 QVariant RowRef::value(QStringView column) const {

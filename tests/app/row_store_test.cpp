@@ -292,7 +292,9 @@ TEST_F(RowStoreTest, KeepsAboutTheSizeOfItsValues) {
     // bookkeeping a value.
     const std::size_t values = 1000 * (12 * 200 + 2 * 8);
     EXPECT_GE(store.heapBytes(), values);
-    EXPECT_LE(store.heapBytes(), values + 1000 * (14 * 5 + 8) + 4096);
+    EXPECT_LE(store.heapBytes(), values + values / 20);
+    // A short list takes a few KiB, not a large block.
+    EXPECT_LE(RowStore::read(*db, QString::fromLatin1(home::kCategories)).heapBytes(), 4096u);
 }
 
 } // namespace

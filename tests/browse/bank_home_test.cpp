@@ -60,6 +60,11 @@ TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
         SCOPED_TRACE(c.code.toString().toStdString());
         bank_home& list = openList(c.code, QStringLiteral("Category"));
         EXPECT_EQ(lines(list.records()), c.expected);
+        const int count = list.records().count();
+        EXPECT_FALSE(list.records().rowAt(count).has_value());
+        EXPECT_FALSE(list.records().rowAt(-1).has_value());
+        EXPECT_FALSE(
+            list.records().data(list.records().index(count, 0), RowListModel::FirstLine).isValid());
         EXPECT_EQ(list.kind().code, c.code.toInt());
         EXPECT_EQ(list.title(), "Category");
         EXPECT_TRUE(control("lstBankList").isVisible());
