@@ -109,7 +109,7 @@ template <class T> struct CArray {
 struct PlainRows {
     std::vector<std::string> names;
     CArray<char> bytes;
-    CArray<std::size_t> ends;
+    CArray<std::uint32_t> ends;
     CArray<unsigned char> types;
     std::size_t rows = 0;
 
@@ -140,7 +140,9 @@ std::u16string plainLine(const PlainRows& rows, std::size_t row, const ListLine&
     return line.decrypted ? crypto::AES::decrypt(units, key, crypto::AES::BIT_KEY_256) : units;
 }
 
-void yardstick(benchmark::State& state, const BenchKind& kind, int records) {
+// `keep`: false for a lower bound that is not the same work: every column
+// read and nothing kept, so no line can be drawn ("sqlite-read-only").
+void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool keep) {
     BenchVault& vault = benchVault(records);
     const ViewData data = categoryOf(kind, vault);
     const RecordKind& record = recordKindFor(data.Screen);
@@ -163,12 +165,22 @@ void yardstick(benchmark::State& state, const BenchKind& kind, int records) {
             break;
         }
         PlainRows rows;
+        std::size_t read = 0;
         const int columns = sqlite3_column_count(stmt);
         for (int c = 0; c < columns; ++c)
             rows.names.emplace_back(sqlite3_column_name(stmt, c));
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
                 const int type = sqlite3_column_type(stmt, c);
+                if (!keep) {
+                    if (type == SQLITE_INTEGER) {
+                        read += static_cast<std::size_t>(sqlite3_column_int64(stmt, c) & 1);
+                    } else if (type != SQLITE_NULL) {
+                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                        read += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                    }
+                    continue;
+                }
                 if (type == SQLITE_INTEGER) {
                     const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
                     rows.bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -177,16 +189,18 @@ void yardstick(benchmark::State& state, const BenchKind& kind, int records) {
                     rows.bytes.append(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
                 }
                 const auto tag = static_cast<unsigned char>(type);
-                rows.ends.append(&rows.bytes.size, 1);
+                const auto end = static_cast<std::uint32_t>(rows.bytes.size);
+                rows.ends.append(&end, 1);
                 rows.types.append(&tag, 1);
             }
             ++rows.rows;
         }
         sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(read);
         if (rows.rows != static_cast<std::size_t>(records)) state.SkipWithError("wrong row count");
         // The first screenful: each row's kind is the statement's kind.
         std::size_t drawn = 0;
-        for (std::size_t r = 0; r < std::min<std::size_t>(kScreenful, rows.rows); ++r) {
+        for (std::size_t r = 0; keep && r < std::min<std::size_t>(kScreenful, rows.rows); ++r) {
             drawn += plainLine(rows, r, record.first, key).size();
             drawn += plainLine(rows, r, record.second, key).size();
         }
@@ -207,8 +221,12 @@ void registerAll() {
             })->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((base + "/sqlite").c_str(), [&kind, records](
                                                                          benchmark::State& s) {
-                yardstick(s, kind, records);
+                yardstick(s, kind, records, true);
             })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                (base + "/sqlite-read-only").c_str(),
+                [&kind, records](benchmark::State& s) { yardstick(s, kind, records, false); })
+                ->Unit(benchmark::kMillisecond);
         }
     }
     for (const BenchKind& kind : kBenchKinds) {
@@ -224,8 +242,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     registerAll();
     // The vaults are filled before any figure is taken.
-    return runWithRatios(argc, argv, "tavrel", "sqlite", "ms", [] {
-        for (const int records : kSizes)
-            benchVault(records);
-    });
+    return runWithRatios(
+        argc, argv, "tavrel", "sqlite", "ms",
+        [] {
+            for (const int records : kSizes)
+                benchVault(records);
+        },
+        "sqlite-read-only");
 }

@@ -35,11 +35,13 @@ public:
         }
     }
 
-    // `unit` is "ns" or "ms": how the table shows the times.
-    void printRatios(const char* unit = "ns") const {
+    // `unit` is "ns" or "ms": how the table shows the times. `theirs` names
+    // another yardstick than the one the reporter was made with.
+    void printRatios(const char* unit = "ns", std::string theirs = {}) const {
+        if (theirs.empty()) theirs = theirs_;
         const double scale = std::string(unit) == "ms" ? 1e-6 : 1.0;
         std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s\n", "operation",
-                    (ours_ + " " + unit).c_str(), (theirs_ + " " + unit).c_str(), "ratio");
+                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio");
         const std::string tail = "/" + ours_;
         for (const auto& [name, runs] : nanos_) {
             if (name.size() < tail.size() ||
@@ -47,7 +49,7 @@ public:
                 continue;
             }
             const std::string base = name.substr(0, name.size() - tail.size());
-            const auto other = nanos_.find(base + "/" + theirs_);
+            const auto other = nanos_.find(base + "/" + theirs);
             if (other == nanos_.end()) continue;
             const double ours = median(runs);
             const double theirs = median(other->second);
@@ -72,8 +74,10 @@ private:
 // Runs the registered benchmarks, each 5 times interleaved at random unless
 // the command line sets the repetitions, and prints the closing table.
 // `prepare` runs after the arguments are read, before the first figure.
+// `alsoBeside` names a second yardstick with a table of its own.
 inline int runWithRatios(int argc, char** argv, const std::string& ours, const std::string& theirs,
-                         const char* unit = "ns", const std::function<void()>& prepare = {}) {
+                         const char* unit = "ns", const std::function<void()>& prepare = {},
+                         const std::string& alsoBeside = {}) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
@@ -92,6 +96,7 @@ inline int runWithRatios(int argc, char** argv, const std::string& ours, const s
     RatioReporter reporter(ours, theirs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(unit);
+    if (!alsoBeside.empty()) reporter.printRatios(unit, alsoBeside);
     benchmark::Shutdown();
     return 0;
 }
