@@ -207,6 +207,18 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
     EXPECT_EQ(decrypt(top<bank_home>().records().rowAt(0)->value("DLNO").toString()), "P-99");
 }
 
+TEST_F(BankHomeTest, AFailingListStatementEndsTheOpeningWithTheDatabasesReason) {
+    sql(QStringLiteral("DROP TABLE bank_master"));
+    failures.clear();
+    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("statement \"select 5 as ...\" failed: no such table: bank_master"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(list.records().count(), 0);
+    EXPECT_FALSE(control("lblNoEntries").isVisible()) << "the rest of the opening did not run";
+}
+
 TEST_F(BankHomeTest, ARowIsDrawnByItsOwnScreenColumn) {
     // A bank list asked to draw foreign rows draws each by its own SCREEN:
     // a passport decrypted, anything without SCREEN or with an unknown code
