@@ -69,7 +69,7 @@ void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
         list.created();
         if (list.records().count() != records) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
-        kept = list.records().rows().heapBytes();
+        kept = list.records().heapBytes();
     }
     state.counters["rows"] = records;
     state.counters["kept_MiB"] = static_cast<double>(kept) / (1 << 20);

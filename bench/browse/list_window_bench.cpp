@@ -190,8 +190,8 @@ void reportOpen(const char* which, const BenchKind& kind) {
                 which, kind.name, kRecords, shown.millis,
                 static_cast<double>(after - before) / 1024,
                 static_cast<double>(shown.rowsReadKiB - before) / 1024,
-                static_cast<double>(shown.screen->records().rows().heapBytes()) / (1 << 20),
-                sizes.allMiB, sizes.shownMiB);
+                static_cast<double>(shown.screen->records().heapBytes()) / (1 << 20), sizes.allMiB,
+                sizes.shownMiB);
     std::fflush(stdout);
     close(shown);
 }

@@ -1,8 +1,9 @@
-// The rows of a list, as its statement read them, drawn by the screen's item
-// renderer. The rows stay in a compact RowStore; the renderer works a line
-// out each time the view asks for it, so a list makes strings (and decrypts)
-// only for the rows on show and stores nothing decrypted. A row's full map
-// is made only when it is asked for (a row chosen for its editor).
+// The rows of a list, as its statements read them, drawn by the screen's
+// item renderer. The rows stay in compact RowStores (one per statement, in
+// the order they were given); the renderer works a line out each time the
+// view asks for it, so a list makes strings (and decrypts) only for the rows
+// on show and stores nothing decrypted. A row's full map is made only when
+// it is asked for (a row chosen for its editor).
 #pragma once
 
 #include "storage/row_store.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tavrel {
 
@@ -30,12 +32,17 @@ public:
 
     explicit RowListModel(Renderer renderer, QObject* parent = nullptr);
 
+    // The list's rows become these.
     void setRows(RowStore rows);
-    const RowStore& rows() const { return rows_; }
-    // The full row at `index` (every column, as the statement read it), or
+    // These rows follow the present ones (a statement's rows read later,
+    // with columns of their own).
+    void appendRows(RowStore rows);
+    // The full row at `index` (every column, as its statement read it), or
     // nothing when there is no such row.
     std::optional<Row> rowAt(int index) const;
-    int count() const { return static_cast<int>(rows_.size()); }
+    int count() const { return count_; }
+    // The memory the rows hold, in bytes.
+    std::size_t heapBytes() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,8 +52,13 @@ signals:
     void countChanged();
 
 private:
+    // The store that holds the list's row `index`, and the row in it.
+    std::pair<const RowStore*, qsizetype> locate(int index) const;
+
     Renderer renderer_;
-    RowStore rows_;
+    std::vector<RowStore> stores_;
+    std::vector<int> firsts_; // the list's index of each store's first row
+    int count_ = 0;
 };
 
 } // namespace tavrel

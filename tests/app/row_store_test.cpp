@@ -4,6 +4,7 @@
 #include "screens/home.h"
 #include "screens/log_file.h"
 #include "screens/record_kind.h"
+#include "screens/row_list_model.h"
 #include "screens/tmpl_view.h"
 #include "storage/database.h"
 #include "storage/row_store.h"
@@ -295,6 +296,48 @@ TEST_F(RowStoreTest, KeepsAboutTheSizeOfItsValues) {
     EXPECT_LE(store.heapBytes(), values + values / 20);
     // A short list takes a few KiB, not a large block.
     EXPECT_LE(RowStore::read(*db, QString::fromLatin1(home::kCategories)).heapBytes(), 4096u);
+}
+
+TEST_F(RowStoreTest, AListOfSeveralStatementsGivesEachRowFromItsOwn) {
+    RowListModel model({[](const RowRef& row) { return row.text(u"A"); },
+                        [](const RowRef& row) { return row.text(u"B"); },
+                        {}});
+    std::vector<std::pair<int, int>> inserted;
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    model.setRows(RowStore::read(*db, QStringLiteral("select 'a1' as A, 1 as K union all "
+                                                     "select 'a2', 2")));
+    model.appendRows(RowStore{});
+    model.appendRows(RowStore::read(*db, QStringLiteral("select 'b1' as A, 'x' as B")));
+    model.appendRows(RowStore::read(*db, QStringLiteral("select 'c1' as A where 0")));
+    model.appendRows(RowStore::read(*db, QStringLiteral("select 'd1' as A, 'y' as B")));
+
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{2, 2}, {3, 3}}));
+    ASSERT_EQ(model.count(), 4);
+    ASSERT_EQ(model.rowCount(), 4);
+    const struct {
+        const char* first;
+        const char* second;
+        Row row;
+    } rows[] = {
+        {"a1", "", {{"A", QStringLiteral("a1")}, {"K", qint64(1)}}},
+        {"a2", "", {{"A", QStringLiteral("a2")}, {"K", qint64(2)}}},
+        {"b1", "x", {{"A", QStringLiteral("b1")}, {"B", QStringLiteral("x")}}},
+        {"d1", "y", {{"A", QStringLiteral("d1")}, {"B", QStringLiteral("y")}}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QModelIndex at = model.index(i, 0);
+        EXPECT_EQ(model.data(at, RowListModel::FirstLine).toString(), rows[i].first) << i;
+        EXPECT_EQ(model.data(at, RowListModel::SecondLine).toString(), rows[i].second) << i;
+        EXPECT_EQ(model.rowAt(i), rows[i].row) << i;
+    }
+    EXPECT_FALSE(model.rowAt(4).has_value());
+    EXPECT_FALSE(model.rowAt(-1).has_value());
+
+    model.setRows(RowStore{});
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_FALSE(model.rowAt(0).has_value());
 }
 
 } // namespace
