@@ -1,27 +1,32 @@
-// A category of 10,000 records: opening its record list (the screen made,
-// its connection opened, the statement read into rows) and drawing the
-// first screenful (both lines of the first rows, decrypted where the kind
-// says so). The yardstick reads the same statement, every column of every
-// row, through SQLite's C interface, with no decryption.
+// Opening a record list of 10,000 (and of 100,000) records and drawing its
+// first screenful, beside the same work done the plainest way through
+// SQLite's C interface.
+//
+// Ours ("tavrel"): the record list screen made and its creation handler run
+// (its own connection opened, the statement read into the list's rows),
+// both lines of the first 12 rows drawn through the list's model (decrypted
+// where the kind says so), then the screen destroyed with its rows and its
+// connection.
+// The yardstick ("sqlite"): a connection opened (with the flags Qt's driver
+// uses), the same statement
+// prepared and stepped, every column of every row read and kept (the bytes
+// in one buffer, an offset and a type per value, the column names once),
+// the same two lines of the same 12 rows made as UTF-16 and decrypted with
+// the same field cipher, then the rows freed and the connection closed.
+// Both sides build and destroy what they keep inside the timed loop.
 //
 // One kind per figure: bank accounts (plain lines), driving licences and
 // passports (a decrypted first line) and a user template (both lines
-// decrypted).
-//
-// Searching: the same lists filtered as the search does it, beside a plain
-// substring scan of the same lines already decrypted (see BM_Search*). Every
-// other built-in category holds 10,000 records too, for the search of every
-// category from the home screen.
-#include "app/test_platform.h"
+// decrypted). Every benchmark runs 5 times, interleaved at random, unless
+// the command line says otherwise; the closing table gives the medians and
+// their ratio. Pin it to one core for figures (taskset -c N).
+#include "bench_vault.h"
 #include "crypto/aes.h"
 #include "screens/bank_home.h"
 #include "screens/record_kind.h"
-#include "screens/search_home.h"
-#include "storage/shipped_database.h"
+#include "support/ratio_reporter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,154 +34,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace tavrel;
+using namespace tavrel::bench;
 
-constexpr int kRecords = 10000;
-using Lines = std::vector<std::pair<QString, QString>>;
 constexpr int kScreenful = 12;
-const QString kKey = QStringLiteral("0123456789ABCDEF0123456789");
-
-std::string encrypted(const std::string& text, std::int64_t now) {
-    std::u16string units(text.begin(), text.end());
-    const std::u16string key(kKey.toStdU16String());
-    const std::u16string out = crypto::AES::encrypt(units, key, 256, now);
-    return std::string(out.begin(), out.end());
-}
-
-void check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "browse_bench: %s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-// One statement with text parameters, run once per record inside one
-// transaction: filling the vault is set-up, not what is measured.
-void fill(sqlite3* db, const char* sql, int columns,
-          const std::function<std::string(int record, int column)>& value) {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, "prepare");
-    for (int r = 0; r < kRecords; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::string v = value(r, c);
-            sqlite3_bind_text(stmt, c + 1, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        }
-        check(sqlite3_step(stmt), db, "insert");
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-}
-
-struct Vault {
-    QTemporaryDir dir;
-    TestPlatform platform;
-    AppContext context{platform, dir.path(), kKey};
-    std::string path;
-    qint64 templateId = 0;
-
-    Vault() {
-        installShippedDatabase(dir.path());
-        path = QDir(dir.path()).filePath(QStringLiteral("tavrel.db")).toStdString();
-        sqlite3* db = nullptr;
-        check(sqlite3_open(path.c_str(), &db), db, "open");
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        std::int64_t now = 1'700'000'000'000;
-        const auto secret = [&now](const std::string& text) { return encrypted(text, ++now); };
-
-        fill(db,
-             "INSERT INTO bank_master (BANK,ACNO,BRANCH,ADDRESS,URL,PHONE,EMAIL,LOGIN,PWD,SWIFT,"
-             "NEFT,OWNER) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-             12, [&](int r, int c) -> std::string {
-                 const std::string n = std::to_string(r);
-                 switch (c) {
-                 case 0:
-                     return "Bank " + n;
-                 case 1:
-                     return "GB29 NWBK 6016 1331 " + n;
-                 case 7:
-                     return secret("login" + n);
-                 case 8:
-                     return secret("password-" + n);
-                 default:
-                     return "field " + std::to_string(c) + " of " + n;
-                 }
-             });
-        for (int passport = 0; passport < 2; ++passport) {
-            const std::string sql =
-                "INSERT INTO dppass_master (DLNO,OWNER,ISSUEDT,EXPDT,NOTES,PASSPORT) VALUES "
-                "(?,?,?,?,?," +
-                std::to_string(passport) + ")";
-            fill(db, sql.c_str(), 5, [&](int r, int c) -> std::string {
-                const std::string n = std::to_string(r);
-                switch (c) {
-                case 0:
-                    return secret((passport ? "P-" : "DL-") + n);
-                case 1:
-                    return "Holder " + n;
-                case 2:
-                    return "2020-1-1";
-                case 3:
-                    return "2030-1-1";
-                default:
-                    return "notes " + n;
-                }
-            });
-        }
-        // The other built-in categories, for the search of every category:
-        // their two list lines are plain columns.
-        const auto plain = [&](const char* sql, const char* first, const char* second) {
-            fill(db, sql, 2, [&](int r, int c) {
-                return std::string(c == 0 ? first : second) + " " + std::to_string(r);
-            });
-        };
-        plain("INSERT INTO cc_master (CNAME,OWNER) VALUES (?,?)", "Card", "Owner");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,0)", "Site", "site.example");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,1)", "Desk", "10.0.0");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,0)", "Note", "text");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,1)", "Safe", "text");
-        plain("INSERT INTO ins_master (COMPANY,OWNER) VALUES (?,?)", "Insurer", "Holder");
-        check(sqlite3_exec(db,
-                           "INSERT INTO home (DNAME,\"DESC\",DEF,ICO) VALUES "
-                           "('Lockers','Locker codes',0,'std.png')",
-                           nullptr, nullptr, nullptr),
-              db, "template");
-        templateId = sqlite3_last_insert_rowid(db);
-        const std::string sql = "INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5,F6) VALUES (" +
-                                std::to_string(templateId) + ",?,?,?,?,?,?)";
-        fill(db, sql.c_str(), 6, [&](int r, int c) {
-            return secret("value " + std::to_string(c + 1) + " of record " + std::to_string(r));
-        });
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-        sqlite3_close(db);
-    }
-};
-
-Vault& vault() {
-    static Vault v;
-    return v;
-}
-
-struct Kind {
-    const char* name;
-    int code; // 0: the template
-};
-constexpr Kind kKinds[] = {
-    {"bank accounts", 5}, {"driving licences", 8}, {"passports", 9}, {"template", 0}};
-
-ViewData categoryOf(const Kind& kind) {
-    ViewData data;
-    data.Title = QString::fromLatin1(kind.name);
-    if (kind.code) data.Screen = kind.code;
-    data.TMPLID = kind.code ? 0 : vault().templateId;
-    return data;
-}
+constexpr int kSizes[] = {10000, 100000};
 
 // Both lines of the first rows, as the list view asks for them.
 std::size_t drawFirstScreenful(const RowListModel& model) {
@@ -192,223 +60,193 @@ std::size_t drawFirstScreenful(const RowListModel& model) {
     return drawn;
 }
 
-void BM_OpenListAndDraw(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    const ViewData data = categoryOf(kind);
-    state.SetLabel(kind.name);
+void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
+    BenchVault& vault = benchVault(records);
+    const ViewData data = categoryOf(kind, vault);
+    std::size_t kept = 0;
     for (auto _ : state) {
-        bank_home list(vault().context, QStringLiteral("bank_home"), data);
+        bank_home list(vault.context, QStringLiteral("bank_home"), data);
         list.created();
-        if (list.records().count() != kRecords) state.SkipWithError("wrong row count");
+        if (list.records().count() != records) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
+        kept = list.records().heapBytes();
     }
-    state.counters["rows"] = kRecords;
+    state.counters["rows"] = records;
+    state.counters["kept_MiB"] = static_cast<double>(kept) / (1 << 20);
 }
-BENCHMARK(BM_OpenListAndDraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The first screenful alone, on a list already open.
-void BM_DrawFirstScreenful(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
+void drawOnly(benchmark::State& state, const BenchKind& kind, int records) {
+    BenchVault& vault = benchVault(records);
+    bank_home list(vault.context, QStringLiteral("bank_home"), categoryOf(kind, vault));
     list.created();
     for (auto _ : state) {
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
     }
 }
-BENCHMARK(BM_DrawFirstScreenful)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The yardstick: the same statement on a fresh connection, every column of
-// every row read as SQLite hands it over.
-void BM_YardstickSqliteC(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    const ViewData data = categoryOf(kind);
+// A growable C array, as a plain C program keeps what it reads: realloc by
+// half again, which glibc does in place for large blocks.
+template <class T> struct CArray {
+    T* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    ~CArray() { std::free(data); }
+    void append(const T* values, std::size_t n) {
+        if (capacity - size < n) {
+            capacity = std::max(size + n, capacity < 64 ? 64 : capacity + capacity / 2);
+            data = static_cast<T*>(std::realloc(data, capacity * sizeof(T)));
+            if (!data) std::abort();
+        }
+        std::memcpy(data + size, values, n * sizeof(T));
+        size += n;
+    }
+};
+
+// The yardstick's rows: what a list must keep of a statement, kept plainly:
+// the bytes of every value in one buffer, an end offset and a type each.
+struct PlainRows {
+    std::vector<std::string> names;
+    CArray<char> bytes;
+    CArray<std::uint32_t> ends;
+    CArray<unsigned char> types;
+    std::size_t rows = 0;
+
+    std::string_view at(std::size_t row, std::size_t column) const {
+        const std::size_t cell = row * names.size() + column;
+        const std::size_t begin = cell == 0 ? 0 : ends.data[cell - 1];
+        return std::string_view(bytes.data + begin, ends.data[cell] - begin);
+    }
+};
+
+int columnNamed(const PlainRows& rows, const QString& name) {
+    const std::string wanted = name.toStdString();
+    for (std::size_t c = rows.names.size(); c-- > 0;) {
+        if (rows.names[c] == wanted) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+// One line as the list shows it: the stored text as UTF-16 (every text of
+// these vaults is ASCII), decrypted when the kind says so.
+std::u16string plainLine(const PlainRows& rows, std::size_t row, const ListLine& line,
+                         const std::u16string& key) {
+    if (line.column.isEmpty()) return {};
+    const int column = columnNamed(rows, line.column);
+    if (column < 0) return {};
+    const std::string_view stored = rows.at(row, static_cast<std::size_t>(column));
+    std::u16string units(stored.begin(), stored.end());
+    return line.decrypted ? crypto::AES::decrypt(units, key, crypto::AES::BIT_KEY_256) : units;
+}
+
+// `keep`: false for a lower bound that is not the same work: every column
+// read and nothing kept, so no line can be drawn ("sqlite-read-only").
+void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool keep) {
+    BenchVault& vault = benchVault(records);
+    const ViewData data = categoryOf(kind, vault);
     const RecordKind& record = recordKindFor(data.Screen);
     const std::string sql = listStatementFor(record, data.TMPLID).toStdString();
+    const std::u16string key = kBenchKey.toStdU16String();
     for (auto _ : state) {
         sqlite3* db = nullptr;
-        check(sqlite3_open_v2(vault().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db,
-              "open");
+        // Opened as Qt's driver opens ours: one thread, so no mutex; a
+        // private cache; the same wait for a busy file.
+        const int mode = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE |
+                         SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(vault.path.c_str(), &db, mode, nullptr) != SQLITE_OK) {
+            state.SkipWithError("open");
+            break;
+        }
+        sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), db, "prepare");
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            state.SkipWithError("prepare");
+            break;
+        }
+        PlainRows rows;
+        std::size_t read = 0;
         const int columns = sqlite3_column_count(stmt);
-        int rows = 0;
-        std::size_t bytes = 0;
+        for (int c = 0; c < columns; ++c)
+            rows.names.emplace_back(sqlite3_column_name(stmt, c));
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_INTEGER) {
-                    bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c) & 1);
-                } else {
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                const int type = sqlite3_column_type(stmt, c);
+                if (!keep) {
+                    if (type == SQLITE_INTEGER) {
+                        read += static_cast<std::size_t>(sqlite3_column_int64(stmt, c) & 1);
+                    } else if (type != SQLITE_NULL) {
+                        benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                        read += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+                    }
+                    continue;
                 }
+                if (type == SQLITE_INTEGER) {
+                    const sqlite3_int64 v = sqlite3_column_int64(stmt, c);
+                    rows.bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+                } else if (type != SQLITE_NULL) {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    rows.bytes.append(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
+                }
+                const auto tag = static_cast<unsigned char>(type);
+                const auto end = static_cast<std::uint32_t>(rows.bytes.size);
+                rows.ends.append(&end, 1);
+                rows.types.append(&tag, 1);
             }
-            ++rows;
+            ++rows.rows;
         }
         sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(read);
+        if (rows.rows != static_cast<std::size_t>(records)) state.SkipWithError("wrong row count");
+        // The first screenful: each row's kind is the statement's kind.
+        std::size_t drawn = 0;
+        for (std::size_t r = 0; keep && r < std::min<std::size_t>(kScreenful, rows.rows); ++r) {
+            drawn += plainLine(rows, r, record.first, key).size();
+            drawn += plainLine(rows, r, record.second, key).size();
+        }
+        benchmark::DoNotOptimize(drawn);
         sqlite3_close(db);
-        if (rows != kRecords) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(bytes);
     }
-    state.counters["rows"] = kRecords;
-}
-BENCHMARK(BM_YardstickSqliteC)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// ---- searching ----
-//
-// Ours: the real path. The list is open; each figure types a query into it
-// (after the empty one, so that no narrowing applies) and lets the scan run
-// to its end: every row's two lines asked of the list model (decrypted
-// there where the kind says so), folded (NFKD, case, marks), matched
-// word by word, the temporary copies wiped.
-// The yardstick: the same lines decrypted once beforehand and held in
-// memory, scanned with QString::contains(query, Qt::CaseInsensitive) on each
-// line. What differs: no model or QVariant, no decryption, no folding (so no
-// accents or compatibility forms), no wiping. Both find the same rows for
-// this ASCII query, which is checked.
-const QString kQuery = QStringLiteral("42"); // 1 row in 50 or so of each kind
-
-Lines decryptedLines(const QAbstractItemModel& model) {
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex at = model.index(i, 0);
-        lines.emplace_back(model.data(at, RowListModel::FirstLine).toString(),
-                           model.data(at, RowListModel::SecondLine).toString());
-    }
-    return lines;
+    state.counters["rows"] = records;
 }
 
-int yardstickCount(const Lines& lines, const QString& query) {
-    int hits = 0;
-    for (const auto& [first, second] : lines) {
-        if (first.contains(query, Qt::CaseInsensitive) ||
-            second.contains(query, Qt::CaseInsensitive)) {
-            ++hits;
+void registerAll() {
+    for (const int records : kSizes) {
+        for (const BenchKind& kind : kBenchKinds) {
+            const std::string base =
+                std::string("open+draw/") + kind.name + "/" + std::to_string(records);
+            benchmark::RegisterBenchmark((base + "/tavrel").c_str(), [&kind, records](
+                                                                         benchmark::State& s) {
+                openAndDraw(s, kind, records);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((base + "/sqlite").c_str(), [&kind, records](
+                                                                         benchmark::State& s) {
+                yardstick(s, kind, records, true);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                (base + "/sqlite-read-only").c_str(),
+                [&kind, records](benchmark::State& s) { yardstick(s, kind, records, false); })
+                ->Unit(benchmark::kMillisecond);
         }
     }
-    return hits;
-}
-
-int searchFully(SearchFilter& filter, const QString& query) {
-    filter.setQuery(QString());
-    filter.setQuery(query);
-    filter.finish();
-    return filter.count();
-}
-
-void BM_SearchList(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
-    list.created();
-    SearchFilter& filter = list.search().filter();
-    const int expected = yardstickCount(decryptedLines(list.records()), kQuery);
-    for (auto _ : state) {
-        if (searchFully(filter, kQuery) != expected) state.SkipWithError("not the same rows");
-    }
-    state.counters["rows"] = kRecords;
-    state.counters["hits"] = expected;
-}
-BENCHMARK(BM_SearchList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// What one keystroke costs the event loop: the query typed, the first slice
-// of the scan (at most SearchFilter::kSliceNanos), nothing more.
-void BM_SearchListKeystroke(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
-    list.created();
-    SearchFilter& filter = list.search().filter();
-    for (auto _ : state) {
-        filter.setQuery(QString());
-        filter.setQuery(kQuery);
+    for (const BenchKind& kind : kBenchKinds) {
+        benchmark::RegisterBenchmark((std::string("draw/") + kind.name + "/10000").c_str(),
+                                     [&kind](benchmark::State& s) { drawOnly(s, kind, 10000); })
+            ->Unit(benchmark::kMicrosecond);
     }
 }
-BENCHMARK(BM_SearchListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-void BM_SearchListYardstick(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
-    list.created();
-    const Lines lines = decryptedLines(list.records());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(yardstickCount(lines, kQuery));
-    }
-    state.counters["rows"] = kRecords;
-}
-BENCHMARK(BM_SearchListYardstick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// The search of every category: opening it (every category's statement read
-// into rows), what the screen's creation alone costs (the first category;
-// the others follow one per turn of the event loop), and a query over all
-// of them.
-void BM_SearchHomeOpen(benchmark::State& state) {
-    for (auto _ : state) {
-        search_home search(vault().context, QStringLiteral("search_home"), {});
-        search.created();
-        search.finishLoading();
-        benchmark::DoNotOptimize(search.records().count());
-    }
-}
-BENCHMARK(BM_SearchHomeOpen)->Unit(benchmark::kMillisecond);
-
-void BM_SearchHomeOpenFirstStep(benchmark::State& state) {
-    for (auto _ : state) {
-        search_home search(vault().context, QStringLiteral("search_home"), {});
-        search.created();
-        benchmark::DoNotOptimize(search.records().count());
-    }
-}
-BENCHMARK(BM_SearchHomeOpenFirstStep)->Unit(benchmark::kMillisecond);
-
-void BM_SearchHome(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
-    search.created();
-    search.finishLoading();
-    SearchFilter& filter = search.search().filter();
-    const int expected = yardstickCount(decryptedLines(search.records()), kQuery);
-    for (auto _ : state) {
-        if (searchFully(filter, kQuery) != expected) state.SkipWithError("not the same rows");
-    }
-    state.counters["rows"] = search.records().count();
-    state.counters["hits"] = expected;
-}
-BENCHMARK(BM_SearchHome)->Unit(benchmark::kMillisecond);
-
-void BM_SearchHomeKeystroke(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
-    search.created();
-    search.finishLoading();
-    SearchFilter& filter = search.search().filter();
-    for (auto _ : state) {
-        filter.setQuery(QString());
-        filter.setQuery(kQuery);
-    }
-}
-BENCHMARK(BM_SearchHomeKeystroke)->Unit(benchmark::kMillisecond);
-
-void BM_SearchHomeYardstick(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
-    search.created();
-    search.finishLoading();
-    const Lines lines = decryptedLines(search.records());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(yardstickCount(lines, kQuery));
-    }
-    state.counters["rows"] = static_cast<double>(lines.size());
-}
-BENCHMARK(BM_SearchHomeYardstick)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    vault(); // filled before any figure is taken
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    registerAll();
+    // The vaults are filled before any figure is taken.
+    return runWithRatios(
+        argc, argv, "tavrel", "sqlite", "ms",
+        [] {
+            for (const int records : kSizes)
+                benchVault(records);
+        },
+        "sqlite-read-only");
 }

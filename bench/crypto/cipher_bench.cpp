@@ -14,6 +14,7 @@
 // operation of each side and their ratio. Pin it to one core for figures
 // (taskset -c N).
 #include "crypto/aes.h"
+#include "support/ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -247,74 +248,10 @@ bool sameOutputs() {
     return true;
 }
 
-// Shows the usual console output and keeps the time per operation of each
-// run for the closing table.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const double ns =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
-                                             : run.time_unit == benchmark::kMicrosecond ? 1e3
-                                             : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                        : 1e9);
-            nanos_[run.benchmark_name()].push_back(ns);
-        }
-    }
-
-    void printRatios() const {
-        std::printf("\nmedians of the repetitions\n%-22s %14s %14s %8s\n", "operation",
-                    "tavrel ns/op", "openssl ns/op", "ratio");
-        for (const auto& [name, runs] : nanos_) {
-            const std::string tail = "/tavrel";
-            if (name.size() < tail.size() ||
-                name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
-                continue;
-            }
-            const std::string base = name.substr(0, name.size() - tail.size());
-            const auto other = nanos_.find(base + "/openssl");
-            if (other == nanos_.end()) continue;
-            const double ours = median(runs);
-            const double theirs = median(other->second);
-            std::printf("%-22s %14.1f %14.1f %7.2fx\n", base.c_str(), ours, theirs, ours / theirs);
-        }
-    }
-
-private:
-    static double median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const std::size_t n = values.size();
-        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    }
-
-    std::map<std::string, std::vector<double>> nanos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (!sameOutputs()) return 1;
     registerAll();
-    // Repetitions, interleaved, unless the command line sets them.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
-        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-    });
-    if (!given) {
-        args.push_back(repetitions.data());
-        args.push_back(interleaving.data());
-    }
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runWithRatios(argc, argv, "tavrel", "openssl");
 }

@@ -10,12 +10,27 @@ const ViewData& ownData(const Screen& screen) {
     return data ? *data : none;
 }
 
+QVariant valueOf(const Row& row, const QString& column) {
+    return row.value(column);
+}
+QString textOf(const Row& row, const QString& column) {
+    return row.value(column).toString();
+}
+QVariant valueOf(const RowRef& row, const QString& column) {
+    return row.value(column);
+}
+QString textOf(const RowRef& row, const QString& column) {
+    return row.text(column);
+}
+
+const QString kScreenColumn = QStringLiteral("SCREEN");
+
 } // namespace
 
 bank_home::bank_home(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), kind_(recordKindFor(ownData(*this).Screen)),
-      list_({[this](const Row& row) { return loadMyLabel(row); },
-             [this](const Row& row) { return loadMessage(row); },
+      list_({[this](const RowRef& row) { return loadMyLabel(row); },
+             [this](const RowRef& row) { return loadMessage(row); },
              {}},
             this),
       banner_(*this) {
@@ -27,8 +42,9 @@ bank_home::bank_home(AppContext& context, const QString& screenClass, const Data
         *this, records, list_, ListSearch::Shown::OnRequest, SearchFilter::EmptyQuery::ShowsAll,
         {QStringLiteral("Search this list"), QStringLiteral("No entries match your search.")});
     // The row shown at `row`, as the search has narrowed the list.
-    records.onActivated = [this](int row) {
-        loadBankEntry(list_.rowAt(search_->filter().sourceRow(row)));
+    records.onActivated = [this](int index) {
+        const std::optional<Row> row = list_.rowAt(search_->filter().sourceRow(index));
+        loadBankEntry(row ? &*row : nullptr);
     };
     addButton(QStringLiteral("btnSearch"), QStringLiteral("Search"), [this] { search_->open(); });
 
@@ -54,7 +70,7 @@ void bank_home::my_dbCheck() {
 
 void bank_home::getAllData() {
     const QString statement = listStatementFor(kind_, ownData(*this).TMPLID);
-    list_.setRows(statement.isEmpty() ? Rows{} : execute_my_query(statement));
+    list_.setRows(statement.isEmpty() ? RowStore{} : execute_list_query(statement));
 
     const bool any = list_.count() > 0;
     Control& records = at(QStringLiteral("lstBankList"));
@@ -65,8 +81,16 @@ void bank_home::getAllData() {
     setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
 }
 
-QString bank_home::line(const Row& row, bool first) const {
+template <class R> QString bank_home::line(const R& row, bool first) const {
     return recordListLine(row, first, strMyKey());
+}
+
+QString bank_home::loadMyLabel(const RowRef& row) const {
+    return line(row, true);
+}
+
+QString bank_home::loadMessage(const RowRef& row) const {
+    return line(row, false);
 }
 
 QString bank_home::loadMyLabel(const Row& row) const {

@@ -23,6 +23,9 @@ public:
 
     // The two lines of a row, worked out from the row's own SCREEN column
     // each time the row is drawn; nothing decrypted is kept.
+    QString loadMyLabel(const RowRef& row) const;
+    QString loadMessage(const RowRef& row) const;
+    // The same for a row as a map.
     QString loadMyLabel(const Row& row) const;
     QString loadMessage(const Row& row) const;
 
@@ -38,7 +41,7 @@ protected:
 
 private:
     void getAllData();
-    QString line(const Row& row, bool first) const;
+    template <class R> QString line(const R& row, bool first) const;
 
     const RecordKind& kind_;
     RowListModel list_;

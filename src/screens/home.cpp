@@ -6,9 +6,9 @@ namespace tavrel {
 
 namespace {
 
-QString text(const Row& row, const char* column) {
-    return row.value(QString::fromLatin1(column)).toString();
-}
+const QString kName = QStringLiteral("DNAME");
+const QString kDescription = QStringLiteral("DESC");
+const QString kIcon = QStringLiteral("ICO");
 
 } // namespace
 
@@ -34,23 +34,23 @@ void home::my_dbCheck() {
 }
 
 void home::getAllData() {
-    list_.setRows(execute_my_query(QString::fromLatin1(kCategories)));
+    list_.setRows(execute_list_query(QString::fromLatin1(kCategories)));
     Control& categories = at(QStringLiteral("lsHome"));
     categories.setCurrentIndex(list_.count() > 0 ? 0 : -1);
     setFocus(QStringLiteral("lsHome"));
 }
 
-QUrl home::getPhotoURL(const Row& row) {
-    return assetUrl(text(row, "ICO"));
+QUrl home::getPhotoURL(const RowRef& row) {
+    return assetUrl(row.text(kIcon));
 }
 
 RowListModel::Renderer home::categoryRenderer() {
-    return {[](const Row& row) { return text(row, "DNAME"); },
-            [](const Row& row) { return text(row, "DESC"); }, &home::getPhotoURL};
+    return {[](const RowRef& row) { return row.text(kName); },
+            [](const RowRef& row) { return row.text(kDescription); }, &home::getPhotoURL};
 }
 
 void home::loadSC(int row) {
-    const Row* category = list_.rowAt(row);
+    const std::optional<Row> category = list_.rowAt(row);
     if (!category) {
         return;
     }

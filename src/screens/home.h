@@ -26,7 +26,7 @@ public:
 
     // The icon of a category: its image in the asset folder, none when the
     // folder holds no such file.
-    static QUrl getPhotoURL(const Row& row);
+    static QUrl getPhotoURL(const RowRef& row);
     // How a category row is drawn: its name, its description and its icon
     // (the template list draws its rows the same way).
     static RowListModel::Renderer categoryRenderer();

@@ -6,11 +6,11 @@ namespace tavrel {
 
 logFile::logFile(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      list_({[](const Row& row) { return row.value(QStringLiteral("LGDATE")).toString(); },
-             [](const Row& row) {
+      list_({[](const RowRef& row) { return row.text(QStringLiteral("LGDATE")); },
+             [](const RowRef& row) {
                  return succeeded(row) ? QStringLiteral("Success") : QStringLiteral("Failed");
              },
-             [](const Row& row) {
+             [](const RowRef& row) {
                  return assetUrl(succeeded(row) ? QStringLiteral("ok.png")
                                                 : QStringLiteral("alert.png"));
              }},
@@ -25,7 +25,7 @@ logFile::logFile(AppContext& context, const QString& screenClass, const DataReco
     addButton(QStringLiteral("btnClear"), QStringLiteral("Clear log"), [this] { clearLogs(); });
 }
 
-bool logFile::succeeded(const Row& row) {
+bool logFile::succeeded(const RowRef& row) {
     bool ok = false;
     const double status = row.value(QStringLiteral("LGSTAT")).toDouble(&ok);
     return ok && status == 1;
@@ -40,7 +40,7 @@ void logFile::my_dbCheck() {
 }
 
 void logFile::getAllData() {
-    showRows(execute_my_query(QString::fromLatin1(kRead)));
+    showRows(execute_list_query(QString::fromLatin1(kRead)));
 }
 
 void logFile::SetAllData() {
@@ -48,11 +48,13 @@ void logFile::SetAllData() {
 }
 
 void logFile::clearLogs() {
-    showRows(execute_my_query(QString::fromLatin1(kClear)));
+    // The delete's empty result replaces the rows on show.
+    execute_my_query(QString::fromLatin1(kClear));
+    showRows(RowStore{});
     getAllData();
 }
 
-void logFile::showRows(Rows rows) {
+void logFile::showRows(RowStore rows) {
     list_.setRows(std::move(rows));
     const bool any = list_.count() > 0;
     Control& attempts = at(QStringLiteral("lstLog"));

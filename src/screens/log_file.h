@@ -22,7 +22,7 @@ public:
 
     const RowListModel& attempts() const { return list_; }
 
-    static bool succeeded(const Row& row);
+    static bool succeeded(const RowRef& row);
 
 protected:
     void my_dbCheck() override;
@@ -30,7 +30,7 @@ protected:
 private:
     void getAllData();
     void SetAllData();
-    void showRows(Rows rows);
+    void showRows(RowStore rows);
 
     RowListModel list_;
 };

@@ -79,17 +79,6 @@ const RecordKind& recordKindFor(const QVariant& screen) {
     return templateKind();
 }
 
-QString recordListLine(const Row& row, bool first, const QString& vaultKey) {
-    // The row's own SCREEN decides, not the category's.
-    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
-    const ListLine& which = first ? kind.first : kind.second;
-    if (which.column.isEmpty()) {
-        return {};
-    }
-    const QString stored = row.value(which.column).toString();
-    return which.decrypted ? decryptField(stored, vaultKey) : stored;
-}
-
 QString listStatementFor(const RecordKind& kind, qint64 templateId) {
     if (kind.listStatement.isEmpty()) {
         return {};
@@ -103,17 +92,6 @@ QString listStatementFor(const RecordKind& kind, qint64 templateId) {
 
 QString definitionStatementFor(qint64 templateId) {
     return QStringLiteral("select * from tmpl_def where TMPLID=") + QString::number(templateId);
-}
-
-QString listLineOf(const Row& row, bool first,
-                   const std::function<QString(const QString&)>& decrypt) {
-    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
-    const ListLine& which = first ? kind.first : kind.second;
-    if (which.column.isEmpty()) {
-        return {};
-    }
-    const QString stored = row.value(which.column).toString();
-    return which.decrypted ? decrypt(stored) : stored;
 }
 
 } // namespace tavrel

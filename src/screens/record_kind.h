@@ -10,6 +10,7 @@
 
 #include "app/context.h"
 #include "app/view_data.h"
+#include "app/field_cipher.h"
 #include "screens/editor_description.h"
 
 #include <QString>
@@ -110,10 +111,6 @@ std::optional<double> screenNumber(const QVariant& screen);
 // code equals it, else the user-template kind.
 const RecordKind& recordKindFor(const QVariant& screen);
 
-// The first or the second line a record list draws for a row: the columns
-// of the kind the row's own SCREEN names (a row without one is a template
-// record), decrypted under the vault key where the kind says so.
-QString recordListLine(const Row& row, bool first, const QString& vaultKey);
 
 // The list statement for a category; empty for code 2. A template's id is
 // written as a decimal integer formatted from the number itself.
@@ -123,10 +120,26 @@ QString listStatementFor(const RecordKind& kind, qint64 templateId);
 // the id written as for the list statement.
 QString definitionStatementFor(qint64 templateId);
 
-// One of the two lines a record list shows for `row`, by the row's own
-// SCREEN (a row without one is a template record); `decrypt` reads a line
-// marked decrypted.
-QString listLineOf(const Row& row, bool first,
-                   const std::function<QString(const QString&)>& decrypt);
+// One of the two lines a record list shows for `row` (a Row, or a row of a
+// list's RowStore): the columns of the kind the row's own SCREEN names (a
+// row without one is a template record); `decrypt` reads a line marked
+// decrypted.
+template <class R>
+QString listLineOf(const R& row, bool first,
+                   const std::function<QString(const QString&)>& decrypt) {
+    const RecordKind& kind = recordKindFor(row.value(QStringLiteral("SCREEN")));
+    const ListLine& which = first ? kind.first : kind.second;
+    if (which.column.isEmpty()) {
+        return {};
+    }
+    const QString stored = row.value(which.column).toString();
+    return which.decrypted ? decrypt(stored) : stored;
+}
+
+// The same, decrypted under the vault key.
+template <class R> QString recordListLine(const R& row, bool first, const QString& vaultKey) {
+    return listLineOf(row, first,
+                      [&vaultKey](const QString& stored) { return decryptField(stored, vaultKey); });
+}
 
 } // namespace tavrel

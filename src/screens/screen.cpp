@@ -188,6 +188,10 @@ Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
     return telling([&] { return database().run(sql, params); });
 }
 
+RowStore Screen::execute_list_query(const QString& sql) {
+    return telling([&] { return RowStore::read(database(), sql); });
+}
+
 // ---- cipher ----
 
 QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {

@@ -10,6 +10,7 @@
 #include "app/view_data.h"
 #include "screens/control.h"
 #include "storage/database.h"
+#include "storage/row_store.h"
 
 #include <QQmlPropertyMap>
 #include <QString>
@@ -70,6 +71,9 @@ public:
     bool Insert_my_query(const QString& sql);
     // Runs a statement with named parameters (":NAME" -> value).
     Rows runStatement(const QString& sql, const QVariantMap& params);
+    // Runs a list's statement as execute_my_query does, keeping its rows in
+    // a compact store.
+    RowStore execute_list_query(const QString& sql);
     Database& database();
 
     const QString& strMyKey() const { return context_.vaultKey; }

@@ -7,8 +7,8 @@ namespace tavrel {
 
 search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      records_({[this](const Row& row) { return recordListLine(row, true, strMyKey()); },
-                [this](const Row& row) { return recordListLine(row, false, strMyKey()); },
+      records_({[this](const RowRef& row) { return recordListLine(row, true, strMyKey()); },
+                [this](const RowRef& row) { return recordListLine(row, false, strMyKey()); },
                 {}},
                this) {
     setTitle(QStringLiteral("Search"));
@@ -64,14 +64,13 @@ void search_home::getAllData() {
 void search_home::loadNext() {
     if (loaded()) return;
     Pending& entry = pending_[next_++];
-    Rows rows = execute_my_query(entry.statement);
-    if (!rows.isEmpty()) {
+    RowStore rows = execute_list_query(entry.statement);
+    if (rows.size() > 0) {
         categories_.push_back(entry.category);
         categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),
                               static_cast<int>(categories_.size()) - 1);
-        rows_.append(std::move(rows));
-        // The list keeps its own copy of the rows (shared until they change).
-        records_.setRows(rows_);
+        // Each category's rows follow the ones before, in their own store.
+        records_.appendRows(std::move(rows));
     }
     if (loaded()) {
         search_->setPending(false);
@@ -92,7 +91,7 @@ const search_home::Category& search_home::categoryOf(int sourceRow) const {
 
 void search_home::openResult(int row) {
     const int source = search_->filter().sourceRow(row);
-    const Row* record = records_.rowAt(source);
+    const std::optional<Row> record = records_.rowAt(source);
     if (!record) return;
     const Category& category = categoryOf(source);
     ViewData next = category.data;

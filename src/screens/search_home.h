@@ -63,7 +63,6 @@ private:
     };
 
     RowListModel records_;
-    Rows rows_;
     std::vector<Pending> pending_;
     std::size_t next_ = 0;
     std::unique_ptr<TimerHandle> loading_;

@@ -25,7 +25,7 @@ void tmpl_view::my_dbCheck() {
 }
 
 void tmpl_view::getAllData() {
-    list_.setRows(execute_my_query(QString::fromLatin1(kTemplates)));
+    list_.setRows(execute_list_query(QString::fromLatin1(kTemplates)));
     const bool any = list_.count() > 0;
     Control& templates = at(QStringLiteral("lstBankList"));
     templates.setVisible(any);
@@ -39,7 +39,7 @@ void tmpl_view::loadBankEntry() {
 }
 
 void tmpl_view::openTemplate(int row) {
-    if (const Row* chosen = list_.rowAt(row)) {
+    if (const std::optional<Row> chosen = list_.rowAt(row)) {
         push(QStringLiteral("tmpl_entry"), *chosen);
     } else {
         loadBankEntry();

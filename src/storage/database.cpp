@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -236,6 +237,14 @@ void Database::transaction(const std::function<void()>& work) {
         db.rollback();
         throw StorageError(QStringLiteral("cannot commit a transaction: ") + why);
     }
+}
+
+sqlite3* Database::handle() const {
+    const QVariant handle = QSqlDatabase::database(name_, false).driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (auto* db = *static_cast<sqlite3* const*>(handle.constData())) return db;
+    }
+    throw StorageError(QStringLiteral("the vault connection has no SQLite handle"));
 }
 
 qint64 Database::lastInsertId() const {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace tavrel {
 
 using Row = QVariantMap;
@@ -69,6 +71,9 @@ public:
     qint64 lastInsertId() const;
 
     const QString& connectionName() const { return name_; }
+    // The connection's own SQLite handle, for readers that step a statement
+    // themselves (RowStore); it lives as long as this object.
+    sqlite3* handle() const;
 
 private:
     struct Prepared;

@@ -79,7 +79,7 @@ TEST_F(AboutLogTest, TheLogListsNewestFirstAsReadThenMarksAllSeen) {
                                             {"2025-1-2 3:4:5", "Success"}}));
     // Read before marked: the failures show as unseen on this first visit.
     QList<int> shownViewed;
-    for (const Row& row : log.attempts().rows())
+    for (const Row& row : rowsOf(log.attempts()))
         shownViewed << row.value("VIEWED").toInt();
     EXPECT_EQ(shownViewed, (QList<int>{0, 0, 0, 1}));
     EXPECT_EQ(viewedColumn(), (QList<int>{1, 1, 1, 1}));

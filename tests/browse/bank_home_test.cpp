@@ -60,6 +60,11 @@ TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
         SCOPED_TRACE(c.code.toString().toStdString());
         bank_home& list = openList(c.code, QStringLiteral("Category"));
         EXPECT_EQ(lines(list.records()), c.expected);
+        const int count = list.records().count();
+        EXPECT_FALSE(list.records().rowAt(count).has_value());
+        EXPECT_FALSE(list.records().rowAt(-1).has_value());
+        EXPECT_FALSE(
+            list.records().data(list.records().index(count, 0), RowListModel::FirstLine).isValid());
         EXPECT_EQ(list.kind().code, c.code.toInt());
         EXPECT_EQ(list.title(), "Category");
         EXPECT_TRUE(control("lstBankList").isVisible());
@@ -68,7 +73,7 @@ TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
         EXPECT_EQ(control("lstBankList").currentIndex(), 0);
         EXPECT_EQ(control("footer").text(), "banner1.png");
         // Every row carries its code; nothing decrypted is kept in it.
-        for (const Row& row : list.records().rows()) {
+        for (const Row& row : rowsOf(list.records())) {
             EXPECT_EQ(row.value("SCREEN").toInt(), c.code.toInt());
             if (row.contains("DLNO")) {
                 EXPECT_NE(row.value("DLNO").toString(), c.expected[0].first);
@@ -172,7 +177,10 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
         SCOPED_TRACE(std::string(c.editor) + " " + std::to_string(c.tapped));
         standIn(QString::fromLatin1(c.editor));
         bank_home& list = openList(c.code, QStringLiteral("Mine"), 77);
-        const Row expected = c.tapped >= 0 ? list.records().rows().at(c.tapped) : Row{};
+        // The row as the driver reads the kind's statement, on a connection
+        // of the test's own.
+        const Row expected =
+            c.tapped >= 0 ? sql(listStatementFor(list.kind(), 77)).at(c.tapped) : Row{};
         if (c.tapped >= 0) {
             activate("lstBankList", c.tapped);
         } else {
@@ -196,7 +204,19 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
     }
     // The tapped passport's number travels encrypted.
     openList(9, QStringLiteral("Passports"));
-    EXPECT_EQ(decrypt(top<bank_home>().records().rows().at(0).value("DLNO").toString()), "P-99");
+    EXPECT_EQ(decrypt(top<bank_home>().records().rowAt(0)->value("DLNO").toString()), "P-99");
+}
+
+TEST_F(BankHomeTest, AFailingListStatementEndsTheOpeningWithTheDatabasesReason) {
+    sql(QStringLiteral("DROP TABLE bank_master"));
+    failures.clear();
+    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("statement \"select 5 as ...\" failed: no such table: bank_master"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_EQ(list.records().count(), 0);
+    EXPECT_FALSE(control("lblNoEntries").isVisible()) << "the rest of the opening did not run";
 }
 
 TEST_F(BankHomeTest, ARowIsDrawnByItsOwnScreenColumn) {

@@ -15,7 +15,7 @@ TEST_F(HomeTest, ListsBuiltInsByWeightThenTemplatesInByteOrder) {
     sql(QStringLiteral("INSERT INTO home (DNAME,\"DESC\",DEF,ICO) "
                        "VALUES ('Wi-Fi','Networks',0,'no_such_icon.png')"));
     home& shown = openHome();
-    const Rows& rows = shown.categories().rows();
+    const Rows rows = rowsOf(shown.categories());
     ASSERT_EQ(rows.size(), 13);
 
     // The built-in categories first, heaviest first; every one has a code.

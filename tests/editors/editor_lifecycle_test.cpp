@@ -738,7 +738,7 @@ TEST_P(EditorTest, TheKindFlagIsANumberAndTheRecordIsListedUnderItsOwnKindOnly) 
         v.Title = QStringLiteral("List");
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
         QList<qint64> keys;
-        for (const Row& row : top<bank_home>().records().rows()) {
+        for (const Row& row : rowsOf(top<bank_home>().records())) {
             keys << row.value(str(c().key)).toLongLong();
         }
         return keys;

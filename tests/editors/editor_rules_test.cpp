@@ -173,7 +173,9 @@ TEST_F(RulesTest, ALargeNoteAndALargePasswordSaveListAndOpenUnchanged) {
         // Back on the list, which shows it; a tap opens it as it was typed.
         bank_home& list = top<bank_home>();
         ASSERT_EQ(list.records().count(), 1);
-        EXPECT_EQ(list.loadMyLabel(*list.records().rowAt(0)), QString::fromLatin1(c.firstLine));
+        EXPECT_EQ(
+            list.records().data(list.records().index(0, 0), RowListModel::FirstLine).toString(),
+            QString::fromLatin1(c.firstLine));
         activate(QStringLiteral("lstBankList"), 0);
         ASSERT_EQ(topClass(), QString::fromLatin1(c.editor));
         EXPECT_TRUE(control(QString::fromLatin1(c.input)).text() == text);

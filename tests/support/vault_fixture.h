@@ -8,6 +8,7 @@
 #include "app/navigator.h"
 #include "app/run_services.h"
 #include "app/test_platform.h"
+#include "screens/row_list_model.h"
 #include "screens/screen.h"
 #include "storage/database.h"
 
@@ -61,6 +62,13 @@ protected:
 
     // Reads the vault on a connection of the test's own.
     Rows sql(const QString& statement, const QVariantMap& params = {});
+    // Every row of a list, each whole as its editor would receive it.
+    static Rows rowsOf(const RowListModel& list) {
+        Rows rows;
+        for (int i = 0; i < list.count(); ++i)
+            rows << *list.rowAt(i);
+        return rows;
+    }
     qint64 count(const QString& table);
 
     // Destroys screens that have left the top, as the event loop would.

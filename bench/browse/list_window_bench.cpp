@@ -1,0 +1,225 @@
+// A record list of 100,000 records in the real view: from the moment the
+// list screen is made to the first frame of BankHomeView, loaded offscreen
+// in a window of phone size and bound to the live screen (its creation
+// handler run, its rows read), and what that costs in resident memory.
+//
+// The first open of the run is reported on its own ("cold": the view's
+// QML types are loaded for the first time, and the memory the list takes
+// is measured on a process that has not yet freed a list of its own); the
+// benchmark's repetitions are the opens after it, each with the window,
+// the engine and the view's types already there, as when the app shows a
+// list again. The memory figures set the growth beside the bytes the
+// statement's columns hold and beside the two columns a row shows.
+#include "app/window.h"
+#include "bench_vault.h"
+#include "screens/bank_home.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+Q_IMPORT_QML_PLUGIN(TavrelPlugin)
+
+namespace {
+
+using namespace tavrel;
+using namespace tavrel::bench;
+
+constexpr int kRecords = 100000;
+
+// Resident memory now, in KiB.
+long residentKiB() {
+    long size = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the statement's values hold, as SQLite hands them over: all of its
+// columns (an integer counted as 8 bytes), and the two that a row shows.
+struct Sizes {
+    double allMiB = 0;
+    double shownMiB = 0;
+};
+
+Sizes statementSizes(const BenchVault& vault, const RecordKind& kind, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(vault.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    double all = 0;
+    double shown = 0;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                const bool integer = sqlite3_column_type(stmt, c) == SQLITE_INTEGER;
+                sqlite3_column_text(stmt, c);
+                const double bytes = integer ? 8 : sqlite3_column_bytes(stmt, c);
+                all += bytes;
+                const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                if (name == kind.first.column || name == kind.second.column) shown += bytes;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return {all / (1 << 20), shown / (1 << 20)};
+}
+
+struct Window {
+    QQmlEngine engine;
+    QQuickWindow window;
+
+    Window() {
+        prepareQmlEngine(engine);
+        window.resize(420, 820);
+        window.show();
+    }
+};
+
+// Made in main and gone before the application object.
+std::unique_ptr<Window> g_window;
+
+Window& theWindow() {
+    return *g_window;
+}
+
+struct Shown {
+    std::unique_ptr<bank_home> screen;
+    std::unique_ptr<QQuickItem> view;
+    double millis = -1;   // to the first frame; -1: none came
+    long rowsReadKiB = 0; // resident memory once the screen has its rows
+};
+
+// Makes the list screen, loads its view into the window and waits for the
+// first frame the window swaps with it.
+Shown openInWindow(const BenchKind& kind) {
+    BenchVault& vault = benchVault(kRecords);
+    Window& w = theWindow();
+    Shown shown;
+    QElapsedTimer clock;
+    clock.start();
+    shown.screen = std::make_unique<bank_home>(vault.context, QStringLiteral("bank_home"),
+                                               categoryOf(kind, vault));
+    shown.screen->created();
+    shown.rowsReadKiB = residentKiB();
+    QQmlComponent component(&w.engine,
+                            viewsUrl().resolved(QUrl(QStringLiteral("BankHomeView.qml"))));
+    QObject* made = component.createWithInitialProperties(
+        {{QStringLiteral("screen"),
+          QVariant::fromValue(static_cast<QObject*>(shown.screen.get()))}});
+    auto* item = qobject_cast<QQuickItem*>(made);
+    if (!item) {
+        std::fprintf(stderr, "the view did not load: %s\n",
+                     component.errorString().toLocal8Bit().constData());
+        delete made;
+        return shown;
+    }
+    shown.view.reset(item);
+    item->setParentItem(w.window.contentItem());
+    item->setSize(w.window.size());
+    QEventLoop loop;
+    bool swapped = false;
+    QObject::connect(&w.window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    w.window.update();
+    loop.exec();
+    if (swapped) shown.millis = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    return shown;
+}
+
+void close(Shown& shown) {
+    shown.view.reset();
+    shown.screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void firstFrame(benchmark::State& state, const BenchKind& kind) {
+    for (auto _ : state) {
+        Shown shown = openInWindow(kind);
+        if (shown.millis < 0) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        if (shown.screen->records().count() != kRecords) state.SkipWithError("wrong row count");
+        state.SetIterationTime(shown.millis / 1e3);
+        close(shown);
+    }
+    state.counters["rows"] = kRecords;
+}
+
+// An open with the memory it takes: the first of the run ("cold"), and the
+// one after it ("again", the first list freed and its view destroyed). The
+// heap's free memory goes back to the system before each, so the growth is
+// what the open holds, not what it found left over.
+void reportOpen(const char* which, const BenchKind& kind) {
+    const BenchVault& vault = benchVault(kRecords);
+    const ViewData data = categoryOf(kind, vault);
+    const RecordKind& record = recordKindFor(data.Screen);
+    const Sizes sizes =
+        statementSizes(vault, record, listStatementFor(record, data.TMPLID).toStdString());
+    malloc_trim(0); // what earlier opens freed goes back first, so none is reused
+    const long before = residentKiB();
+    Shown shown = openInWindow(kind);
+    const long after = residentKiB();
+    std::printf("%s open, %s, %d records: first frame %.1f ms, resident memory +%.1f MiB "
+                "(+%.1f MiB once the screen has read its rows); the list keeps %.1f MiB; the "
+                "statement's values hold %.1f MiB, the two shown columns %.1f MiB\n",
+                which, kind.name, kRecords, shown.millis,
+                static_cast<double>(after - before) / 1024,
+                static_cast<double>(shown.rowsReadKiB - before) / 1024,
+                static_cast<double>(shown.screen->records().heapBytes()) / (1 << 20), sizes.allMiB,
+                sizes.shownMiB);
+    std::fflush(stdout);
+    close(shown);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchVault(kRecords); // filled before any figure is taken
+    g_window = std::make_unique<Window>();
+    QCoreApplication::processEvents();
+    reportOpen("cold", kBenchKinds[0]);
+    reportOpen("again", kBenchKinds[0]);
+    for (const BenchKind* kind : {&kBenchKinds[0], &kBenchKinds[3]}) {
+        benchmark::RegisterBenchmark((std::string("first-frame/") + kind->name + "/100000").c_str(),
+                                     [kind](benchmark::State& s) { firstFrame(s, *kind); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(false)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_window.reset();
+    return 0;
+}

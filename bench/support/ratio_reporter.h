@@ -1,0 +1,104 @@
+// The console output of Google Benchmark, and at the end a table of the
+// median time per operation of each side over the repetitions and their
+// ratio. A pair is two benchmarks whose names end in "/<ours>" and
+// "/<theirs>" with the same beginning.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrel::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter(std::string ours, std::string theirs)
+        : ours_(std::move(ours)), theirs_(std::move(theirs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const double ns =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
+                                             : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                             : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                        : 1e9);
+            nanos_[run.benchmark_name()].push_back(ns);
+        }
+    }
+
+    // `unit` is "ns" or "ms": how the table shows the times. `theirs` names
+    // another yardstick than the one the reporter was made with.
+    void printRatios(const char* unit = "ns", std::string theirs = {}) const {
+        if (theirs.empty()) theirs = theirs_;
+        const double scale = std::string(unit) == "ms" ? 1e-6 : 1.0;
+        std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s\n", "operation",
+                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio");
+        const std::string tail = "/" + ours_;
+        for (const auto& [name, runs] : nanos_) {
+            if (name.size() < tail.size() ||
+                name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+                continue;
+            }
+            const std::string base = name.substr(0, name.size() - tail.size());
+            const auto other = nanos_.find(base + "/" + theirs);
+            if (other == nanos_.end()) continue;
+            const double ours = median(runs);
+            const double theirs = median(other->second);
+            std::printf("%-34s %12.3f %12.3f %7.2fx\n", base.c_str(), ours * scale, theirs * scale,
+                        ours / theirs);
+        }
+    }
+
+    static double median(std::vector<double> values) {
+        if (values.empty()) return 0;
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+private:
+    std::string ours_;
+    std::string theirs_;
+    std::map<std::string, std::vector<double>> nanos_;
+};
+
+// Runs the registered benchmarks, each 5 times interleaved at random unless
+// the command line sets the repetitions, and prints the closing table.
+// `prepare` runs after the arguments are read, before the first figure.
+// `alsoBeside` names a second yardstick with a table of its own.
+inline int runWithRatios(int argc, char** argv, const std::string& ours, const std::string& theirs,
+                         const char* unit = "ns", const std::function<void()>& prepare = {},
+                         const std::string& alsoBeside = {}) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    });
+    if (!given) {
+        args.push_back(repetitions.data());
+        args.push_back(interleaving.data());
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (prepare) prepare();
+    RatioReporter reporter(ours, theirs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(unit);
+    if (!alsoBeside.empty()) reporter.printRatios(unit, alsoBeside);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace tavrel::bench
