@@ -537,6 +537,12 @@ protected:
     }
 };
 
+// The same tests for the editors that have what they exercise: a table
+// shared with a twin kind, a password with its copy button, a masked input.
+class EditorOfASharedTableTest : public EditorTest {};
+class EditorWithAPasswordTest : public EditorTest {};
+class EditorWithAMaskTest : public EditorTest {};
+
 TEST_P(EditorTest, BuildsItsStatementsAsTheKnownTexts) {
     openNew();
     EXPECT_EQ(editor().saveStatement(true), str(c().updateStatement));
@@ -711,8 +717,7 @@ TEST_P(EditorTest, UpdateKeepsTheKeyNewGetsANewOneAndADeletedRowComesBack) {
     }
 }
 
-TEST_P(EditorTest, TheKindFlagIsANumberAndTheRecordIsListedUnderItsOwnKindOnly) {
-    if (!c().flagColumn) GTEST_SKIP() << "a table of its own";
+TEST_P(EditorOfASharedTableTest, TheKindFlagIsANumberAndTheRecordIsListedUnderItsOwnKindOnly) {
     const qint64 key = addFullRecord();
     const auto expectFlag = [&](const char* when) {
         const Row row =
@@ -828,8 +833,7 @@ TEST_P(EditorTest, AFailingStatementLeavesTheEditorAsItWasAndReportsNoValue) {
     expectUnchanged(QString());
 }
 
-TEST_P(EditorTest, CopyTakesThePasswordWhileMaskedAndTheNoticeDoesNotShowIt) {
-    if (!c().password) GTEST_SKIP() << "no copy button";
+TEST_P(EditorWithAPasswordTest, CopyTakesThePasswordWhileMaskedAndTheNoticeDoesNotShowIt) {
     openNew();
     const QString password = QStringLiteral("pa55 wörd");
     type(str(c().password), password);
@@ -861,7 +865,7 @@ TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
         if (b.input) buttons.push_back(b);
     }
     EXPECT_EQ(screen().control(QStringLiteral("btnCopy")) != nullptr, c().password != nullptr);
-    if (buttons.empty()) GTEST_SKIP() << "no button opens an address";
+    if (buttons.empty()) return; // no button opens an address; none is there (above)
 
     for (const Button& b : buttons) {
         tap(str(b.button));
@@ -891,8 +895,7 @@ TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
     EXPECT_EQ(count(str(c().table)), 0);
 }
 
-TEST_P(EditorTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingStored) {
-    if (c().toggles.empty()) GTEST_SKIP() << "no masked input";
+TEST_P(EditorWithAMaskTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingStored) {
     openNew();
     typeAll(c().required);
     for (const Toggle& t : c().toggles) {
@@ -938,12 +941,38 @@ TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
     EXPECT_EQ(count(str(c().table)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, EditorTest,
-                         ::testing::Values(&kBank, &kCard, &kInsurance, &kNote, &kSafe, &kLicence,
-                                           &kPassport, &kWebsite, &kComputer),
-                         [](const ::testing::TestParamInfo<const EditorCase*>& param) {
-                             return std::string(param.param->screenClass);
-                         });
+const EditorCase* const kEditors[] = {&kBank,    &kCard,     &kInsurance, &kNote,    &kSafe,
+                                      &kLicence, &kPassport, &kWebsite,   &kComputer};
+
+// The editors a test applies to.
+std::vector<const EditorCase*> editorsWith(bool (*has)(const EditorCase&)) {
+    std::vector<const EditorCase*> out;
+    for (const EditorCase* e : kEditors) {
+        if (has(*e)) out.push_back(e);
+    }
+    return out;
+}
+
+std::string editorCaseName(const ::testing::TestParamInfo<const EditorCase*>& param) {
+    return std::string(param.param->screenClass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorTest, ::testing::ValuesIn(kEditors), editorCaseName);
+INSTANTIATE_TEST_SUITE_P(Editors, EditorOfASharedTableTest,
+                         ::testing::ValuesIn(editorsWith([](const EditorCase& e) {
+                             return e.flagColumn != nullptr;
+                         })),
+                         editorCaseName);
+INSTANTIATE_TEST_SUITE_P(Editors, EditorWithAPasswordTest,
+                         ::testing::ValuesIn(editorsWith([](const EditorCase& e) {
+                             return e.password != nullptr;
+                         })),
+                         editorCaseName);
+INSTANTIATE_TEST_SUITE_P(Editors, EditorWithAMaskTest,
+                         ::testing::ValuesIn(editorsWith([](const EditorCase& e) {
+                             return !e.toggles.empty();
+                         })),
+                         editorCaseName);
 
 } // namespace
 } // namespace tavrel::testing

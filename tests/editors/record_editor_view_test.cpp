@@ -241,6 +241,9 @@ protected:
     ViewHarness harness;
 };
 
+// The generator test, for the editors that have a password input.
+class EditorViewWithAGeneratorTest : public RecordEditorViewTest {};
+
 TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
     open();
     EXPECT_EQ(harness.missing(c().controls), QStringList{});
@@ -390,8 +393,7 @@ TEST_P(RecordEditorViewTest, AStoredRecordShowsUpdateAndDelete) {
     EXPECT_EQ(focused(), c().tabOrder.first());
 }
 
-TEST_P(RecordEditorViewTest, TheGeneratorWorksByKeyboardAndTheStrengthLineFollows) {
-    if (!c().generate) GTEST_SKIP() << "no password input";
+TEST_P(EditorViewWithAGeneratorTest, TheGeneratorWorksByKeyboardAndTheStrengthLineFollows) {
     open();
     const QString input = QString::fromUtf8(c().password);
     const QString button = QString::fromUtf8(c().generate);
@@ -442,13 +444,25 @@ TEST_P(RecordEditorViewTest, TheGeneratorWorksByKeyboardAndTheStrengthLineFollow
     EXPECT_TRUE(item(line)->property("text").toString().startsWith("Strength: Very weak"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorViewTest,
-                         ::testing::Values(&kBankView, &kCardView, &kInsuranceView, &kNoteView,
-                                           &kSafeView, &kLicenceView, &kPassportView, &kWebsiteView,
-                                           &kComputerView),
-                         [](const ::testing::TestParamInfo<const ViewCase*>& param) {
-                             return std::string(param.param->screenClass);
-                         });
+const ViewCase* const kViews[] = {&kBankView,     &kCardView,    &kInsuranceView,
+                                  &kNoteView,     &kSafeView,    &kLicenceView,
+                                  &kPassportView, &kWebsiteView, &kComputerView};
+
+std::string viewParamName(const ::testing::TestParamInfo<const ViewCase*>& param) {
+    return std::string(param.param->screenClass);
+}
+
+std::vector<const ViewCase*> viewsWithAGenerator() {
+    std::vector<const ViewCase*> out;
+    for (const ViewCase* v : kViews) {
+        if (v->generate) out.push_back(v);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, RecordEditorViewTest, ::testing::ValuesIn(kViews), viewParamName);
+INSTANTIATE_TEST_SUITE_P(Editors, EditorViewWithAGeneratorTest,
+                         ::testing::ValuesIn(viewsWithAGenerator()), viewParamName);
 
 } // namespace
 } // namespace tavrel::testing
