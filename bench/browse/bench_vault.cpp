@@ -49,7 +49,7 @@ void fill(sqlite3* db, int records, const char* sql, int columns,
 
 } // namespace
 
-BenchVault::BenchVault(int count) : records(count) {
+BenchVault::BenchVault(int count, bool everyCategory) : records(count) {
     installShippedDatabase(dir.path());
     path = QDir(dir.path()).filePath(QStringLiteral("tavrel.db")).toStdString();
     sqlite3* db = nullptr;
@@ -97,6 +97,21 @@ BenchVault::BenchVault(int count) : records(count) {
             }
         });
     }
+    if (everyCategory) {
+        // The other built-in categories: their two list lines are plain
+        // columns.
+        const auto plain = [&](const char* sql, const char* first, const char* second) {
+            fill(db, records, sql, 2, [&](int r, int c) {
+                return std::string(c == 0 ? first : second) + " " + std::to_string(r);
+            });
+        };
+        plain("INSERT INTO cc_master (CNAME,OWNER) VALUES (?,?)", "Card", "Owner");
+        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,0)", "Site", "site.example");
+        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,1)", "Desk", "10.0.0");
+        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,0)", "Note", "text");
+        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,1)", "Safe", "text");
+        plain("INSERT INTO ins_master (COMPANY,OWNER) VALUES (?,?)", "Insurer", "Holder");
+    }
     check(sqlite3_exec(db,
                        "INSERT INTO home (DNAME,\"DESC\",DEF,ICO) VALUES "
                        "('Lockers','Locker codes',0,'std.png')",
@@ -112,10 +127,10 @@ BenchVault::BenchVault(int count) : records(count) {
     sqlite3_close(db);
 }
 
-BenchVault& benchVault(int records) {
-    static std::map<int, std::unique_ptr<BenchVault>> vaults;
-    auto& vault = vaults[records];
-    if (!vault) vault = std::make_unique<BenchVault>(records);
+BenchVault& benchVault(int records, bool everyCategory) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<BenchVault>> vaults;
+    auto& vault = vaults[{records, everyCategory}];
+    if (!vault) vault = std::make_unique<BenchVault>(records, everyCategory);
     return *vault;
 }
 

@@ -1,7 +1,8 @@
 // A vault for the list benchmarks: `records` records of each measured kind
 // (bank accounts, driving licences, passports, one user template), the
-// secret columns encrypted as the editors write them. Filling it is set-up,
-// done once through SQLite's C interface in one transaction.
+// secret columns encrypted as the editors write them, and, for the search
+// of every category, as many of every other built-in kind. Filling it is
+// set-up, done once through SQLite's C interface in one transaction.
 #pragma once
 
 #include "app/context.h"
@@ -18,7 +19,7 @@ namespace tavrel::bench {
 inline const QString kBenchKey = QStringLiteral("0123456789ABCDEF0123456789");
 
 struct BenchVault {
-    explicit BenchVault(int records);
+    explicit BenchVault(int records, bool everyCategory = false);
 
     int records;
     QTemporaryDir dir;
@@ -29,7 +30,7 @@ struct BenchVault {
 };
 
 // The vault of that size, filled at its first use and kept for the run.
-BenchVault& benchVault(int records);
+BenchVault& benchVault(int records, bool everyCategory = false);
 
 struct BenchKind {
     const char* name;

@@ -3,6 +3,7 @@
 // each beside a plain substring scan of the same lines already decrypted
 // (see the note at "searching" below).
 #include "app/test_platform.h"
+#include "bench_vault.h"
 #include "crypto/aes.h"
 #include "screens/bank_home.h"
 #include "screens/record_kind.h"
@@ -30,141 +31,13 @@ using namespace tavrel;
 
 constexpr int kRecords = 10000;
 using Lines = std::vector<std::pair<QString, QString>>;
-const QString kKey = QStringLiteral("0123456789ABCDEF0123456789");
 
-std::string encrypted(const std::string& text, std::int64_t now) {
-    std::u16string units(text.begin(), text.end());
-    const std::u16string key(kKey.toStdU16String());
-    const std::u16string out = crypto::AES::encrypt(units, key, 256, now);
-    return std::string(out.begin(), out.end());
+bench::BenchVault& vault() {
+    return bench::benchVault(kRecords, true);
 }
 
-void check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "browse_bench: %s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-// One statement with text parameters, run once per record inside one
-// transaction: filling the vault is set-up, not what is measured.
-void fill(sqlite3* db, const char* sql, int columns,
-          const std::function<std::string(int record, int column)>& value) {
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, "prepare");
-    for (int r = 0; r < kRecords; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::string v = value(r, c);
-            sqlite3_bind_text(stmt, c + 1, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        }
-        check(sqlite3_step(stmt), db, "insert");
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-}
-
-struct Vault {
-    QTemporaryDir dir;
-    TestPlatform platform;
-    AppContext context{platform, dir.path(), kKey};
-    std::string path;
-    qint64 templateId = 0;
-
-    Vault() {
-        installShippedDatabase(dir.path());
-        path = QDir(dir.path()).filePath(QStringLiteral("tavrel.db")).toStdString();
-        sqlite3* db = nullptr;
-        check(sqlite3_open(path.c_str(), &db), db, "open");
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        std::int64_t now = 1'700'000'000'000;
-        const auto secret = [&now](const std::string& text) { return encrypted(text, ++now); };
-
-        fill(db,
-             "INSERT INTO bank_master (BANK,ACNO,BRANCH,ADDRESS,URL,PHONE,EMAIL,LOGIN,PWD,SWIFT,"
-             "NEFT,OWNER) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-             12, [&](int r, int c) -> std::string {
-                 const std::string n = std::to_string(r);
-                 switch (c) {
-                 case 0:
-                     return "Bank " + n;
-                 case 1:
-                     return "GB29 NWBK 6016 1331 " + n;
-                 case 7:
-                     return secret("login" + n);
-                 case 8:
-                     return secret("password-" + n);
-                 default:
-                     return "field " + std::to_string(c) + " of " + n;
-                 }
-             });
-        for (int passport = 0; passport < 2; ++passport) {
-            const std::string sql =
-                "INSERT INTO dppass_master (DLNO,OWNER,ISSUEDT,EXPDT,NOTES,PASSPORT) VALUES "
-                "(?,?,?,?,?," +
-                std::to_string(passport) + ")";
-            fill(db, sql.c_str(), 5, [&](int r, int c) -> std::string {
-                const std::string n = std::to_string(r);
-                switch (c) {
-                case 0:
-                    return secret((passport ? "P-" : "DL-") + n);
-                case 1:
-                    return "Holder " + n;
-                case 2:
-                    return "2020-1-1";
-                case 3:
-                    return "2030-1-1";
-                default:
-                    return "notes " + n;
-                }
-            });
-        }
-        // The other built-in categories, for the search of every category:
-        // their two list lines are plain columns.
-        const auto plain = [&](const char* sql, const char* first, const char* second) {
-            fill(db, sql, 2, [&](int r, int c) {
-                return std::string(c == 0 ? first : second) + " " + std::to_string(r);
-            });
-        };
-        plain("INSERT INTO cc_master (CNAME,OWNER) VALUES (?,?)", "Card", "Owner");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,0)", "Site", "site.example");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,1)", "Desk", "10.0.0");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,0)", "Note", "text");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,1)", "Safe", "text");
-        plain("INSERT INTO ins_master (COMPANY,OWNER) VALUES (?,?)", "Insurer", "Holder");
-        check(sqlite3_exec(db,
-                           "INSERT INTO home (DNAME,\"DESC\",DEF,ICO) VALUES "
-                           "('Lockers','Locker codes',0,'std.png')",
-                           nullptr, nullptr, nullptr),
-              db, "template");
-        templateId = sqlite3_last_insert_rowid(db);
-        const std::string sql = "INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5,F6) VALUES (" +
-                                std::to_string(templateId) + ",?,?,?,?,?,?)";
-        fill(db, sql.c_str(), 6, [&](int r, int c) {
-            return secret("value " + std::to_string(c + 1) + " of record " + std::to_string(r));
-        });
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-        sqlite3_close(db);
-    }
-};
-
-Vault& vault() {
-    static Vault v;
-    return v;
-}
-
-struct Kind {
-    const char* name;
-    int code; // 0: the template
-};
-constexpr Kind kKinds[] = {
-    {"bank accounts", 5}, {"driving licences", 8}, {"passports", 9}, {"template", 0}};
-
-ViewData categoryOf(const Kind& kind) {
-    ViewData data;
-    data.Title = QString::fromLatin1(kind.name);
-    if (kind.code) data.Screen = kind.code;
-    data.TMPLID = kind.code ? 0 : vault().templateId;
-    return data;
+ViewData categoryOf(const bench::BenchKind& kind) {
+    return bench::categoryOf(kind, vault());
 }
 
 // ---- searching ----
@@ -211,7 +84,7 @@ int searchFully(SearchFilter& filter, const QString& query) {
 }
 
 void BM_SearchList(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
+    const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
     bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
@@ -228,7 +101,7 @@ BENCHMARK(BM_SearchList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // What one keystroke costs the event loop: the query typed, the first slice
 // of the scan (at most SearchFilter::kSliceNanos), nothing more.
 void BM_SearchListKeystroke(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
+    const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
     bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
@@ -241,7 +114,7 @@ void BM_SearchListKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SearchListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_SearchListYardstick(benchmark::State& state) {
-    const Kind& kind = kKinds[state.range(0)];
+    const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
     bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();

@@ -51,10 +51,10 @@ public:
             const std::string base = name.substr(0, name.size() - tail.size());
             const auto other = nanos_.find(base + "/" + theirs);
             if (other == nanos_.end()) continue;
-            const double ours = median(runs);
-            const double theirs = median(other->second);
-            std::printf("%-34s %12.3f %12.3f %7.2fx\n", base.c_str(), ours * scale, theirs * scale,
-                        ours / theirs);
+            const double ourTime = median(runs);
+            const double theirTime = median(other->second);
+            std::printf("%-34s %12.3f %12.3f %7.2fx\n", base.c_str(), ourTime * scale,
+                        theirTime * scale, ourTime / theirTime);
         }
     }
 
