@@ -12,7 +12,7 @@ packages=(
   qml6-module-qttest qml6-module-qtqml-models
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   libzxcvbn-dev wamerican
-  xvfb xauth xdotool sqlite3 time desktop-file-utils appstream
+  xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream
 )
 
 missing=()
