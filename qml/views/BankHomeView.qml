@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The records of one category; the add button floats above the banner.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstBankList
-    readonly property var add: screen.controls.btnAdd
-    readonly property var empty: screen.controls.lblNoEntries
+    required property Screen screen
+    readonly property Control list: screen.control("lstBankList")
+    readonly property Control add: screen.control("btnAdd")
+    readonly property Control empty: screen.control("lblNoEntries")
 
     objectName: "BankHomeView"
 
@@ -23,8 +24,7 @@ Page {
     }
 
     footer: FooterBanner {
-        control: root.screen.controls.footer
-        height: Math.round(width * 160 / 1440)
+        control: root.screen.control("footer")
     }
 
     RecordList {

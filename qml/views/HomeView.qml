@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The category home screen: the categories, with the banner at the foot.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lsHome
+    required property Screen screen
+    readonly property Control list: screen.control("lsHome")
 
     objectName: "HomeView"
 
@@ -20,19 +21,18 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.controls.btnTemplates
+            control: root.screen.control("btnTemplates")
             iconName: "templates"
         }
 
         BarButton {
-            control: root.screen.controls.btnAbout
+            control: root.screen.control("btnAbout")
             iconName: "about"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.controls.footer
-        height: Math.round(width * 160 / 1440)
+        control: root.screen.control("footer")
     }
 
     RecordList {

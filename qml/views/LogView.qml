@@ -3,14 +3,15 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // The log of login attempts, newest first, with the clear button below.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstLog
-    readonly property var empty: screen.controls.lblNoEntries
+    required property Screen screen
+    readonly property Control list: screen.control("lstLog")
+    readonly property Control empty: screen.control("lblNoEntries")
 
     objectName: "LogView"
 
@@ -29,7 +30,7 @@ Page {
         Material.background: Theme.card
 
         ActionButton {
-            control: root.screen.controls.btnClear
+            control: root.screen.control("btnClear")
             anchors.right: parent.right
             flat: true
             Material.foreground: Theme.danger

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // The login screen: log in, set the first code, or change the code. Which
 // controls show, and every text, come from the screen; this file only lays
@@ -10,8 +11,7 @@ import Tavrel
 Page {
     id: root
 
-    required property var screen
-    readonly property var controls: screen.controls
+    required property TavrelHome screen
 
     objectName: "LoginView"
 
@@ -68,12 +68,12 @@ Page {
 
             // The failed-attempt announcement.
             Pane {
-                objectName: root.controls.grpAlert.name
-                visible: root.controls.grpAlert.visible
+                objectName: root.screen.control("grpAlert").name
+                visible: root.screen.control("grpAlert").visible
                 padding: 14
                 Layout.fillWidth: true
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: root.controls.lblFail.text !== "" ? root.controls.lblFail.text : root.controls.grpAlert.caption
+                Accessible.name: root.screen.control("lblFail").text !== "" ? root.screen.control("lblFail").text : root.screen.control("grpAlert").caption
 
                 background: Rectangle {
                     color: "#fff4e5"
@@ -97,16 +97,16 @@ Page {
                     }
 
                     Label {
-                        objectName: root.controls.lblFail.name
-                        text: root.controls.lblFail.text
-                        visible: root.controls.lblFail.visible
+                        objectName: root.screen.control("lblFail").name
+                        text: root.screen.control("lblFail").text
+                        visible: root.screen.control("lblFail").visible
                         wrapMode: Text.Wrap
                         color: "#7a3e00"
                         font.pixelSize: 15
                         font.weight: Font.Medium
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.controls.lblFail.caption
+                        Accessible.name: text !== "" ? text : root.screen.control("lblFail").caption
                     }
                 }
             }
@@ -130,57 +130,57 @@ Page {
 
                     // A shut input looks shut, caption included.
                     LabelledInput {
-                        control: root.controls.txtLoginCode
+                        control: root.screen.control("txtLoginCode")
                         opacity: control.enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     LabelledInput {
-                        control: root.controls.txtOldCode
+                        control: root.screen.control("txtOldCode")
                         opacity: control.enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     LabelledInput {
-                        control: root.controls.txtNewCode
+                        control: root.screen.control("txtNewCode")
                         opacity: control.enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     LabelledInput {
-                        control: root.controls.txtConfCode
+                        control: root.screen.control("txtConfCode")
                         opacity: control.enabled ? 1 : 0.5
                         Layout.fillWidth: true
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     ErrorText {
-                        control: root.controls.lblMIss
+                        control: root.screen.control("lblMIss")
                     }
 
                     // The wait after wrong codes, counted down.
                     Label {
-                        objectName: root.controls.lblWait.name
-                        text: root.controls.lblWait.text
-                        visible: root.controls.lblWait.visible
+                        objectName: root.screen.control("lblWait").name
+                        text: root.screen.control("lblWait").text
+                        visible: root.screen.control("lblWait").visible
                         wrapMode: Text.Wrap
                         color: Theme.secondaryText
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.controls.lblWait.caption
+                        Accessible.name: text !== "" ? text : root.screen.control("lblWait").caption
                     }
 
                     ErrorText {
-                        control: root.controls.lblConf
+                        control: root.screen.control("lblConf")
                     }
 
                     ActionButton {
-                        control: root.controls.btnLogin
+                        control: root.screen.control("btnLogin")
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -190,7 +190,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.controls.btnSetCode
+                        control: root.screen.control("btnSetCode")
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -200,7 +200,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.controls.btnChangeCode
+                        control: root.screen.control("btnChangeCode")
                         flat: true
                         Material.foreground: Theme.primary
                         Layout.alignment: Qt.AlignHCenter
@@ -213,7 +213,7 @@ Page {
             }
 
             LinkText {
-                control: root.controls.lnkAES
+                control: root.screen.control("lnkAES")
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 8
             }

@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // Every record editor: the title bar, a scrolling form laid out from the
 // screen's form entries (inputs with their captions, show toggles and the
@@ -10,10 +12,10 @@ import Tavrel
 Page {
     id: root
 
-    required property var screen
-    readonly property var idLabel: screen.controls[screen.idLabel]
-    readonly property var save: screen.controls.btnSave
-    readonly property var cancel: screen.controls.btnCancel
+    required property FormScreen screen
+    readonly property Control idLabel: screen.control(screen.idLabel)
+    readonly property Control save: screen.control("btnSave")
+    readonly property Control cancel: screen.control("btnCancel")
 
     // Keeps the item with the keyboard focus in sight when it lies in the form.
     function reveal(item) {
@@ -133,87 +135,41 @@ Page {
                                     id: entry
 
                                     required property var modelData
-                                    readonly property var control: root.screen.controls[modelData.name]
-                                    readonly property var group: modelData.group !== "" ? root.screen.controls[modelData.group] : null
+                                    readonly property Control control: root.screen.control(modelData.name)
+                                    readonly property Control group: modelData.group !== "" ? root.screen.control(modelData.group) : null
 
                                     objectName: modelData.group
                                     visible: (group ? group.visible : true) && control.visible
                                     Layout.fillWidth: true
-                                    sourceComponent: modelData.kind === "area" ? areaField : modelData.kind === "label" ? labelField : lineField
+                                    // Each kind of entry is a component of its own (a Loader
+                                    // cannot make an inline component of a bound file in Qt 6.4).
+                                    Component.onCompleted: {
+                                        if (modelData.kind === Control.Area)
+                                            setSource(Qt.resolvedUrl("../components/LabelledArea.qml"), {
+                                                    "control": control
+                                                });
+                                        else if (modelData.kind === Control.Label)
+                                            setSource(Qt.resolvedUrl("../components/FormLabel.qml"), {
+                                                    "control": control
+                                                });
+                                        else
+                                            setSource(Qt.resolvedUrl("../components/FormLine.qml"), {
+                                                    "control": control,
+                                                    "screen": root.screen,
+                                                    "entry": modelData
+                                                });
+                                    }
 
                                     // The input at fault may hold the focus already and
                                     // still lie out of sight: bring it back into view.
                                     Connections {
                                         function onFocusRequested() {
                                             if (entry.item)
-                                                Qt.callLater(root.revealIfFocused, entry.item);
+                                                // Qt 6.4's type files give Qt.callLater as a property.
+                                                Qt.callLater(root.revealIfFocused, entry.item); // qmllint disable type
                                         }
 
                                         target: entry.control
-                                    }
-
-                                    Component {
-                                        id: lineField
-
-                                        LabelledInput {
-                                            id: input
-
-                                            control: entry.control
-
-                                            Binding {
-                                                target: input.field
-                                                property: "inputMethodHints"
-                                                value: entry.modelData.inputHints
-                                                when: entry.modelData.inputHints !== 0
-                                            }
-
-                                            Repeater {
-                                                model: entry.modelData.buttons
-
-                                                delegate: FieldButton {
-                                                    required property var modelData
-
-                                                    control: root.screen.controls[modelData.name]
-                                                    iconName: modelData.icon
-                                                    checkedIconName: modelData.checkedIcon
-                                                }
-                                            }
-                                        }
-                                    }
-
-                                    Component {
-                                        id: areaField
-
-                                        LabelledArea {
-                                            control: entry.control
-                                        }
-                                    }
-
-                                    Component {
-                                        id: labelField
-
-                                        ColumnLayout {
-                                            visible: entry.control.visible
-                                            spacing: 2
-
-                                            Label {
-                                                text: entry.control.caption
-                                                visible: text !== ""
-                                                color: Theme.secondaryText
-                                                font.pixelSize: 13
-                                            }
-
-                                            Label {
-                                                objectName: entry.control.name
-                                                text: entry.control.text
-                                                color: Theme.text
-                                                font.pixelSize: 16
-                                                elide: Text.ElideRight
-                                                Layout.fillWidth: true
-                                                Accessible.role: Accessible.StaticText
-                                                Accessible.name: entry.control.caption + " " + text
-                                            }
-                                        }
                                     }
                                 }
                             }

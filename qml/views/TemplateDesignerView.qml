@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel
+import Tavrel.Screens
 
 // The template designer, laid out as the editors are: the name and the
 // description, then the nineteen field titles, with Save / Cancel at the foot.
@@ -13,7 +14,7 @@ RecordEditorView {
     Label {
         objectName: "lblTMPLDEFID"
         visible: false
-        text: root.screen.controls.lblTMPLDEFID.text
-        Accessible.name: root.screen.controls.lblTMPLDEFID.caption
+        text: root.screen.control("lblTMPLDEFID").text
+        Accessible.name: root.screen.control("lblTMPLDEFID").caption
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Tavrel
+import Tavrel.Screens
 
 // A record of a user template: the editor view, whose rows the template's
 // titles shape, and a note in their place when the template has no titles.
@@ -9,6 +10,6 @@ RecordEditorView {
     objectName: "TemplateRecordView"
 
     EmptyNote {
-        control: root.screen.controls.lblNoDefinition
+        control: root.screen.control("lblNoDefinition")
     }
 }

@@ -4,7 +4,6 @@
 #include "app/qt_platform.h"
 
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 namespace tavrel {
@@ -43,8 +42,9 @@ bool displayAvailable() {
 QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
                              QtPlatform& platform) {
     prepareQmlEngine(engine);
-    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
-    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
+    engine.setInitialProperties(
+        {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)},
+         {QStringLiteral("messageBox"), QVariant::fromValue(platform.messageBox())}});
     navigator.start();
     engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
     const auto roots = engine.rootObjects();

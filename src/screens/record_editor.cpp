@@ -15,47 +15,6 @@ const QString kSaved = QStringLiteral("Saved");
 const QString kDeleteQuestion = QStringLiteral("Do you want to Delete?");
 const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
 
-QString iconFor(FieldAction action) {
-    switch (action) {
-    case FieldAction::Copy:
-        return QStringLiteral("copy");
-    case FieldAction::Dial:
-        return QStringLiteral("phone");
-    case FieldAction::Web:
-        return QStringLiteral("open");
-    case FieldAction::Email:
-        return QStringLiteral("email");
-    }
-    return {};
-}
-
-Qt::InputMethodHints typeHints(InputHint hint) {
-    switch (hint) {
-    case InputHint::None:
-        return Qt::ImhNone;
-    case InputHint::Email:
-        return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
-    case InputHint::Phone:
-        return Qt::ImhDialableCharactersOnly;
-    case InputHint::Url:
-        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase;
-    case InputHint::Date:
-        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
-    case InputHint::Number:
-        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
-    }
-    return Qt::ImhNone;
-}
-
-int inputMethodHints(const Field& field) {
-    Qt::InputMethodHints hints = typeHints(field.hint);
-    // What is stored encrypted is not for the keyboard to learn or suggest.
-    if (field.encrypted || field.mask) {
-        hints |= Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-    }
-    return static_cast<int>(hints.toInt());
-}
-
 Control::Kind controlKind(FieldKind kind) {
     switch (kind) {
     case FieldKind::Line:
@@ -66,18 +25,6 @@ Control::Kind controlKind(FieldKind kind) {
         return Control::Kind::Label;
     }
     return Control::Kind::Input;
-}
-
-QString kindName(FieldKind kind) {
-    switch (kind) {
-    case FieldKind::Line:
-        return QStringLiteral("input");
-    case FieldKind::Area:
-        return QStringLiteral("area");
-    case FieldKind::Label:
-        return QStringLiteral("label");
-    }
-    return {};
 }
 
 QString quotedList(const QStringList& columns) {
@@ -202,7 +149,7 @@ Check Check::custom(std::function<bool(const RecordEditor&)> holds, const QStrin
 
 RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
                            EditorDescription description)
-    : Screen(context, screenClass, data), description_(std::move(description)) {
+    : FormScreen(context, screenClass, data), description_(std::move(description)) {
     addTitleBar([this] { back_bank_home(); });
     buildForm();
     if (const ViewData* v = viewData()) {
@@ -338,21 +285,14 @@ QVariantList RecordEditor::form() const {
 QVariantMap RecordEditor::formEntry(const Field& field) const {
     QVariantList buttons;
     if (field.mask) {
-        buttons << QVariantMap{{QStringLiteral("name"), field.mask->toggle},
-                               {QStringLiteral("icon"), QStringLiteral("visibility")},
-                               {QStringLiteral("checkedIcon"), QStringLiteral("visibility_off")}};
+        buttons << formButton(field.mask->toggle, FieldAction::Show);
     }
     for (const SideButton& button : field.buttons) {
-        const QString icon = iconFor(button.action);
-        buttons << QVariantMap{{QStringLiteral("name"), button.control},
-                               {QStringLiteral("icon"), icon},
-                               {QStringLiteral("checkedIcon"), icon}};
+        buttons << formButton(button.control, button.action);
     }
-    return QVariantMap{{QStringLiteral("name"), field.control},
-                       {QStringLiteral("kind"), kindName(field.kind)},
-                       {QStringLiteral("group"), field.group},
-                       {QStringLiteral("inputHints"), inputMethodHints(field)},
-                       {QStringLiteral("buttons"), buttons}};
+    // What is stored encrypted is not for the keyboard to learn or suggest.
+    return tavrel::formEntry(field.control, controlKind(field.kind), field.group, field.hint,
+                             field.encrypted || field.mask.has_value(), buttons);
 }
 
 // ---- save ----
@@ -483,6 +423,8 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
     case FieldAction::Web:
         DialUrl(typed);
         break;
+    case FieldAction::Show: // the mask's toggle, which toggleMask serves
+        return;
     case FieldAction::Email:
         sendEmail(field.control);
         break;

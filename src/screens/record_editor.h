@@ -37,7 +37,7 @@
 // keeps its input. The failure is reported on stderr without any value.
 #pragma once
 
-#include "screens/screen.h"
+#include "screens/form_screen.h"
 
 #include <QString>
 #include <QVariantList>
@@ -50,14 +50,6 @@
 namespace tavrel {
 
 class RecordEditor;
-
-// What a button beside an input does with the input's present text.
-enum class FieldAction {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
-};
 
 struct SideButton {
     QString control; // btnCopy, btnDial, btnWeb, btnEmail
@@ -78,9 +70,6 @@ enum class FieldKind {
     Label, // a label that carries a column but is never edited
 };
 
-// What the on-screen keyboard should offer for an input.
-enum class InputHint { None, Email, Phone, Url, Date, Number };
-
 struct Field {
     QString control; // txtBank
     FieldKind kind = FieldKind::Line;
@@ -90,7 +79,7 @@ struct Field {
     QString placeholder;
     std::optional<Mask> mask;
     std::vector<SideButton> buttons; // in the order they stand beside the input
-    InputHint hint = InputHint::None;
+    InputHint hint = InputHint::Text;
     QString group; // optional: a group control that holds the field's row
     // A title here puts this field and the ones after it in the section of
     // that title. A title used before adds them to that earlier section, so
@@ -164,16 +153,13 @@ struct EditorDescription {
     std::vector<Check> checks; // in the order they run
 };
 
-class RecordEditor : public Screen {
+// The form as the view lays it out: its sections in order, each {title,
+// fields}, and in each one formEntry() per field, in order, whose buttons are
+// the field's show toggle (if any) and then the buttons beside it.
+class RecordEditor : public tavrel::FormScreen {
     Q_OBJECT
-    // The form as the view lays it out: its sections in order, each
-    // {title, fields}, and in each one entry per field, in order,
-    // {name, kind, group, inputHints, buttons: [{name, icon, checkedIcon}]}
-    // where the buttons are the field's show toggle (if any) and then the
-    // buttons beside it.
-    Q_PROPERTY(QVariantList form READ form NOTIFY formChanged)
-    Q_PROPERTY(QString idLabel READ idLabelName CONSTANT)
-    Q_PROPERTY(bool existing READ existing CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
 
 public:
     RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
@@ -181,12 +167,13 @@ public:
 
     const EditorDescription& description() const { return description_; }
     const QString& idLabelName() const { return description_.idLabel; }
+    QString idLabel() const override { return description_.idLabel; }
     // Whether the editor shows a stored record: its id label is not empty.
-    bool existing() const;
+    bool existing() const override;
     // The present text of a control.
     QString text(const QString& control) const;
 
-    QVariantList form() const;
+    QVariantList form() const override;
 
     // ---- the lifecycle ----
     void SaveMe();
@@ -205,9 +192,6 @@ public:
     QString saveStatement(bool update) const;
     QString deleteStatement() const;
     QString reloadStatement() const;
-
-signals:
-    void formChanged();
 
 protected:
     void my_dbCheck() final;

@@ -13,6 +13,7 @@
 
 #include <QQmlPropertyMap>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -25,8 +26,12 @@ namespace tavrel {
 // written: plain words, the reason, never a value.
 QString vaultFailureMessage(const StorageError& error);
 
-class Screen : public ScreenInstance {
+// The bases of the types the views see are named in full: Qt 6.4's type
+// registrar finds a base only by its qualified name.
+class Screen : public tavrel::ScreenInstance {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
     Q_PROPERTY(QString screenClass READ screenClass CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)

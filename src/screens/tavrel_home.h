@@ -19,8 +19,10 @@
 
 namespace tavrel {
 
-class TavrelHome : public Screen {
+class TavrelHome : public tavrel::Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
     // One line under the product icon that tells the user what to do in the
     // state on show.
     Q_PROPERTY(QString prompt READ prompt NOTIFY promptChanged)

@@ -147,12 +147,12 @@ TEST(MessageBoxModel, NamesTheButtonsOfTheSetAndItsDefault) {
                               c.set, c.given},
                       {});
         EXPECT_EQ(model.buttons(), c.buttons);
-        EXPECT_EQ(model.defaultButton(), QString::fromUtf8(c.focused))
+        EXPECT_EQ(model.caption(model.defaultButton()), QString::fromUtf8(c.focused))
             << c.buttons.join(',').toStdString();
     }
     MessageBoxModel empty;
     EXPECT_EQ(empty.buttons(), QStringList{});
-    EXPECT_EQ(empty.defaultButton(), QString());
+    EXPECT_EQ(empty.buttonCount(), 0);
 }
 
 // The road that used to bring the app down: an OK box, then a Yes/No box,
