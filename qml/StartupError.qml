@@ -17,7 +17,6 @@ ApplicationWindow {
     height: Math.min(Math.max(content.implicitHeight + 48, 200), 600)
     visible: true
     title: "Tavrel cannot start"
-    Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
 

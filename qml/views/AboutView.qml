@@ -45,9 +45,10 @@ Page {
         ColumnLayout {
             id: content
 
-            x: 24
+            // A readable width in a wide window, centred.
+            width: Math.min(parent.width - 48, Theme.contentWidth)
+            x: (parent.width - width) / 2
             y: 24
-            width: parent.width - 48
             spacing: 12
 
             Image {
@@ -122,7 +123,7 @@ Page {
                         text: root.screen.control("txtUrl").text
                         font.pixelSize: 18
                         font.bold: true
-                        color: Theme.primary
+                        color: Theme.emphasis
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                         Accessible.name: root.screen.control("txtUrl").caption + ": " + text
@@ -134,6 +135,8 @@ Page {
                         font.bold: true
                         icon.source: Theme.asset("open")
                         Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        Layout.alignment: Qt.AlignHCenter
                         Layout.topMargin: 4
                     }
 
@@ -142,8 +145,10 @@ Page {
                         flat: true
                         font.bold: true
                         icon.source: Theme.asset("logs")
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.emphasis
                         Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        Layout.alignment: Qt.AlignHCenter
                     }
                 }
             }

@@ -37,8 +37,13 @@ Page {
 
     RecordList {
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.list
         rowHeight: 100
+        wrapSecondLine: true
     }
 }

@@ -31,7 +31,9 @@ Page {
 
         ActionButton {
             control: root.screen.control("btnClear")
+            // At the right edge of the list, however wide the window.
             anchors.right: parent.right
+            anchors.rightMargin: Math.max(0, (parent.width - Theme.contentWidth) / 2)
             flat: true
             Material.foreground: Theme.danger
             icon.source: Theme.asset("delete_glyph")
@@ -41,7 +43,11 @@ Page {
 
     RecordList {
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.list
         showArrow: false
     }

@@ -76,8 +76,8 @@ Page {
                 Accessible.name: root.screen.control("lblFail").text !== "" ? root.screen.control("lblFail").text : root.screen.control("grpAlert").caption
 
                 background: Rectangle {
-                    color: "#fff4e5"
-                    border.color: "#f5b971"
+                    color: Theme.warningBackground
+                    border.color: Theme.warningBorder
                     border.width: 1
                     radius: 10
                 }
@@ -101,7 +101,7 @@ Page {
                         text: root.screen.control("lblFail").text
                         visible: root.screen.control("lblFail").visible
                         wrapMode: Text.Wrap
-                        color: "#7a3e00"
+                        color: Theme.warningText
                         font.pixelSize: 15
                         font.weight: Font.Medium
                         Layout.fillWidth: true
@@ -200,9 +200,16 @@ Page {
                     }
 
                     ActionButton {
+                        control: root.screen.control("btnCancelChange")
+                        flat: true
+                        Material.foreground: Theme.emphasis
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+
+                    ActionButton {
                         control: root.screen.control("btnChangeCode")
                         flat: true
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.emphasis
                         Layout.alignment: Qt.AlignHCenter
                     }
                 }

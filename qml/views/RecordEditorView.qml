@@ -83,9 +83,10 @@ Page {
         ColumnLayout {
             id: form
 
-            x: 12
+            // A readable width in a wide window, centred.
+            width: Math.min(flick.width - 24, Theme.contentWidth)
+            x: (flick.width - width) / 2
             y: 16
-            width: flick.width - 24
             spacing: 12
 
             Repeater {
@@ -102,7 +103,7 @@ Page {
                     Label {
                         text: section.modelData.title
                         visible: text !== ""
-                        color: Theme.primary
+                        color: Theme.emphasis
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         font.capitalization: Font.AllUppercase
@@ -196,14 +197,16 @@ Page {
         Material.elevation: 6
         Material.background: Theme.card
 
+        // As wide as the form, centred.
         RowLayout {
-            anchors.fill: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, Theme.contentWidth - 32)
             spacing: 12
 
             ActionButton {
                 control: root.cancel
                 flat: true
-                Material.foreground: root.screen.existing ? Theme.danger : Theme.primary
+                Material.foreground: root.screen.existing ? Theme.danger : Theme.emphasis
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
             }

@@ -23,9 +23,14 @@ Page {
     }
 
     RecordList {
+        id: records
+
         objectName: root.list.name
-        anchors.fill: parent
-        bottomMargin: 88
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         keepClearBottom: 96
         control: root.list
 
@@ -41,7 +46,7 @@ Page {
     }
 
     AddButton {
-        anchors.right: parent.right
+        anchors.right: records.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
         control: root.screen.control("btnAdd")

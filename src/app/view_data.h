@@ -17,6 +17,9 @@ struct ViewData {
     QString Title;          // the category's title, for display
     qint64 TMPLID = 0;      // the row id of the category's home row
     std::optional<Row> Lst; // the chosen record; absent for a new one
+    // Ours: the key of the record the list opens on (the one an editor has
+    // just saved); empty for the first row.
+    QVariant Current;
 };
 
 // What a screen is pushed with: nothing, a ViewData, or a bare row (the

@@ -33,6 +33,9 @@ protected:
 
 private:
     void getAllData();
+    // The row of the record the list opens on: the one ViewData.Current
+    // names, else the first.
+    int currentRow() const;
     QString line(const Row& row, bool first) const;
 
     const RecordKind& kind_;

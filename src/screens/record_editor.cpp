@@ -366,11 +366,15 @@ QVariantMap RecordEditor::saveParameters(bool update) const {
 
 void RecordEditor::SaveCC(int update) {
     runStatement(saveStatement(update != 0), saveParameters(update != 0));
+    // The list that follows opens on this record: a new row's key is the
+    // row id the database gave it.
+    savedKey_ =
+        update != 0 ? QVariant(text(description_.idLabel)) : QVariant(database().lastInsertId());
     alert(kSaved, {}, [this] { Save_onOK(); });
 }
 
 void RecordEditor::Save_onOK() {
-    back_bank_home();
+    back_bank_home(savedKey_);
 }
 
 // ---- cancel and delete ----

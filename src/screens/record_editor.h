@@ -223,6 +223,8 @@ private:
     const Field* fieldWithMask(const QString& operation) const;
 
     EditorDescription description_;
+    // The key of the record the last save wrote.
+    QVariant savedKey_;
 };
 
 } // namespace tavrel

@@ -93,7 +93,8 @@ public:
     // Back to the login screen, as at start (the title bar's lock button).
     void lockApp();
     void gotoHome();
-    void back_bank_home();
+    // `current`: the key of the record the list opens on (see ViewData).
+    void back_bank_home(const QVariant& current = {});
     void loadTemplates();
     bool push(const QString& screenClass, const DataRecord& data = {});
 

@@ -70,6 +70,7 @@ private:
     // Shows the controls, title and prompt of a view state and gives its
     // first input the focus; no input is cleared.
     void enterState(const QString& next);
+    void setPrompt(const QString& prompt);
 
     Control& txtLoginCode_;
     Control& btnLogin_;
@@ -84,6 +85,9 @@ private:
     Control& lblFail_;
     Control& lnkAES_;
     Control& lblWait_;
+    // Ours: the way back from changing the code, shown in that state; it
+    // does what the back action does there. (The title bar has no buttons.)
+    Control& btnCancelChange_;
 
     // The stored login code in clear as last read; empty while none is stored.
     QString myPassword_;

@@ -21,10 +21,10 @@
 namespace tavrel::testing {
 namespace {
 
-const QStringList kNamedControls = {"txtLoginCode", "btnLogin",   "lblMIss",     "btnChangeCode",
-                                    "txtOldCode",   "txtNewCode", "txtConfCode", "lblConf",
-                                    "btnSetCode",   "grpAlert",   "lblFail",     "lnkAES",
-                                    "lblWait"};
+const QStringList kNamedControls = {
+    "txtLoginCode", "btnLogin",    "lblMIss", "btnChangeCode",  "txtOldCode",
+    "txtNewCode",   "txtConfCode", "lblConf", "btnSetCode",     "grpAlert",
+    "lblFail",      "lnkAES",      "lblWait", "btnCancelChange"};
 
 QString objectName(QObject* object) {
     return object ? object->objectName() : QStringLiteral("(none)");
