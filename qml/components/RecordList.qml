@@ -69,6 +69,7 @@ ListView {
             moveTo(currentIndex + pageRows());
             break;
         default:
+            event.accepted = false;
             return;
         }
         event.accepted = true;
@@ -119,14 +120,17 @@ ListView {
             color: row.down ? Theme.rowPressed : row.marked ? Theme.rowMarked : Theme.card
             border.width: 1
             border.color: Theme.divider
+        }
 
-            // The current row of the list that has the keyboard focus.
-            FocusRing {
-                target: parent
-                shown: row.marked
-                gap: 1
-                cornerRadius: 12
-            }
+        // The current row of the list that has the keyboard focus, around
+        // its card.
+        FocusRing {
+            target: row
+            shown: row.marked
+            gap: 1
+            cornerRadius: 12
+            anchors.leftMargin: row.leftInset - gap - border.width
+            anchors.rightMargin: row.rightInset - gap - border.width
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tavrel
-import Tavrel.Screens
 
 // The template designer, laid out as the editors are: the name and the
 // description, then the nineteen field titles, with Save / Cancel at the foot.

@@ -1,6 +1,5 @@
 import QtQuick
 import Tavrel
-import Tavrel.Screens
 
 // A record of a user template: the editor view, whose rows the template's
 // titles shape, and a note in their place when the template has no titles.
