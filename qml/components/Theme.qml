@@ -13,7 +13,7 @@ QtObject {
     // Text, links and marks in the primary hue on the background or a card.
     readonly property color emphasis: dark ? "#9fa8da" : "#283593"
     // The keyboard focus ring: at least 3:1 against the background and the
-    // cards (light: 12.6:1 on white; dark: 11:1 on the dark card).
+    // cards (light: 10.4:1 on white; dark: 9.9:1 on the dark card).
     readonly property color focus: dark ? "#c5cae9" : "#283593"
     readonly property color accent: dark ? "#4db6ac" : "#00897b"
     readonly property color background: dark ? "#121317" : "#f5f6fa"
