@@ -33,7 +33,8 @@ ColumnLayout {
     }
 
     visible: control.visible
-    spacing: 0
+    // Room for the focus ring between the caption and the input.
+    spacing: 6
 
     Label {
         text: root.control.caption
@@ -134,6 +135,9 @@ ColumnLayout {
             }
             FocusRing {
                 target: frame
+                anchors.topMargin: -2
+                anchors.leftMargin: -6
+                anchors.rightMargin: -6
                 shown: area.activeFocus && area.focusReason !== Qt.MouseFocusReason
                 cornerRadius: 4
             }

@@ -53,7 +53,8 @@ ColumnLayout {
     }
 
     visible: control.visible
-    spacing: 0
+    // Room for the focus ring between the caption and the input.
+    spacing: 6
 
     Label {
         text: root.control.caption
@@ -105,6 +106,9 @@ ColumnLayout {
 
             FocusRing {
                 target: field
+                anchors.topMargin: -2
+                anchors.leftMargin: -6
+                anchors.rightMargin: -6
                 shown: field.activeFocus && field.focusReason !== Qt.MouseFocusReason
                 cornerRadius: 4
             }

@@ -15,7 +15,8 @@ QtObject {
     // The keyboard focus ring: at least 3:1 against the background and the
     // cards (light: 10.4:1 on white; dark: 9.9:1 on the dark card).
     readonly property color focus: dark ? "#c5cae9" : "#283593"
-    readonly property color accent: dark ? "#4db6ac" : "#00897b"
+    // Filled with white on it, in both themes.
+    readonly property color accent: "#00897b"
     readonly property color background: dark ? "#121317" : "#f5f6fa"
     readonly property color card: dark ? "#1f2128" : "#ffffff"
     readonly property color text: dark ? "#e8e9ee" : "#1f2333"
