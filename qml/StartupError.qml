@@ -51,16 +51,27 @@ ApplicationWindow {
         }
 
         Button {
+            id: close
+
             objectName: "startupClose"
             text: "Close"
             focus: true
             highlighted: true
             Layout.alignment: Qt.AlignRight
+            Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: window.close()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             Component.onCompleted: forceActiveFocus()
+
+            FocusRing {
+                target: close
+                shown: close.activeFocus && close.focusReason !== Qt.MouseFocusReason
+                anchors.topMargin: close.topInset - gap - border.width
+                anchors.bottomMargin: close.bottomInset - gap - border.width
+                cornerRadius: 4
+            }
         }
     }
 }
