@@ -2,11 +2,23 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.App
+import Tavrel.Screens
 
 ApplicationWindow {
     id: window
 
+    required property Navigator navigator
+    required property MessageBoxModel messageBox
+    // What stands at the foot of the screen on show (its banner or its
+    // buttons); the notice shows above it.
+    // The screen on show and its view, set as each is shown.
+    property Screen screen: null
+    property Page shownPage: null
+    readonly property real footerHeight: shownPage && shownPage.footer && shownPage.footer.visible ? shownPage.footer.height : 0
+
     function showScreen() {
+        screen = navigator.screen;
         page.setSource(navigator.view, {
                 "screen": navigator.screen
             });
@@ -19,12 +31,19 @@ ApplicationWindow {
     visible: true
     // The window's title names what is on show: the message box while one
     // is up (as a dialog window of its own would), else the screen. The
-    // platform adds the application's name.
-    title: box.item && box.item.visible ? box.item.shownTitle : navigator.screen && navigator.screen.title !== "" ? navigator.screen.title : Qt.application.displayName
-    Material.theme: Material.Light
+    // platform adds the application's name. (Qt 6.4's type files miss
+    // Qt.application.displayName, which the running app has.)
+    // qmllint disable type
+    title: box.item && box.item.visible ? box.item.shownTitle : screen && screen.title !== "" ? screen.title : Qt.application.displayName
+    // qmllint enable type
+    // The theme is the system's choice unless QT_QUICK_CONTROLS_MATERIAL_THEME
+    // names one (qtquickcontrols2.conf says System).
     Material.primary: Theme.primary
     Material.accent: Theme.accent
-    Component.onCompleted: showScreen()
+    Component.onCompleted: {
+        Theme.dark = Qt.binding(() => window.Material.theme === Material.Dark);
+        showScreen();
+    }
 
     Loader {
         id: page
@@ -32,6 +51,7 @@ ApplicationWindow {
         objectName: "page"
         anchors.fill: parent
         focus: true
+        onLoaded: window.shownPage = item
     }
 
     Connections {
@@ -39,24 +59,25 @@ ApplicationWindow {
             window.showScreen();
         }
 
-        target: navigator
+        target: window.navigator
     }
 
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
-        enabled: !messageBox.open
-        onActivated: navigator.back()
+        enabled: !window.messageBox.open
+        onActivated: window.navigator.back()
     }
 
     // Locks from anywhere in the window, a message box included.
     Shortcut {
         sequence: "Ctrl+L"
         context: Qt.ApplicationShortcut
-        onActivated: navigator.lock()
+        onActivated: window.navigator.lock()
     }
 
     Notice {
-        text: navigator.screen ? navigator.screen.notice : ""
+        text: window.screen ? window.screen.notice : ""
+        above: window.footerHeight
     }
 
     // The box is made when the first one is asked for, not at start, and
@@ -66,16 +87,17 @@ ApplicationWindow {
 
         active: false
         sourceComponent: MessageBox {
-            model: messageBox
+            // Made in the Loader's context, where `window` is known.
+            model: window.messageBox // qmllint disable unqualified
         }
 
         Connections {
             function onChanged() {
-                if (messageBox.open)
+                if (window.messageBox.open)
                     box.active = true;
             }
 
-            target: messageBox
+            target: window.messageBox
         }
     }
 }

@@ -17,7 +17,6 @@ ApplicationWindow {
     height: Math.min(Math.max(content.implicitHeight + 48, 200), 600)
     visible: true
     title: "Tavrel cannot start"
-    Material.theme: Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.accent
 
@@ -52,16 +51,27 @@ ApplicationWindow {
         }
 
         Button {
+            id: close
+
             objectName: "startupClose"
             text: "Close"
             focus: true
             highlighted: true
             Layout.alignment: Qt.AlignRight
+            Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: window.close()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             Component.onCompleted: forceActiveFocus()
+
+            FocusRing {
+                target: close
+                shown: close.activeFocus && close.focusReason !== Qt.MouseFocusReason
+                anchors.topMargin: close.topInset - gap - border.width
+                anchors.bottomMargin: close.bottomInset - gap - border.width
+                cornerRadius: 4
+            }
         }
     }
 }

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
-  qml6-module-qttest qml6-module-qtqml-models
+  qml6-module-qttest qml6-module-qtqml-models qml6-module-qtqml
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   libzxcvbn-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream

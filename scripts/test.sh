@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the desktop files, builds everything and
-# runs every test: the whole suite headless, then the field cipher again under
+# Installs what is missing, checks the desktop files, builds everything,
+# lints the QML and runs every test: the whole suite headless, then the field cipher again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each benchmark briefly
 # as a smoke run.
 set -euo pipefail
@@ -17,6 +17,9 @@ appstreamcli validate --no-net --strict "$root/dist/linux/app.tavrel.Tavrel.meta
 echo "== build and test" >&2
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
+# qmllint on every view and component, against the app's C++ types; any
+# warning fails the run.
+cmake --build "$root/build" --target tavrel_ui_qmllint
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE bench
 
 echo "== field cipher under ASan and UBSan" >&2

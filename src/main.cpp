@@ -20,6 +20,8 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_ScreensPlugin)
 
 namespace {
 

@@ -29,6 +29,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_ScreensPlugin)
 
 namespace {
 

@@ -1,33 +1,37 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // A text button bound to a screen's button control; its caption comes from
 // the control, so a screen can relabel it ("Save" / "Update").
 Button {
     id: button
 
-    required property var control
+    required property Control control
 
     objectName: control.name
     text: control.caption
     visible: control.visible
     enabled: control.enabled
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: control.caption
     onClicked: control.tap()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Component.onCompleted: {
-        if (control.focused)
-            forceActiveFocus();
+
+    FocusRing {
+        target: button
+        shown: button.activeFocus && button.focusReason !== Qt.MouseFocusReason
+        // The button's own shape lies inside its insets.
+        anchors.topMargin: button.topInset - gap - border.width
+        anchors.bottomMargin: button.bottomInset - gap - border.width
+        cornerRadius: 4
     }
 
-    Connections {
-        function onFocusRequested() {
-            button.forceActiveFocus();
-        }
-
-        target: button.control
+    FocusBinding {
+        control: button.control
+        item: button
     }
 }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // The round add button that floats at the foot of a list, bound to a
 // screen's button control; Ctrl+N presses it too.
 RoundButton {
     id: addButton
 
-    required property var control
+    required property Control control
 
     objectName: control.name
     width: 64
@@ -21,6 +22,7 @@ RoundButton {
     icon.height: 28
     focusPolicy: Qt.StrongFocus
     Material.accent: Theme.accent
+    Accessible.role: Accessible.Button
     Accessible.name: control.caption
     ToolTip.visible: hovered
     ToolTip.text: control.caption + " (Ctrl+N)"
@@ -28,29 +30,18 @@ RoundButton {
     onClicked: control.tap()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Component.onCompleted: {
-        if (control.focused)
-            forceActiveFocus();
+
+    // Material draws no focus mark on a round button.
+    FocusRing {
+        target: addButton
+        shown: addButton.activeFocus && addButton.focusReason !== Qt.MouseFocusReason
+        anchors.margins: addButton.topInset - gap - border.width
+        cornerRadius: (addButton.width - 2 * addButton.topInset) / 2
     }
 
-    // Material draws no focus mark on a round button; Tab should show
-    // where it landed.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -4
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.primary
-        visible: addButton.activeFocus
-    }
-
-    Connections {
-        function onFocusRequested() {
-            addButton.forceActiveFocus();
-        }
-
-        target: addButton.control
+    FocusBinding {
+        control: addButton.control
+        item: addButton
     }
 
     Shortcut {

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // An icon button of the title bar, bound to a screen's button control.
 ToolButton {
     id: button
 
-    property var control: null
+    property Control control: null
     property string iconName
 
     objectName: control ? control.name : ""
@@ -18,6 +19,7 @@ ToolButton {
     icon.width: 24
     icon.height: 24
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: control ? control.caption : ""
     ToolTip.visible: hovered && !!control
     ToolTip.text: control ? control.caption : ""
@@ -25,4 +27,13 @@ ToolButton {
     onClicked: control.tap()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+
+    // On the title bar's colour the ring is white.
+    FocusRing {
+        target: button
+        shown: button.activeFocus && button.focusReason !== Qt.MouseFocusReason
+        ringColor: "white"
+        gap: -4
+        cornerRadius: width / 2
+    }
 }

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // The label that stands in a list's place when there is nothing to list,
 // bound to a screen's label control.
 Label {
-    required property var control
+    required property Control control
 
     objectName: control.name
     visible: control.visible

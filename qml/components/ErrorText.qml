@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // A message of a form in the error colour, bound to a screen's label
 // control; it takes no room while the label is empty.
 Label {
-    required property var control
+    required property Control control
 
     objectName: control.name
     text: control.text

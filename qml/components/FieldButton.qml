@@ -1,16 +1,40 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // A small icon button beside an input (copy, dial, e-mail, web, show),
-// bound to a screen's control. A check control makes it a toggle.
+// bound to a screen's control; what it does (a FieldAction) picks its icon.
+// A check control makes it a toggle.
 ToolButton {
     id: button
 
-    required property var control
-    property string iconName
-    property string checkedIconName: iconName
-    readonly property bool isToggle: control.kind === "check"
+    required property Control control
+    required property int fieldAction
+    readonly property bool isToggle: control.kind === Control.Check
+
+    function iconName() {
+        switch (fieldAction) {
+        case FieldAction.Copy:
+            return "copy";
+        case FieldAction.Dial:
+            return "phone";
+        case FieldAction.Web:
+            return "open";
+        case FieldAction.Email:
+            return "email";
+        case FieldAction.Show:
+            return checked ? "visibility_off" : "visibility";
+        }
+        return "";
+    }
+
+    // Return and Enter press the button as Space does: a toggle flips first.
+    function press() {
+        if (isToggle)
+            toggle();
+        clicked();
+    }
 
     objectName: control.name
     visible: control.visible
@@ -18,7 +42,7 @@ ToolButton {
     checkable: isToggle
     checked: isToggle && control.checked
     display: AbstractButton.IconOnly
-    icon.source: Theme.asset(checked ? checkedIconName : iconName)
+    icon.source: Theme.asset(iconName())
     icon.color: checked ? Theme.accent : Theme.secondaryText
     icon.width: 22
     icon.height: 22
@@ -37,10 +61,10 @@ ToolButton {
     Keys.onReturnPressed: press()
     Keys.onEnterPressed: press()
 
-    // Return and Enter press the button as Space does: a toggle flips first.
-    function press() {
-        if (isToggle)
-            toggle();
-        clicked();
+    FocusRing {
+        target: button
+        shown: button.activeFocus && button.focusReason !== Qt.MouseFocusReason
+        gap: -4
+        cornerRadius: width / 2
     }
 }

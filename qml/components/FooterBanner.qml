@@ -1,24 +1,36 @@
 import QtQuick
 import QtQuick.Controls
+import Tavrel.Screens
 
 // The rotating banner at the foot of a screen; a tap opens the maker's site.
-Image {
-    id: banner
+// The banner keeps its shape: as wide as the window up to the content's
+// width, and no higher than that makes it, on a band of its own colour.
+Rectangle {
+    id: band
 
-    required property var control
+    required property Control control
 
-    objectName: control.name
-    source: control.image
+    implicitHeight: Math.round(banner.width * 160 / 1440)
     visible: control.visible
-    fillMode: Image.PreserveAspectCrop
-    height: 72
-    sourceSize.width: 1440
-    Accessible.role: Accessible.Link
-    Accessible.name: control.caption
+    color: Theme.bannerBand
 
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: banner.control.tap()
+    Image {
+        id: banner
+
+        objectName: band.control.name
+        source: band.control.image
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(band.width, Theme.contentWidth)
+        height: band.height
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: 1440
+        Accessible.role: Accessible.Link
+        Accessible.name: band.control.caption
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: band.control.tap()
+        }
     }
 }

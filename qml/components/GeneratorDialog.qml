@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // The password generator of an editor, bound to its C++ generator: the
 // options, the generated text and its strength. Enter uses the text, Esc
@@ -9,7 +11,7 @@ import QtQuick.Layouts
 Dialog {
     id: dialog
 
-    required property var generator
+    required property GeneratorPanel generator
     readonly property var texts: generator.texts
 
     objectName: "generatorDialog"
@@ -38,6 +40,8 @@ Dialog {
         target: dialog.generator
     }
 
+    // The options name each other by id; the item is made with the dialog.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
         spacing: 4
         // Esc cancels wherever the dialog's focus is (and is no back then).
@@ -159,7 +163,8 @@ Dialog {
             objectName: "generatorAgain"
             text: dialog.texts.again
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            // Qt 6.4's type files miss the roles, which the running app has.
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable type
             onClicked: dialog.generator.regenerate()
         }
 
@@ -167,7 +172,8 @@ Dialog {
             objectName: "generatorCancel"
             text: dialog.texts.cancel
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            // Qt 6.4's type files miss the roles, which the running app has.
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             onClicked: dialog.generator.cancel()
         }
 
@@ -176,7 +182,8 @@ Dialog {
             text: dialog.texts.use
             enabled: dialog.generator.canUse
             highlighted: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // Qt 6.4's type files miss the roles, which the running app has.
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: dialog.generator.use()
         }
     }

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // A caption above a multi-line text area bound to a screen's area control.
 // Tab and Shift+Tab move on through the form rather than typing a tab.
@@ -14,13 +16,15 @@ import QtQuick.Layouts
 ColumnLayout {
     id: root
 
-    required property var control
+    required property Control control
     property alias area: area
     // Texts longer than this count as very long.
     readonly property int longText: 20000
     readonly property int pieceLength: 2000
     readonly property bool isLong: root.control.text.length > longText
     property bool editing: false
+    // The text as last typed; any other text came from the screen.
+    property string typed
     readonly property bool light: isLong && !editing
 
     function edit() {
@@ -29,12 +33,13 @@ ColumnLayout {
     }
 
     visible: control.visible
-    spacing: 0
+    // Room for the focus ring between the caption and the input.
+    spacing: 6
 
     Label {
         text: root.control.caption
         visible: text !== ""
-        color: area.activeFocus || pieces.activeFocus ? Theme.primary : Theme.secondaryText
+        color: area.activeFocus || pieces.activeFocus ? Theme.emphasis : Theme.secondaryText
         font.pixelSize: 13
         Layout.fillWidth: true
     }
@@ -78,6 +83,11 @@ ColumnLayout {
             enabled: root.control.enabled
             onTapped: root.edit()
         }
+
+        FocusRing {
+            target: pieces
+            cornerRadius: 4
+        }
     }
 
     ScrollView {
@@ -100,17 +110,22 @@ ColumnLayout {
             placeholderText: root.control.placeholder
             wrapMode: root.isLong ? TextEdit.NoWrap : TextEdit.Wrap
             selectByMouse: true
+            Accessible.role: Accessible.EditableText
             Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
             onTextChanged: {
-                if (!root.light && text !== root.control.text)
+                if (!root.light && text !== root.control.text) {
+                    root.typed = text;
                     root.control.edit(text);
+                } else if (text !== root.typed) {
+                    // A text set by the screen (not typed) shows from its
+                    // start.
+                    cursorPosition = 0;
+                }
             }
             onActiveFocusChanged: {
-                if (activeFocus) {
+                if (activeFocus)
                     // Typing past the long-text length keeps the area open.
                     root.editing = true;
-                    root.control.noteFocus();
-                }
             }
             Keys.onTabPressed: event => {
                 nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
@@ -118,17 +133,20 @@ ColumnLayout {
             Keys.onBacktabPressed: event => {
                 nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason);
             }
-            Component.onCompleted: {
-                if (root.control.focused)
-                    root.edit();
+            FocusRing {
+                target: frame
+                anchors.topMargin: -2
+                anchors.leftMargin: -6
+                anchors.rightMargin: -6
+                shown: area.activeFocus && area.focusReason !== Qt.MouseFocusReason
+                cornerRadius: 4
             }
 
-            Connections {
-                function onFocusRequested() {
-                    root.edit();
-                }
-
-                target: root.control
+            FocusBinding {
+                control: root.control
+                item: area
+                custom: true
+                onRequested: root.edit()
             }
         }
     }

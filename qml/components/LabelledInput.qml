@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // A caption above a one-line input bound to a screen's input control. The
 // input carries the control's name; a masked control hides what is typed.
@@ -11,24 +12,57 @@ import QtQuick.Layouts
 ColumnLayout {
     id: root
 
-    required property var control
+    required property Control control
+    // What the input holds (an InputKind) and whether it is a secret;
+    // they decide what the on-screen keyboard offers.
+    property int inputKind: InputKind.Text
+    property bool secret: control.masked
     // Texts longer than this are cut while the input is not being edited.
     readonly property int longText: 20000
     property bool editing: false
+    // The text as last typed; any other text came from the screen.
+    property string typed
     readonly property bool light: !editing && root.control.text.length > longText
     property alias field: field
     // Buttons placed at the right of the input (show, copy, dial ...).
     default property alias trailing: trailingRow.data
+    // The label that tells the strength of the input's text, shown under
+    // it; none: no line.
+    property Control strength: null
 
     signal accepted
 
+    function hints() {
+        let h = Qt.ImhNone;
+        switch (inputKind) {
+        case InputKind.Email:
+            h = Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase;
+            break;
+        case InputKind.Phone:
+            h = Qt.ImhDialableCharactersOnly;
+            break;
+        case InputKind.Url:
+            h = Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase;
+            break;
+        case InputKind.Date:
+        case InputKind.Number:
+            h = Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText;
+            break;
+        }
+        // A secret is not for the keyboard to learn or suggest.
+        if (secret || control.masked)
+            h |= Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase;
+        return h;
+    }
+
     visible: control.visible
-    spacing: 0
+    // Room for the focus ring between the caption and the input.
+    spacing: 6
 
     Label {
         text: root.control.caption
         visible: text !== ""
-        color: field.activeFocus ? Theme.primary : Theme.secondaryText
+        color: field.activeFocus ? Theme.emphasis : Theme.secondaryText
         font.pixelSize: 13
         Layout.fillWidth: true
     }
@@ -48,31 +82,49 @@ ColumnLayout {
             // and an edit would then store the cut text.
             maximumLength: 2147483647
             echoMode: root.control.masked ? TextInput.Password : TextInput.Normal
-            inputMethodHints: root.control.masked ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase) : Qt.ImhNone
+            inputMethodHints: root.hints()
             selectByMouse: true
             Layout.fillWidth: true
+            Accessible.role: Accessible.EditableText
             Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
             // The password echo mode already marks the field as a password
             // edit; setting Accessible.passwordEdit as well wipes its
             // accessible name in Qt 6.4.
             // Only typing edits, and typing needs the focus, so the text
             // handed on is always the whole one.
-            onTextEdited: root.control.edit(text)
+            onTextEdited: {
+                root.typed = text;
+                root.control.edit(text);
+            }
+            // A text set by the screen (not typed) shows from its start.
+            onTextChanged: {
+                if (text !== root.typed)
+                    cursorPosition = 0;
+            }
             onActiveFocusChanged: {
-                if (activeFocus) {
+                if (activeFocus)
                     root.editing = true;
-                    root.control.noteFocus();
-                }
             }
             onAccepted: root.accepted()
-            Component.onCompleted: {
-                if (root.control.focused)
-                    forceActiveFocus();
+
+            FocusRing {
+                target: field
+                anchors.topMargin: -2
+                anchors.leftMargin: -6
+                anchors.rightMargin: -6
+                shown: field.activeFocus && field.focusReason !== Qt.MouseFocusReason
+                cornerRadius: 4
+            }
+
+            FocusBinding {
+                control: root.control
+                item: field
             }
 
             Connections {
-                function onFocusRequested() {
-                    field.forceActiveFocus();
+                // After a refused code, typing replaces what was typed.
+                function onSelectAllRequested() {
+                    field.selectAll();
                 }
 
                 target: root.control
@@ -84,5 +136,9 @@ ColumnLayout {
 
             Layout.alignment: Qt.AlignVCenter
         }
+    }
+
+    StrengthLine {
+        control: root.strength
     }
 }

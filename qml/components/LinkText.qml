@@ -1,19 +1,20 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // A tappable text styled as a link, bound to a screen's link control; its
 // text is the control's caption. Enter and Space open it as a tap does.
 Label {
     id: link
 
-    required property var control
+    required property Control control
 
     objectName: control.name
     text: control.caption
     visible: control.visible
     enabled: control.enabled
-    color: activeFocus ? Theme.primaryDark : Theme.primary
+    color: Theme.emphasis
     font.pixelSize: 14
     font.underline: true
     padding: 6
@@ -25,11 +26,10 @@ Label {
     Keys.onEnterPressed: control.tap()
     Keys.onSpacePressed: control.tap()
 
-    background: Rectangle {
-        color: "transparent"
-        radius: 4
-        border.width: link.activeFocus ? 2 : 0
-        border.color: Theme.primary
+    FocusRing {
+        target: link
+        gap: 0
+        cornerRadius: 4
     }
 
     MouseArea {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.App
 
 // The modal message box. Enter presses the focused button (the box's
 // default button when it opens), Esc answers Cancel or No (OK in a box with
@@ -13,14 +14,17 @@ import QtQuick.Layouts
 Dialog {
     id: dialog
 
-    required property var model
-    readonly property bool yesNo: model.buttons.indexOf("Yes") >= 0
+    required property MessageBoxModel model
     // Keys answer from the moment the box shows until it is answered.
     readonly property bool answering: visible && model.open
     // The box on show, kept while the box closes so that it does not go
-    // blank during the closing transition.
-    property var shownButtons: []
-    property string shownDefault: ""
+    // blank during the closing transition: its buttons (MessageButton) and
+    // the one that has the focus when it opens.
+    property int shownCount: 0
+    property int shownFirst: MessageButton.Ok
+    property int shownSecond: MessageButton.Ok
+    property int shownDefault: MessageButton.Ok
+    property bool shownYesNo: false
     property string shownTitle: ""
     // The item that had the keyboard before the first box, which gets it
     // back when the last box has closed (if it is still on show).
@@ -38,8 +42,11 @@ Dialog {
                 close();
             return;
         }
-        shownButtons = model.buttons;
+        shownCount = model.buttonCount;
+        shownFirst = model.firstButton;
+        shownSecond = model.secondButton;
         shownDefault = model.defaultButton;
+        shownYesNo = model.yesNo;
         shownTitle = model.title;
         if (!waiting) {
             const window = parent.Window.window;
@@ -54,14 +61,47 @@ Dialog {
     }
 
     function focusDefaultButton() {
-        const slot = secondButton.visible && secondButton.name === shownDefault ? secondButton : firstButton;
+        const slot = secondButton.visible && secondButton.answer === shownDefault ? secondButton : firstButton;
         if (slot.visible)
             slot.forceActiveFocus();
     }
 
-    // One button slot: it shows the name it is given, hidden while it has
-    // none.
+    // The image of each kind of icon.
+    function iconName(icon) {
+        switch (icon) {
+        case MessageIcon.Add:
+            return "msg_add";
+        case MessageIcon.Alert:
+            return "msg_alert";
+        case MessageIcon.Cancel:
+            return "msg_cancel";
+        case MessageIcon.Clear:
+            return "msg_clear";
+        case MessageIcon.Close:
+            return "msg_close";
+        case MessageIcon.Delete:
+            return "msg_delete";
+        case MessageIcon.Edit:
+            return "msg_edit";
+        case MessageIcon.Help:
+            return "msg_help";
+        case MessageIcon.Info:
+            return "msg_info";
+        case MessageIcon.More:
+            return "msg_more";
+        case MessageIcon.Save:
+            return "msg_save";
+        }
+        return "";
+    }
+
+    // One button slot: it answers with the button it is given (a
+    // MessageButton button) and shows that button's caption, hidden while it
+    // has none.
     component SlotButton: Button {
+        id: slot
+
+        property int answer: MessageButton.Ok
         property string name
 
         signal answered
@@ -70,11 +110,21 @@ Dialog {
         text: name
         visible: name !== ""
         flat: true
-        Material.foreground: Theme.primary
+        focusPolicy: Qt.StrongFocus
+        Material.foreground: Theme.emphasis
+        Accessible.role: Accessible.Button
         Accessible.name: name
         onClicked: answered()
         Keys.onReturnPressed: answered()
         Keys.onEnterPressed: answered()
+
+        FocusRing {
+            target: slot
+            shown: slot.activeFocus && slot.focusReason !== Qt.MouseFocusReason
+            anchors.topMargin: slot.topInset - gap - border.width
+            anchors.bottomMargin: slot.bottomInset - gap - border.width
+            cornerRadius: 4
+        }
     }
 
     objectName: "messageBox"
@@ -102,27 +152,27 @@ Dialog {
     Shortcut {
         sequence: "Esc"
         enabled: dialog.answering
-        onActivated: dialog.model.answer("escape")
+        onActivated: dialog.model.dismiss()
     }
 
     Shortcut {
         sequence: "Y"
-        enabled: dialog.answering && dialog.yesNo
-        onActivated: dialog.model.answer("Yes")
+        enabled: dialog.answering && dialog.shownYesNo
+        onActivated: dialog.model.answer(MessageButton.Yes)
     }
 
     Shortcut {
         sequence: "N"
-        enabled: dialog.answering && dialog.yesNo
-        onActivated: dialog.model.answer("No")
+        enabled: dialog.answering && dialog.shownYesNo
+        onActivated: dialog.model.answer(MessageButton.No)
     }
 
     contentItem: RowLayout {
         spacing: 16
 
         Image {
-            source: dialog.model.icon
-            visible: source.toString() !== ""
+            source: dialog.model.open ? Theme.asset(dialog.iconName(dialog.model.icon)) : ""
+            visible: String(source) !== ""
             sourceSize.width: 96
             sourceSize.height: 96
             Layout.preferredWidth: 48
@@ -151,15 +201,17 @@ Dialog {
         SlotButton {
             id: firstButton
 
-            name: dialog.shownButtons.length > 0 ? dialog.shownButtons[0] : ""
-            onAnswered: dialog.model.answer(name)
+            answer: dialog.shownFirst
+            name: dialog.shownCount > 0 ? dialog.model.caption(dialog.shownFirst) : ""
+            onAnswered: dialog.model.answer(answer)
         }
 
         SlotButton {
             id: secondButton
 
-            name: dialog.shownButtons.length > 1 ? dialog.shownButtons[1] : ""
-            onAnswered: dialog.model.answer(name)
+            answer: dialog.shownSecond
+            name: dialog.shownCount > 1 ? dialog.model.caption(dialog.shownSecond) : ""
+            onAnswered: dialog.model.answer(answer)
         }
 
         Item {

@@ -1,65 +1,111 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrel.Screens
 
 // A list bound to a screen's list control: rows as cards, drawn by the
-// screen's item renderer; arrow keys move, Enter or a tap opens a row.
-// Delegates are made only for the rows in view.
+// screen's item renderer. The arrow keys, Home, End, Page Up and Page Down
+// move the current row, Enter or a tap opens a row. The current row stays
+// in full view, above the room kept free at the foot. Delegates are made
+// only for the rows in view.
 ListView {
     id: list
 
-    required property var control
+    required property Control control
     property int rowHeight: 0
     property int iconSize: 48
     property bool showArrow: true
-    // Room kept free at the foot (for a floating button): the keyboard's
-    // current row stays above it.
+    // Whether a second line may take two lines.
+    property bool wrapSecondLine: false
+    // Room kept free at the foot (for a floating button): the current row
+    // stays above it.
     property int keepClearBottom: 0
 
-    model: control.model
+    // The rows that fit in the part of the list in view.
+    function pageRows() {
+        const row = (currentItem ? currentItem.height : 64) + spacing;
+        return Math.max(1, Math.floor((height - topMargin - bottomMargin) / row));
+    }
+
+    function moveTo(index) {
+        if (count > 0)
+            currentIndex = Math.max(0, Math.min(count - 1, index));
+    }
+
+    // Qt 6.4's type files do not describe QAbstractItemModel.
+    model: control.model // qmllint disable type
     visible: control.visible
-    currentIndex: control.currentIndex
     clip: true
     spacing: 8
     topMargin: 12
-    bottomMargin: 12
+    bottomMargin: keepClearBottom + 12
     activeFocusOnTab: true
-    highlightRangeMode: keepClearBottom > 0 ? ListView.ApplyRange : ListView.NoHighlightRange
-    preferredHighlightBegin: topMargin
-    preferredHighlightEnd: height - keepClearBottom
+    keyNavigationWraps: false
+    // The current row stays inside this range; at the ends of the list the
+    // margins let it reach the range too.
+    highlightRangeMode: ListView.ApplyRange
+    preferredHighlightBegin: 12
+    preferredHighlightEnd: height - keepClearBottom - 12
+    highlightMoveDuration: 0
+    highlightResizeDuration: 0
     boundsBehavior: Flickable.StopAtBounds
     Accessible.role: Accessible.List
     Accessible.name: control.caption
     Keys.onReturnPressed: control.activate(currentIndex)
     Keys.onEnterPressed: control.activate(currentIndex)
-    onActiveFocusChanged: {
-        if (activeFocus)
-            control.noteFocus();
+    Keys.onPressed: event => {
+        switch (event.key) {
+        case Qt.Key_Home:
+            moveTo(0);
+            break;
+        case Qt.Key_End:
+            moveTo(count - 1);
+            break;
+        case Qt.Key_PageUp:
+            moveTo(currentIndex - pageRows());
+            break;
+        case Qt.Key_PageDown:
+            moveTo(currentIndex + pageRows());
+            break;
+        default:
+            event.accepted = false;
+            return;
+        }
+        event.accepted = true;
     }
-    Component.onCompleted: {
-        if (control.focused)
-            forceActiveFocus();
-    }
+    Component.onCompleted: currentIndex = control.currentIndex
 
     Connections {
-        function onFocusRequested() {
-            list.forceActiveFocus();
+        function onCurrentIndexChanged() {
+            list.currentIndex = list.control.currentIndex;
         }
 
         target: list.control
     }
 
+    FocusBinding {
+        control: list.control
+        item: list
+    }
+
     ScrollBar.vertical: ScrollBar {
+    }
+
+    // The range above follows this invisible item, which follows the
+    // current row.
+    highlight: Item {
     }
 
     delegate: TwoLineRow {
         id: row
 
-        readonly property bool marked: highlighted && list.activeFocus
+        readonly property bool marked: row.highlighted && list.activeFocus
 
         height: list.rowHeight > 0 ? list.rowHeight : implicitHeight
         iconSize: list.iconSize
         showArrow: list.showArrow
+        wrapSecondLine: list.wrapSecondLine
         focusPolicy: Qt.NoFocus
         leftInset: 12
         rightInset: 12
@@ -67,13 +113,24 @@ ListView {
         rightPadding: 20
         topPadding: 14
         bottomPadding: 14
-        onClicked: list.control.activate(index)
+        onClicked: list.control.activate(row.index)
 
         background: Rectangle {
             radius: 12
-            color: row.down ? "#e4e7f6" : row.marked ? "#eef0fb" : Theme.card
-            border.width: row.marked ? 2 : 1
-            border.color: row.marked ? Theme.primary : Theme.divider
+            color: row.down ? Theme.rowPressed : row.marked ? Theme.rowMarked : Theme.card
+            border.width: 1
+            border.color: Theme.divider
+        }
+
+        // The current row of the list that has the keyboard focus, around
+        // its card.
+        FocusRing {
+            target: row
+            shown: row.marked
+            gap: 1
+            cornerRadius: 12
+            anchors.leftMargin: row.leftInset - gap - border.width
+            anchors.rightMargin: row.rightInset - gap - border.width
         }
     }
 }

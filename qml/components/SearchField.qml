@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // The search input above a list, bound to a screen's txtSearch control and
 // its search: Esc clears it (and closes it on a record list) before it means
@@ -9,8 +10,8 @@ import QtQuick.Layouts
 Pane {
     id: root
 
-    required property var control
-    required property var search
+    required property Control control
+    required property ListSearch search
 
     signal accepted
 
@@ -20,6 +21,8 @@ Pane {
     rightPadding: 12
     Material.background: Theme.background
 
+    // The input is named by id; the item is made with the field.
+    // qmllint disable deferred-property-id
     contentItem: RowLayout {
         spacing: 8
 

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // The short line under a password input that tells how strong its text is
 // (never the text), bound to a screen's label control; none: no line.
 Label {
-    required property var control
+    required property Control control
 
     objectName: control ? control.name : ""
     visible: !!control && control.visible && control.text !== ""

@@ -2,16 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tavrel.Screens
 
 // The title bar: home and back at the start, the title, the screen's own
 // actions, and the lock and log-out buttons at the end.
 ToolBar {
     id: bar
 
-    required property var screen
+    required property Screen screen
     default property alias actions: actionRow.data
 
-    Material.background: Theme.primary
+    Material.background: Theme.bar
     Material.foreground: "white"
 
     RowLayout {
@@ -21,12 +22,12 @@ ToolBar {
         spacing: 0
 
         BarButton {
-            control: bar.screen.controls.btnHome ?? null
+            control: bar.screen.control("btnHome")
             iconName: "home"
         }
 
         BarButton {
-            control: bar.screen.controls.btnBack ?? null
+            control: bar.screen.control("btnBack")
             iconName: "back"
         }
 
@@ -48,12 +49,12 @@ ToolBar {
         }
 
         BarButton {
-            control: bar.screen.controls.btnLock ?? null
+            control: bar.screen.control("btnLock")
             iconName: "lock"
         }
 
         BarButton {
-            control: bar.screen.controls.btnLogOut ?? null
+            control: bar.screen.control("btnLogOut")
             iconName: "exit"
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // A list row: an optional icon, a main line, a second line and the "next"
@@ -17,9 +18,12 @@ ItemDelegate {
     readonly property url rowIcon: model.icon ?? ""
     property int iconSize: 48
     property bool showArrow: true
+    // Whether the second line may wrap to a second line of its own.
+    property bool wrapSecondLine: false
 
     width: ListView.view ? ListView.view.width : implicitWidth
     highlighted: ListView.isCurrentItem
+    Accessible.role: Accessible.ListItem
     Accessible.name: secondLine !== "" ? firstLine + ", " + secondLine : firstLine
 
     contentItem: RowLayout {
@@ -27,7 +31,7 @@ ItemDelegate {
 
         Image {
             source: row.rowIcon
-            visible: row.rowIcon.toString() !== ""
+            visible: String(row.rowIcon) !== ""
             sourceSize.width: row.iconSize * 2
             sourceSize.height: row.iconSize * 2
             Layout.preferredWidth: row.iconSize
@@ -54,19 +58,22 @@ ItemDelegate {
                 visible: text !== ""
                 font.pixelSize: 14
                 color: Theme.secondaryText
+                wrapMode: row.wrapSecondLine ? Text.Wrap : Text.NoWrap
+                maximumLineCount: row.wrapSecondLine ? 2 : 1
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
         }
 
-        Image {
+        // The arrow is a glyph, tinted to the theme's text.
+        IconImage {
             source: Theme.asset("next")
             visible: row.showArrow
+            color: Theme.secondaryText
             sourceSize.width: 48
             sourceSize.height: 48
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
-            opacity: 0.45
         }
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // The about screen: the product, the maker's site, the way to the log, and
 // where the vault and its key are kept.
@@ -10,8 +11,7 @@ import Tavrel
 Page {
     id: root
 
-    required property var screen
-    readonly property var controls: screen.controls
+    required property Screen screen
 
     objectName: "AboutView"
     font.bold: true
@@ -24,14 +24,13 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.controls.btnInfo
+            control: root.screen.control("btnInfo")
             iconName: "info"
         }
     }
 
     footer: FooterBanner {
-        control: root.controls.footer
-        height: Math.round(width * 160 / 1440)
+        control: root.screen.control("footer")
     }
 
     Flickable {
@@ -46,14 +45,15 @@ Page {
         ColumnLayout {
             id: content
 
-            x: 24
+            // A readable width in a wide window, centred.
+            width: Math.min(parent.width - 48, Theme.contentWidth)
+            x: (parent.width - width) / 2
             y: 24
-            width: parent.width - 48
             spacing: 12
 
             Image {
-                objectName: root.controls.imgIcon.name
-                source: root.controls.imgIcon.image
+                objectName: root.screen.control("imgIcon").name
+                source: root.screen.control("imgIcon").image
                 sourceSize.width: 192
                 sourceSize.height: 192
                 Layout.preferredWidth: 96
@@ -61,12 +61,12 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 Accessible.role: Accessible.Graphic
-                Accessible.name: root.controls.imgIcon.caption
+                Accessible.name: root.screen.control("imgIcon").caption
             }
 
             Label {
-                objectName: root.controls.lblName.name
-                text: root.controls.lblName.text
+                objectName: root.screen.control("lblName").name
+                text: root.screen.control("lblName").text
                 font.pixelSize: 30
                 font.bold: true
                 color: Theme.text
@@ -75,9 +75,9 @@ Page {
             }
 
             Label {
-                objectName: root.controls.lblVersion.name
-                text: root.controls.lblVersion.text
-                visible: root.controls.lblVersion.visible
+                objectName: root.screen.control("lblVersion").name
+                text: root.screen.control("lblVersion").text
+                visible: root.screen.control("lblVersion").visible
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.hint
@@ -86,8 +86,8 @@ Page {
             }
 
             Label {
-                objectName: root.controls.lblDescription.name
-                text: root.controls.lblDescription.text
+                objectName: root.screen.control("lblDescription").name
+                text: root.screen.control("lblDescription").text
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 15
@@ -112,39 +112,43 @@ Page {
                     spacing: 8
 
                     Label {
-                        text: root.controls.txtUrl.caption
+                        text: root.screen.control("txtUrl").caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
                     }
 
                     Label {
-                        objectName: root.controls.txtUrl.name
-                        text: root.controls.txtUrl.text
+                        objectName: root.screen.control("txtUrl").name
+                        text: root.screen.control("txtUrl").text
                         font.pixelSize: 18
                         font.bold: true
-                        color: Theme.primary
+                        color: Theme.emphasis
                         elide: Text.ElideRight
                         Layout.fillWidth: true
-                        Accessible.name: root.controls.txtUrl.caption + ": " + text
+                        Accessible.name: root.screen.control("txtUrl").caption + ": " + text
                     }
 
                     ActionButton {
-                        control: root.controls.btnWeb
+                        control: root.screen.control("btnWeb")
                         highlighted: true
                         font.bold: true
                         icon.source: Theme.asset("open")
                         Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        Layout.alignment: Qt.AlignHCenter
                         Layout.topMargin: 4
                     }
 
                     ActionButton {
-                        control: root.controls.btnLogs
+                        control: root.screen.control("btnLogs")
                         flat: true
                         font.bold: true
                         icon.source: Theme.asset("logs")
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.emphasis
                         Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        Layout.alignment: Qt.AlignHCenter
                     }
                 }
             }
@@ -163,25 +167,25 @@ Page {
                     spacing: 4
 
                     Label {
-                        text: root.controls.lblVaultFile.caption
+                        text: root.screen.control("lblVaultFile").caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
                     }
 
                     Label {
-                        objectName: root.controls.lblVaultFile.name
-                        text: root.controls.lblVaultFile.text
+                        objectName: root.screen.control("lblVaultFile").name
+                        text: root.screen.control("lblVaultFile").text
                         wrapMode: Text.WrapAnywhere
                         font.pixelSize: 15
                         font.bold: true
                         color: Theme.text
                         Layout.fillWidth: true
-                        Accessible.name: root.controls.lblVaultFile.caption + ": " + text
+                        Accessible.name: root.screen.control("lblVaultFile").caption + ": " + text
                     }
 
                     Label {
-                        text: root.controls.lblKeyFile.caption
+                        text: root.screen.control("lblKeyFile").caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
@@ -189,19 +193,19 @@ Page {
                     }
 
                     Label {
-                        objectName: root.controls.lblKeyFile.name
-                        text: root.controls.lblKeyFile.text
+                        objectName: root.screen.control("lblKeyFile").name
+                        text: root.screen.control("lblKeyFile").text
                         wrapMode: Text.WrapAnywhere
                         font.pixelSize: 15
                         font.bold: true
                         color: Theme.text
                         Layout.fillWidth: true
-                        Accessible.name: root.controls.lblKeyFile.caption + ": " + text
+                        Accessible.name: root.screen.control("lblKeyFile").caption + ": " + text
                     }
 
                     Label {
-                        objectName: root.controls.lblBackupNote.name
-                        text: root.controls.lblBackupNote.text
+                        objectName: root.screen.control("lblBackupNote").name
+                        text: root.screen.control("lblBackupNote").text
                         wrapMode: Text.Wrap
                         font.pixelSize: 14
                         font.bold: true

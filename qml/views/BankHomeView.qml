@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The records of one category; the add button floats above the banner.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstBankList
-    readonly property var add: screen.controls.btnAdd
-    readonly property var empty: screen.controls.lblNoEntries
+    required property RecordListScreen screen
+    readonly property Control list: screen.control("lstBankList")
+    readonly property Control add: screen.control("btnAdd")
+    readonly property Control empty: screen.control("lblNoEntries")
 
     objectName: "BankHomeView"
 
@@ -22,14 +23,13 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.controls.btnSearch
+            control: root.screen.control("btnSearch")
             iconName: "search"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.controls.footer
-        height: Math.round(width * 160 / 1440)
+        control: root.screen.control("footer")
     }
 
     Shortcut {
@@ -42,7 +42,7 @@ Page {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        control: root.screen.controls.txtSearch
+        control: root.screen.control("txtSearch")
         search: root.screen.search
         onAccepted: root.list.activate(records.currentIndex)
     }
@@ -51,9 +51,12 @@ Page {
         id: records
 
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
         anchors.topMargin: searchField.visible ? searchField.height : 0
-        bottomMargin: 88
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         keepClearBottom: 96
         control: root.list
         // Typing on the list searches it; Esc clears the search first.
@@ -88,11 +91,11 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.controls.lblNoHits
+        control: root.screen.control("lblNoHits")
     }
 
     AddButton {
-        anchors.right: parent.right
+        anchors.right: records.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
         control: root.add

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The category home screen: the categories, with the banner at the foot.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lsHome
+    required property Screen screen
+    readonly property Control list: screen.control("lsHome")
 
     objectName: "HomeView"
 
@@ -20,35 +21,39 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.controls.btnSearch
+            control: root.screen.control("btnSearch")
             iconName: "search"
         }
 
         BarButton {
-            control: root.screen.controls.btnTemplates
+            control: root.screen.control("btnTemplates")
             iconName: "templates"
         }
 
         BarButton {
-            control: root.screen.controls.btnAbout
+            control: root.screen.control("btnAbout")
             iconName: "about"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.controls.footer
-        height: Math.round(width * 160 / 1440)
+        control: root.screen.control("footer")
     }
 
     Shortcut {
         sequence: "Ctrl+F"
-        onActivated: root.screen.controls.btnSearch.tap()
+        onActivated: root.screen.control("btnSearch").tap()
     }
 
     RecordList {
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.list
         rowHeight: 100
+        wrapSecondLine: true
     }
 }

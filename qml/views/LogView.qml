@@ -1,16 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // The log of login attempts, newest first, with the clear button below.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstLog
-    readonly property var empty: screen.controls.lblNoEntries
+    required property Screen screen
+    readonly property Control list: screen.control("lstLog")
+    readonly property Control empty: screen.control("lblNoEntries")
 
     objectName: "LogView"
 
@@ -29,8 +29,10 @@ Page {
         Material.background: Theme.card
 
         ActionButton {
-            control: root.screen.controls.btnClear
+            control: root.screen.control("btnClear")
+            // At the right edge of the list, however wide the window.
             anchors.right: parent.right
+            anchors.rightMargin: Math.max(0, (parent.width - Theme.contentWidth) / 2)
             flat: true
             Material.foreground: Theme.danger
             icon.source: Theme.asset("delete_glyph")
@@ -40,7 +42,11 @@ Page {
 
     RecordList {
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.list
         showArrow: false
     }

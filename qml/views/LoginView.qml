@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // The login screen: log in, set the first code, or change the code. Which
 // controls show, and every text, come from the screen; this file only lays
@@ -15,7 +16,7 @@ Page {
     component CodeInput: Loader {
         id: input
 
-        required property var control
+        required property Control control
 
         signal accepted
 
@@ -24,17 +25,18 @@ Page {
         Layout.fillWidth: true
 
         sourceComponent: Component {
+            // The component is made in the Loader's context, where `input`
+            // is known (a bound file could not make it there).
             LabelledInput {
                 // A shut input looks shut, caption included.
-                control: input.control
+                control: input.control // qmllint disable unqualified
                 opacity: control.enabled ? 1 : 0.5
-                onAccepted: input.accepted()
+                onAccepted: input.accepted() // qmllint disable unqualified
             }
         }
     }
 
-    required property var screen
-    readonly property var controls: screen.controls
+    required property TavrelHome screen
 
     objectName: "LoginView"
 
@@ -94,16 +96,16 @@ Page {
 
             // The failed-attempt announcement.
             Pane {
-                objectName: root.controls.grpAlert.name
-                visible: root.controls.grpAlert.visible
+                objectName: root.screen.control("grpAlert").name
+                visible: root.screen.control("grpAlert").visible
                 padding: 14
                 Layout.fillWidth: true
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: root.controls.lblFail.text !== "" ? root.controls.lblFail.text : root.controls.grpAlert.caption
+                Accessible.name: root.screen.control("lblFail").text !== "" ? root.screen.control("lblFail").text : root.screen.control("grpAlert").caption
 
                 background: Rectangle {
-                    color: "#fff4e5"
-                    border.color: "#f5b971"
+                    color: Theme.warningBackground
+                    border.color: Theme.warningBorder
                     border.width: 1
                     radius: 10
                 }
@@ -123,16 +125,16 @@ Page {
                     }
 
                     Label {
-                        objectName: root.controls.lblFail.name
-                        text: root.controls.lblFail.text
-                        visible: root.controls.lblFail.visible
+                        objectName: root.screen.control("lblFail").name
+                        text: root.screen.control("lblFail").text
+                        visible: root.screen.control("lblFail").visible
                         wrapMode: Text.Wrap
-                        color: "#7a3e00"
+                        color: Theme.warningText
                         font.pixelSize: 15
                         font.weight: Font.Medium
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.controls.lblFail.caption
+                        Accessible.name: text !== "" ? text : root.screen.control("lblFail").caption
                     }
                 }
             }
@@ -155,49 +157,49 @@ Page {
                     spacing: 12
 
                     CodeInput {
-                        control: root.controls.txtLoginCode
+                        control: root.screen.control("txtLoginCode")
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     CodeInput {
-                        control: root.controls.txtOldCode
+                        control: root.screen.control("txtOldCode")
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     CodeInput {
-                        control: root.controls.txtNewCode
+                        control: root.screen.control("txtNewCode")
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     CodeInput {
-                        control: root.controls.txtConfCode
+                        control: root.screen.control("txtConfCode")
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     ErrorText {
-                        control: root.controls.lblMIss
+                        control: root.screen.control("lblMIss")
                     }
 
                     // The wait after wrong codes, counted down.
                     Label {
-                        objectName: root.controls.lblWait.name
-                        text: root.controls.lblWait.text
-                        visible: root.controls.lblWait.visible
+                        objectName: root.screen.control("lblWait").name
+                        text: root.screen.control("lblWait").text
+                        visible: root.screen.control("lblWait").visible
                         wrapMode: Text.Wrap
                         color: Theme.secondaryText
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.controls.lblWait.caption
+                        Accessible.name: text !== "" ? text : root.screen.control("lblWait").caption
                     }
 
                     ErrorText {
-                        control: root.controls.lblConf
+                        control: root.screen.control("lblConf")
                     }
 
                     ActionButton {
-                        control: root.controls.btnLogin
+                        control: root.screen.control("btnLogin")
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -207,7 +209,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.controls.btnSetCode
+                        control: root.screen.control("btnSetCode")
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -217,9 +219,16 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.controls.btnChangeCode
+                        control: root.screen.control("btnCancelChange")
                         flat: true
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.emphasis
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+
+                    ActionButton {
+                        control: root.screen.control("btnChangeCode")
+                        flat: true
+                        Material.foreground: Theme.emphasis
                         Layout.alignment: Qt.AlignHCenter
                     }
                 }
@@ -230,7 +239,7 @@ Page {
             }
 
             LinkText {
-                control: root.controls.lnkAES
+                control: root.screen.control("lnkAES")
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 8
             }

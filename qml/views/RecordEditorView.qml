@@ -1,8 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.Screens
 
 // Every record editor: the title bar, a scrolling form laid out from the
 // screen's form entries (inputs with their captions, show toggles and the
@@ -10,10 +12,10 @@ import Tavrel
 Page {
     id: root
 
-    required property var screen
-    readonly property var idLabel: screen.controls[screen.idLabel]
-    readonly property var save: screen.controls.btnSave
-    readonly property var cancel: screen.controls.btnCancel
+    required property FormScreen screen
+    readonly property Control idLabel: screen.control(screen.idLabel)
+    readonly property Control save: screen.control("btnSave")
+    readonly property Control cancel: screen.control("btnCancel")
 
     // Keeps the item with the keyboard focus in sight when it lies in the form.
     function reveal(item) {
@@ -49,12 +51,19 @@ Page {
 
     Shortcut {
         sequence: "Ctrl+S"
-        enabled: !root.screen.generator.open
+        enabled: !(root.screen.generator && root.screen.generator.open)
         onActivated: root.save.tap()
     }
 
-    GeneratorDialog {
-        generator: root.screen.generator
+    // The password generator, for a screen whose inputs offer one (a
+    // Loader cannot make an inline component of this bound file).
+    Loader {
+        Component.onCompleted: {
+            if (root.screen.generator)
+                setSource(Qt.resolvedUrl("../components/GeneratorDialog.qml"), {
+                        "generator": root.screen.generator
+                    });
+        }
     }
 
     Connections {
@@ -86,9 +95,10 @@ Page {
         ColumnLayout {
             id: form
 
-            x: 12
+            // A readable width in a wide window, centred.
+            width: Math.min(flick.width - 24, Theme.contentWidth)
+            x: (flick.width - width) / 2
             y: 16
-            width: flick.width - 24
             spacing: 12
 
             Repeater {
@@ -105,7 +115,7 @@ Page {
                     Label {
                         text: section.modelData.title
                         visible: text !== ""
-                        color: Theme.primary
+                        color: Theme.emphasis
                         font.pixelSize: 13
                         font.weight: Font.DemiBold
                         font.capitalization: Font.AllUppercase
@@ -138,96 +148,41 @@ Page {
                                     id: entry
 
                                     required property var modelData
-                                    readonly property var control: root.screen.controls[modelData.name]
-                                    readonly property var group: modelData.group !== "" ? root.screen.controls[modelData.group] : null
+                                    readonly property Control control: root.screen.control(modelData.name)
+                                    readonly property Control group: modelData.group !== "" ? root.screen.control(modelData.group) : null
 
                                     objectName: modelData.group
                                     visible: (group ? group.visible : true) && control.visible
                                     Layout.fillWidth: true
-                                    sourceComponent: modelData.kind === "area" ? areaField : modelData.kind === "label" ? labelField : lineField
+                                    // Each kind of entry is a component of its own (a Loader
+                                    // cannot make an inline component of a bound file in Qt 6.4).
+                                    Component.onCompleted: {
+                                        if (modelData.kind === Control.Area)
+                                            setSource(Qt.resolvedUrl("../components/LabelledArea.qml"), {
+                                                    "control": control
+                                                });
+                                        else if (modelData.kind === Control.Label)
+                                            setSource(Qt.resolvedUrl("../components/FormLabel.qml"), {
+                                                    "control": control
+                                                });
+                                        else
+                                            setSource(Qt.resolvedUrl("../components/FormLine.qml"), {
+                                                    "control": control,
+                                                    "screen": root.screen,
+                                                    "entry": modelData
+                                                });
+                                    }
 
                                     // The input at fault may hold the focus already and
                                     // still lie out of sight: bring it back into view.
                                     Connections {
                                         function onFocusRequested() {
                                             if (entry.item)
-                                                Qt.callLater(root.revealIfFocused, entry.item);
+                                                // Qt 6.4's type files give Qt.callLater as a property.
+                                                Qt.callLater(root.revealIfFocused, entry.item); // qmllint disable type
                                         }
 
                                         target: entry.control
-                                    }
-
-                                    Component {
-                                        id: lineField
-
-                                        ColumnLayout {
-                                            spacing: 0
-
-                                            LabelledInput {
-                                                id: input
-
-                                                control: entry.control
-                                                Layout.fillWidth: true
-
-                                                Binding {
-                                                    target: input.field
-                                                    property: "inputMethodHints"
-                                                    value: entry.modelData.inputHints
-                                                    when: entry.modelData.inputHints !== 0
-                                                }
-
-                                                Repeater {
-                                                    model: entry.modelData.buttons
-
-                                                    delegate: FieldButton {
-                                                        required property var modelData
-
-                                                        control: root.screen.controls[modelData.name]
-                                                        iconName: modelData.icon
-                                                        checkedIconName: modelData.checkedIcon
-                                                    }
-                                                }
-                                            }
-
-                                            StrengthLine {
-                                                control: entry.modelData.strength !== "" ? root.screen.controls[entry.modelData.strength] : null
-                                            }
-                                        }
-                                    }
-
-                                    Component {
-                                        id: areaField
-
-                                        LabelledArea {
-                                            control: entry.control
-                                        }
-                                    }
-
-                                    Component {
-                                        id: labelField
-
-                                        ColumnLayout {
-                                            visible: entry.control.visible
-                                            spacing: 2
-
-                                            Label {
-                                                text: entry.control.caption
-                                                visible: text !== ""
-                                                color: Theme.secondaryText
-                                                font.pixelSize: 13
-                                            }
-
-                                            Label {
-                                                objectName: entry.control.name
-                                                text: entry.control.text
-                                                color: Theme.text
-                                                font.pixelSize: 16
-                                                elide: Text.ElideRight
-                                                Layout.fillWidth: true
-                                                Accessible.role: Accessible.StaticText
-                                                Accessible.name: entry.control.caption + " " + text
-                                            }
-                                        }
                                     }
                                 }
                             }
@@ -254,14 +209,16 @@ Page {
         Material.elevation: 6
         Material.background: Theme.card
 
+        // As wide as the form, centred.
         RowLayout {
-            anchors.fill: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, Theme.contentWidth - 32)
             spacing: 12
 
             ActionButton {
                 control: root.cancel
                 flat: true
-                Material.foreground: root.screen.existing ? Theme.danger : Theme.primary
+                Material.foreground: root.screen.existing ? Theme.danger : Theme.emphasis
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
             }

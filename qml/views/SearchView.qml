@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The search of every category: the input at the top, the results below it
 // under a header per category.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstResults
+    required property SearchScreen screen
+    readonly property var list: screen.control("lstResults")
 
     objectName: "SearchView"
 
@@ -26,7 +27,7 @@ Page {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        control: root.screen.controls.txtSearch
+        control: root.screen.control("txtSearch")
         search: root.screen.search
         onAccepted: root.list.activate(results.currentIndex)
     }
@@ -71,10 +72,10 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.controls.lblSearchHint
+        control: root.screen.control("lblSearchHint")
     }
 
     EmptyNote {
-        control: root.screen.controls.lblNoHits
+        control: root.screen.control("lblNoHits")
     }
 }

@@ -13,7 +13,7 @@ RecordEditorView {
     Label {
         objectName: "lblTMPLDEFID"
         visible: false
-        text: root.screen.controls.lblTMPLDEFID.text
-        Accessible.name: root.screen.controls.lblTMPLDEFID.caption
+        text: root.screen.control("lblTMPLDEFID").text
+        Accessible.name: root.screen.control("lblTMPLDEFID").caption
     }
 }

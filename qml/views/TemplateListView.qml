@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
+import Tavrel.Screens
 
 // The user's templates; a tap below the last row, like the add button,
 // starts a new one.
 Page {
     id: root
 
-    required property var screen
-    readonly property var list: screen.controls.lstBankList
+    required property Screen screen
+    readonly property Control list: screen.control("lstBankList")
 
     objectName: "TemplateListView"
 
@@ -22,9 +23,14 @@ Page {
     }
 
     RecordList {
+        id: records
+
         objectName: root.list.name
-        anchors.fill: parent
-        bottomMargin: 88
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         keepClearBottom: 96
         control: root.list
 
@@ -36,13 +42,13 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.controls.lblNoEntries
+        control: root.screen.control("lblNoEntries")
     }
 
     AddButton {
-        anchors.right: parent.right
+        anchors.right: records.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        control: root.screen.controls.btnAdd
+        control: root.screen.control("btnAdd")
     }
 }

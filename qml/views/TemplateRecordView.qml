@@ -9,6 +9,6 @@ RecordEditorView {
     objectName: "TemplateRecordView"
 
     EmptyNote {
-        control: root.screen.controls.lblNoDefinition
+        control: root.screen.control("lblNoDefinition")
     }
 }

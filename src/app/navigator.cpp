@@ -24,8 +24,7 @@ const DataRecord kNoRecord{};
 bool sameRecordWithoutRow(const DataRecord& a, const DataRecord& b) {
     const auto* x = std::get_if<ViewData>(&a);
     const auto* y = std::get_if<ViewData>(&b);
-    return x && y && !x->Lst && !y->Lst && x->Screen.metaType() == y->Screen.metaType() &&
-           x->Screen == y->Screen && x->Title == y->Title && x->TMPLID == y->TMPLID;
+    return x && y && x->sameWithoutRow(*y);
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <QSharedData>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <functional>
@@ -26,6 +27,7 @@ namespace tavrel {
 // The part of a screen the navigator sees.
 class ScreenInstance : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
     // The creation handler, run once the screen's controls exist.
@@ -63,8 +65,11 @@ private:
     std::map<QString, Entry> entries_;
 };
 
+// The window sees it as the Navigator.
 class Tavrel : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Navigator)
+    QML_UNCREATABLE("The app makes the one navigator")
     Q_PROPERTY(QObject* screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(QString screenClass READ screenClass NOTIFY screenChanged)
     Q_PROPERTY(QUrl view READ view NOTIFY screenChanged)

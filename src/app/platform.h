@@ -4,7 +4,9 @@
 // through a recording one.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -13,9 +15,27 @@
 
 namespace tavrel {
 
-enum class MessageIcon { Add, Alert, Cancel, Clear, Close, Delete, Edit, Help, Info, More, Save };
+// The kinds of a message box's icon and of its buttons, as the view sees
+// them too (MessageIcon.Alert, MessageButton.Yes): the view picks the image
+// of an icon, and answers by the button, never by its caption. Each is a
+// namespace of its own, since both have a Cancel.
+namespace message_icon {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MessageIcon)
+enum class Icon { Add, Alert, Cancel, Clear, Close, Delete, Edit, Help, Info, More, Save };
+Q_ENUM_NS(Icon)
+} // namespace message_icon
+
+namespace message_button {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(MessageButton)
+enum class Button { Ok, Cancel, Yes, No };
+Q_ENUM_NS(Button)
+} // namespace message_button
+
+using MessageIcon = message_icon::Icon;
+using MessageButton = message_button::Button;
 enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageButton { Ok, Cancel, Yes, No };
 
 struct Message {
     MessageIcon icon = MessageIcon::Alert;

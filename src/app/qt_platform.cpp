@@ -1,6 +1,5 @@
 #include "qt_platform.h"
 
-#include "app/assets.h"
 #include "app/guard.h"
 
 #include <QClipboard>
@@ -11,6 +10,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace tavrel {
 
@@ -94,51 +96,63 @@ QString MessageBoxModel::iconName() const {
     return queue_.empty() ? QString() : messageIconName(queue_.front().message.icon);
 }
 
-QUrl MessageBoxModel::icon() const {
-    return queue_.empty() ? QUrl()
-                          : assetUrl(QStringLiteral("msg_") + iconName() + QStringLiteral(".png"));
+MessageIcon MessageBoxModel::icon() const {
+    return queue_.empty() ? MessageIcon::Info : queue_.front().message.icon;
+}
+
+std::vector<MessageButton> MessageBoxModel::buttonList() const {
+    return queue_.empty() ? std::vector<MessageButton>{}
+                          : messageButtons(queue_.front().message.buttons);
+}
+
+MessageButton MessageBoxModel::firstButton() const {
+    const auto list = buttonList();
+    return list.empty() ? MessageButton::Ok : list.front();
+}
+
+MessageButton MessageBoxModel::secondButton() const {
+    const auto list = buttonList();
+    return list.size() < 2 ? MessageButton::Ok : list[1];
+}
+
+MessageButton MessageBoxModel::defaultButton() const {
+    return queue_.empty() ? MessageButton::Ok : tavrel::defaultButton(queue_.front().message);
+}
+
+bool MessageBoxModel::yesNo() const {
+    return !queue_.empty() && queue_.front().message.buttons == MessageButtons::YesNo;
 }
 
 QStringList MessageBoxModel::buttons() const {
     QStringList names;
-    if (!queue_.empty()) {
-        for (const MessageButton b : messageButtons(queue_.front().message.buttons)) {
-            names << messageButtonName(b);
-        }
+    for (const MessageButton b : buttonList()) {
+        names << messageButtonName(b);
     }
     return names;
 }
 
-QString MessageBoxModel::defaultButton() const {
-    return queue_.empty() ? QString()
-                          : messageButtonName(tavrel::defaultButton(queue_.front().message));
+QString MessageBoxModel::caption(MessageButton button) const {
+    return messageButtonName(button);
 }
 
-void MessageBoxModel::answer(const QString& button) {
+void MessageBoxModel::answer(MessageButton button) {
+    const auto list = buttonList();
+    if (std::find(list.begin(), list.end(), button) != list.end()) {
+        finish(button);
+    }
+}
+
+void MessageBoxModel::dismiss() {
     if (queue_.empty()) {
         return;
     }
     const MessageButtons set = queue_.front().message.buttons;
-    MessageButton pressed;
-    if (button == QLatin1String("escape")) {
-        pressed = set == MessageButtons::Ok      ? MessageButton::Ok
-                  : set == MessageButtons::YesNo ? MessageButton::No
-                                                 : MessageButton::Cancel;
-    } else if (button == messageButtonName(MessageButton::Ok)) {
-        pressed = MessageButton::Ok;
-    } else if (button == messageButtonName(MessageButton::Cancel) &&
-               set == MessageButtons::OkCancel) {
-        pressed = MessageButton::Cancel;
-    } else if (button == messageButtonName(MessageButton::Yes) && set == MessageButtons::YesNo) {
-        pressed = MessageButton::Yes;
-    } else if (button == messageButtonName(MessageButton::No) && set == MessageButtons::YesNo) {
-        pressed = MessageButton::No;
-    } else {
-        return;
-    }
-    if (pressed == MessageButton::Ok && set == MessageButtons::YesNo) {
-        return;
-    }
+    finish(set == MessageButtons::Ok      ? MessageButton::Ok
+           : set == MessageButtons::YesNo ? MessageButton::No
+                                          : MessageButton::Cancel);
+}
+
+void MessageBoxModel::finish(MessageButton pressed) {
     Entry entry = std::move(queue_.front());
     queue_.pop_front();
     emit changed();
@@ -158,7 +172,7 @@ void QtPlatform::dismissMessages() {
     // An answer may ask for another box; that one is closed too, within
     // reason.
     for (int i = 0; i < 100 && box_.isOpen(); ++i) {
-        box_.answer(QStringLiteral("escape"));
+        box_.dismiss();
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <deque>
 #include <memory>
@@ -18,16 +18,21 @@ namespace tavrel {
 // time; a box asked for while another waits is shown after it.
 class MessageBoxModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The platform owns the message box")
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(QUrl icon READ icon NOTIFY changed)
-    Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
-    // The button names in the order they are laid out: "OK"; "OK", "Cancel";
-    // "Yes", "No".
-    Q_PROPERTY(QStringList buttons READ buttons NOTIFY changed)
-    // The button that has the focus when the box opens (one of `buttons`).
-    Q_PROPERTY(QString defaultButton READ defaultButton NOTIFY changed)
+    Q_PROPERTY(tavrel::message_icon::Icon icon READ icon NOTIFY changed)
+    // The buttons in the order they are laid out: OK; OK, Cancel; Yes, No.
+    // A box has one or two; `secondButton` means nothing with one.
+    Q_PROPERTY(int buttonCount READ buttonCount NOTIFY changed)
+    Q_PROPERTY(tavrel::message_button::Button firstButton READ firstButton NOTIFY changed)
+    Q_PROPERTY(tavrel::message_button::Button secondButton READ secondButton NOTIFY changed)
+    // The button that has the focus when the box opens.
+    Q_PROPERTY(tavrel::message_button::Button defaultButton READ defaultButton NOTIFY changed)
+    // Whether the box asks Yes or No (Y and N answer it).
+    Q_PROPERTY(bool yesNo READ yesNo NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -37,19 +42,31 @@ public:
     bool isOpen() const { return !queue_.empty(); }
     QString title() const;
     QString text() const;
-    QUrl icon() const;
+    MessageIcon icon() const;
     QString iconName() const;
+    int buttonCount() const { return static_cast<int>(buttonList().size()); }
+    MessageButton firstButton() const;
+    MessageButton secondButton() const;
+    MessageButton defaultButton() const;
+    bool yesNo() const;
+    // The captions of the buttons, in their order.
     QStringList buttons() const;
-    QString defaultButton() const;
 
-    // The user's answer: a button name of `buttons`, or "escape" for the
-    // key that dismisses (Cancel or No; OK in a box that only has OK).
-    Q_INVOKABLE void answer(const QString& button);
+    // A button's caption ("OK", "Cancel", "Yes", "No").
+    Q_INVOKABLE QString caption(tavrel::message_button::Button button) const;
+    // The user's answer: a button of the box on show; any other is ignored.
+    Q_INVOKABLE void answer(tavrel::message_button::Button button);
+    // The key that dismisses the box: Cancel or No; OK in a box that only
+    // has OK.
+    Q_INVOKABLE void dismiss();
 
 signals:
     void changed();
 
 private:
+    std::vector<MessageButton> buttonList() const;
+    void finish(MessageButton pressed);
+
     struct Entry {
         Message message;
         std::function<void(MessageButton)> onAnswer;

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -66,8 +65,9 @@ bool displayAvailable() {
 QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
                              QtPlatform& platform) {
     prepareQmlEngine(engine);
-    engine.rootContext()->setContextProperty(QStringLiteral("navigator"), &navigator);
-    engine.rootContext()->setContextProperty(QStringLiteral("messageBox"), platform.messageBox());
+    engine.setInitialProperties(
+        {{QStringLiteral("navigator"), QVariant::fromValue(&navigator)},
+         {QStringLiteral("messageBox"), QVariant::fromValue(platform.messageBox())}});
     navigator.start();
     engine.load(QUrl(QStringLiteral("qrc:/Tavrel/Main.qml")));
     const auto roots = engine.rootObjects();

@@ -75,10 +75,23 @@ void bank_home::getAllData() {
     const bool any = list_.count() > 0;
     Control& records = at(QStringLiteral("lstBankList"));
     records.setVisible(any);
-    records.setCurrentIndex(any ? 0 : -1);
+    records.setCurrentIndex(any ? currentRow() : -1);
     at(QStringLiteral("lblNoEntries")).setVisible(!any);
     at(QStringLiteral("btnSearch")).setEnabled(any);
     setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
+}
+
+int bank_home::currentRow() const {
+    const QVariant& wanted = ownData(*this).Current;
+    const QString key = kind_.editor.keyColumn;
+    if (wanted.isValid() && !key.isEmpty()) {
+        for (int i = 0; i < list_.count(); ++i) {
+            if (list_.valueAt(i, key).toString() == wanted.toString()) {
+                return i;
+            }
+        }
+    }
+    return 0;
 }
 
 template <class R> QString bank_home::line(const R& row, bool first) const {

@@ -10,9 +10,12 @@
 
 namespace tavrel {
 
-class bank_home : public Screen {
+class bank_home : public tavrel::Screen {
     Q_OBJECT
-    Q_PROPERTY(QObject* search READ searchObject CONSTANT)
+    // QML type names begin with a capital.
+    QML_NAMED_ELEMENT(RecordListScreen)
+    QML_UNCREATABLE("The navigator makes the screens")
+    Q_PROPERTY(tavrel::ListSearch* search READ searchObject CONSTANT)
 
 public:
     bank_home(AppContext& context, const QString& screenClass, const DataRecord& data);
@@ -34,13 +37,16 @@ public:
     const FooterBanner& banner() const { return banner_; }
     // The search of the list; the list control shows its results.
     ListSearch& search() const { return *search_; }
-    QObject* searchObject() const { return search_; }
+    ListSearch* searchObject() const { return search_; }
 
 protected:
     void my_dbCheck() override;
 
 private:
     void getAllData();
+    // The row of the record the list opens on: the one ViewData.Current
+    // names, else the first.
+    int currentRow() const;
     template <class R> QString line(const R& row, bool first) const;
 
     const RecordKind& kind_;

@@ -9,30 +9,6 @@ Control::Control(const QString& name, Kind kind, QObject* parent)
     setObjectName(name);
 }
 
-QString Control::kind() const {
-    switch (kind_) {
-    case Kind::Input:
-        return QStringLiteral("input");
-    case Kind::Area:
-        return QStringLiteral("area");
-    case Kind::Label:
-        return QStringLiteral("label");
-    case Kind::Button:
-        return QStringLiteral("button");
-    case Kind::Check:
-        return QStringLiteral("check");
-    case Kind::Group:
-        return QStringLiteral("group");
-    case Kind::List:
-        return QStringLiteral("list");
-    case Kind::Image:
-        return QStringLiteral("image");
-    case Kind::Link:
-        return QStringLiteral("link");
-    }
-    return {};
-}
-
 #define TAVREL_SETTER(Name, member, signal)                                                        \
     void Control::Name(decltype(member) value) {                                                   \
         if (member == value) return;                                                               \

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -17,8 +18,10 @@ namespace tavrel {
 
 class Control : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A screen makes its controls")
     Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(Kind kind READ controlKind CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
@@ -33,12 +36,12 @@ class Control : public QObject {
 
 public:
     enum class Kind { Input, Area, Label, Button, Check, Group, List, Image, Link };
+    Q_ENUM(Kind)
 
     Control(const QString& name, Kind kind, QObject* parent = nullptr);
 
     const QString& name() const { return name_; }
     Kind controlKind() const { return kind_; }
-    QString kind() const;
     const QString& caption() const { return caption_; }
     const QString& placeholder() const { return placeholder_; }
     const QString& text() const { return text_; }
@@ -83,6 +86,9 @@ public:
     // Moves the input focus here (the screen keeps only one focused control).
     void setFocused(bool focused);
     void requestFocus();
+    // Asks the view to select the whole text of this input, so that typing
+    // replaces it.
+    void requestSelectAll() { emit selectAllRequested(); }
 
 signals:
     void captionChanged();
@@ -97,6 +103,7 @@ signals:
     void currentIndexChanged();
     // Asks the view to give this control the keyboard focus now.
     void focusRequested();
+    void selectAllRequested();
 
 private:
     bool accepts() const;

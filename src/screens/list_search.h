@@ -13,6 +13,7 @@
 #include "screens/search_filter.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace tavrel {
 
@@ -21,6 +22,8 @@ class Screen;
 
 class ListSearch : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A list screen makes its search")
     // Whether Esc belongs to the search now (it would clear or close it)
     // rather than to the screen (back).
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)

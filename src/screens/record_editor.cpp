@@ -15,47 +15,39 @@ const QString kSaved = QStringLiteral("Saved");
 const QString kDeleteQuestion = QStringLiteral("Do you want to Delete?");
 const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
 
-QString iconFor(FieldAction action) {
+// The view's names of a button's action and of what an input holds.
+field_action::Action viewAction(FieldAction action) {
     switch (action) {
     case FieldAction::Copy:
-        return QStringLiteral("copy");
+        return field_action::Action::Copy;
     case FieldAction::Dial:
-        return QStringLiteral("phone");
+        return field_action::Action::Dial;
     case FieldAction::Web:
-        return QStringLiteral("open");
+        return field_action::Action::Web;
     case FieldAction::Email:
-        return QStringLiteral("email");
+        return field_action::Action::Email;
     case FieldAction::Generate:
-        return QStringLiteral("generate");
+        return field_action::Action::Generate;
     }
-    return {};
+    return field_action::Action::Copy;
 }
 
-Qt::InputMethodHints typeHints(InputHint hint) {
+input_kind::Input viewInput(InputHint hint) {
     switch (hint) {
     case InputHint::None:
-        return Qt::ImhNone;
+        return input_kind::Input::Text;
     case InputHint::Email:
-        return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+        return input_kind::Input::Email;
     case InputHint::Phone:
-        return Qt::ImhDialableCharactersOnly;
+        return input_kind::Input::Phone;
     case InputHint::Url:
-        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase;
+        return input_kind::Input::Url;
     case InputHint::Date:
-        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+        return input_kind::Input::Date;
     case InputHint::Number:
-        return Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText;
+        return input_kind::Input::Number;
     }
-    return Qt::ImhNone;
-}
-
-int inputMethodHints(const Field& field) {
-    Qt::InputMethodHints hints = typeHints(field.hint);
-    // What is stored encrypted is not for the keyboard to learn or suggest.
-    if (field.encrypted || field.mask) {
-        hints |= Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-    }
-    return static_cast<int>(hints.toInt());
+    return input_kind::Input::Text;
 }
 
 Control::Kind controlKind(FieldKind kind) {
@@ -70,25 +62,13 @@ Control::Kind controlKind(FieldKind kind) {
     return Control::Kind::Input;
 }
 
-QString kindName(FieldKind kind) {
-    switch (kind) {
-    case FieldKind::Line:
-        return QStringLiteral("input");
-    case FieldKind::Area:
-        return QStringLiteral("area");
-    case FieldKind::Label:
-        return QStringLiteral("label");
-    }
-    return {};
-}
-
 } // namespace
 
 // ---- the editor ----
 
 RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
                            EditorDescription description)
-    : Screen(context, screenClass, data), description_(std::move(description)),
+    : FormScreen(context, screenClass, data), description_(std::move(description)),
       generator_(
           [this](const QString& input, const QString& text) {
               // As if typed: Save stores it as it stores any text.
@@ -254,26 +234,20 @@ QVariantList RecordEditor::form() const {
 QVariantMap RecordEditor::formEntry(const Field& field) const {
     QVariantList buttons;
     if (field.mask) {
-        buttons << QVariantMap{{QStringLiteral("name"), field.mask->toggle},
-                               {QStringLiteral("icon"), QStringLiteral("visibility")},
-                               {QStringLiteral("checkedIcon"), QStringLiteral("visibility_off")}};
+        buttons << formButton(field.mask->toggle, field_action::Action::Show);
     }
     for (const SideButton& button : field.buttons) {
-        const QString icon = iconFor(button.action);
-        buttons << QVariantMap{{QStringLiteral("name"), button.control},
-                               {QStringLiteral("icon"), icon},
-                               {QStringLiteral("checkedIcon"), icon}};
+        buttons << formButton(button.control, viewAction(button.action));
     }
     const bool rated =
         std::any_of(field.buttons.begin(), field.buttons.end(),
                     [](const SideButton& b) { return b.action == FieldAction::Generate; });
-    return QVariantMap{
-        {QStringLiteral("name"), field.control},
-        {QStringLiteral("kind"), kindName(field.kind)},
-        {QStringLiteral("strength"), rated ? strengthLabel(field.control) : QString()},
-        {QStringLiteral("group"), field.group},
-        {QStringLiteral("inputHints"), inputMethodHints(field)},
-        {QStringLiteral("buttons"), buttons}};
+    // What is stored encrypted is not for the keyboard to learn or suggest.
+    QVariantMap entry = tavrel::formEntry(field.control, controlKind(field.kind), field.group,
+                                          viewInput(field.hint),
+                                          field.encrypted || field.mask.has_value(), buttons);
+    entry.insert(QStringLiteral("strength"), rated ? strengthLabel(field.control) : QString());
+    return entry;
 }
 
 // ---- save ----
@@ -320,11 +294,15 @@ QVariantMap RecordEditor::saveParameters(bool update) const {
 
 void RecordEditor::SaveCC(int update) {
     runStatement(saveStatement(update != 0), saveParameters(update != 0));
+    // The list that follows opens on this record: a new row's key is the
+    // row id the database gave it.
+    savedKey_ =
+        update != 0 ? QVariant(text(description_.idLabel)) : QVariant(database().lastInsertId());
     alert(kSaved, {}, [this] { Save_onOK(); });
 }
 
 void RecordEditor::Save_onOK() {
-    back_bank_home();
+    back_bank_home(savedKey_);
 }
 
 // ---- cancel and delete ----

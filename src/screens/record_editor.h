@@ -38,8 +38,8 @@
 #pragma once
 
 #include "screens/editor_description.h"
+#include "screens/form_screen.h"
 #include "screens/generator_panel.h"
-#include "screens/screen.h"
 
 #include <QString>
 #include <QVariantList>
@@ -47,19 +47,15 @@
 
 namespace tavrel {
 
-class RecordEditor : public Screen {
+// The form as the view lays it out: its sections in order, each {title,
+// fields}, and in each one formEntry() per field, in order, whose buttons are
+// the field's show toggle (if any) and then the buttons beside it, and whose
+// `strength` names the label under the input that tells the strength of its
+// text ("" for none).
+class RecordEditor : public tavrel::FormScreen {
     Q_OBJECT
-    // The form as the view lays it out: its sections in order, each
-    // {title, fields}, and in each one entry per field, in order,
-    // {name, kind, group, inputHints, strength, buttons: [{name, icon,
-    // checkedIcon}]} where the buttons are the field's show toggle (if any)
-    // and then the buttons beside it, and strength names the label under
-    // the input that tells the strength of its text ("" for none).
-    Q_PROPERTY(QVariantList form READ form NOTIFY formChanged)
-    Q_PROPERTY(QString idLabel READ idLabelName CONSTANT)
-    Q_PROPERTY(bool existing READ existing CONSTANT)
-    // The password generator's dialog, opened by a Generate button.
-    Q_PROPERTY(QObject* generator READ generatorObject CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
 
 public:
     RecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data,
@@ -67,14 +63,15 @@ public:
 
     const EditorDescription& description() const { return description_; }
     const QString& idLabelName() const { return description_.idLabel; }
+    QString idLabel() const override { return description_.idLabel; }
     // Whether the editor shows a stored record: its id label is not empty.
-    bool existing() const;
+    bool existing() const override;
     // The present text of a control.
     QString text(const QString& control) const;
 
-    QVariantList form() const;
-    GeneratorPanel& generator() { return generator_; }
-    QObject* generatorObject() { return &generator_; }
+    QVariantList form() const override;
+    // The password generator's dialog, opened by a Generate button.
+    GeneratorPanel* generator() override { return &generator_; }
     // The label under an input with a Generate button: its strength.
     static QString strengthLabel(const QString& input);
 
@@ -95,9 +92,6 @@ public:
     QString saveStatement(bool update) const;
     QString deleteStatement() const;
     QString reloadStatement() const;
-
-signals:
-    void formChanged();
 
 protected:
     void my_dbCheck() final;
@@ -132,6 +126,8 @@ private:
 
     EditorDescription description_;
     GeneratorPanel generator_;
+    // The key of the record the last save wrote.
+    QVariant savedKey_;
 };
 
 } // namespace tavrel

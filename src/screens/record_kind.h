@@ -9,8 +9,8 @@
 #pragma once
 
 #include "app/context.h"
-#include "app/view_data.h"
 #include "app/field_cipher.h"
+#include "app/view_data.h"
 #include "screens/editor_description.h"
 
 #include <QString>
@@ -111,7 +111,6 @@ std::optional<double> screenNumber(const QVariant& screen);
 // code equals it, else the user-template kind.
 const RecordKind& recordKindFor(const QVariant& screen);
 
-
 // The list statement for a category; empty for code 2. A template's id is
 // written as a decimal integer formatted from the number itself.
 QString listStatementFor(const RecordKind& kind, qint64 templateId);
@@ -138,8 +137,8 @@ QString listLineOf(const R& row, bool first,
 
 // The same, decrypted under the vault key.
 template <class R> QString recordListLine(const R& row, bool first, const QString& vaultKey) {
-    return listLineOf(row, first,
-                      [&vaultKey](const QString& stored) { return decryptField(stored, vaultKey); });
+    return listLineOf(
+        row, first, [&vaultKey](const QString& stored) { return decryptField(stored, vaultKey); });
 }
 
 } // namespace tavrel

@@ -49,6 +49,12 @@ std::optional<Row> RowListModel::rowAt(int index) const {
     return store->row(row);
 }
 
+QVariant RowListModel::valueAt(int index, QStringView column) const {
+    if (index < 0 || index >= count()) return {};
+    const auto [store, row] = locate(index);
+    return RowRef(*store, row).value(column);
+}
+
 std::size_t RowListModel::heapBytes() const {
     std::size_t bytes = 0;
     for (const RowStore& store : stores_)

@@ -40,6 +40,9 @@ public:
     // The full row at `index` (every column, as its statement read it), or
     // nothing when there is no such row.
     std::optional<Row> rowAt(int index) const;
+    // One value of the row at `index`, without making the whole row; null
+    // when there is no such row or column.
+    QVariant valueAt(int index, QStringView column) const;
     int count() const { return count_; }
     // The memory the rows hold, in bytes.
     std::size_t heapBytes() const;

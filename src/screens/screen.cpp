@@ -263,13 +263,14 @@ void Screen::gotoHome() {
     push(QStringLiteral("home"));
 }
 
-void Screen::back_bank_home() {
+void Screen::back_bank_home(const QVariant& current) {
     ViewData next;
     if (const ViewData* own = viewData()) {
         next.Screen = own->Screen;
         next.Title = own->Title;
         next.TMPLID = own->TMPLID;
     }
+    next.Current = current;
     push(QStringLiteral("bank_home"), next);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QQmlPropertyMap>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -26,8 +27,12 @@ namespace tavrel {
 // written: plain words, the reason, never a value.
 QString vaultFailureMessage(const StorageError& error);
 
-class Screen : public ScreenInstance {
+// The bases of the types the views see are named in full: Qt 6.4's type
+// registrar finds a base only by its qualified name.
+class Screen : public tavrel::ScreenInstance {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
     Q_PROPERTY(QString screenClass READ screenClass CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
@@ -92,7 +97,8 @@ public:
     // Back to the login screen, as at start (the title bar's lock button).
     void lockApp();
     void gotoHome();
-    void back_bank_home();
+    // `current`: the key of the record the list opens on (see ViewData).
+    void back_bank_home(const QVariant& current = {});
     void loadTemplates();
     bool push(const QString& screenClass, const DataRecord& data = {});
 

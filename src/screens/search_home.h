@@ -20,9 +20,12 @@
 
 namespace tavrel {
 
-class search_home : public Screen {
+class search_home : public tavrel::Screen {
     Q_OBJECT
-    Q_PROPERTY(QObject* search READ searchObject CONSTANT)
+    // QML type names begin with a capital.
+    QML_NAMED_ELEMENT(SearchScreen)
+    QML_UNCREATABLE("The navigator makes the screens")
+    Q_PROPERTY(tavrel::ListSearch* search READ searchObject CONSTANT)
 
 public:
     search_home(AppContext& context, const QString& screenClass, const DataRecord& data);
@@ -38,7 +41,7 @@ public:
     const Category& categoryOf(int sourceRow) const;
     const RowListModel& records() const { return records_; }
     ListSearch& search() const { return *search_; }
-    QObject* searchObject() const { return search_; }
+    ListSearch* searchObject() const { return search_; }
 
     // Opens the editor of the result at `row` (a row of the search's
     // results); no result, nothing.

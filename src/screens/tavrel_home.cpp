@@ -70,6 +70,8 @@ TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const Da
                   QStringLiteral("How AES encryption protects your vault"))),
       lblWait_(add(QStringLiteral("lblWait"), Control::Kind::Label,
                    QStringLiteral("Wait before the next attempt"))),
+      btnCancelChange_(addButton(QStringLiteral("btnCancelChange"),
+                                 QStringLiteral("Back to logging in"), [this] { backAtBottom(); })),
       throttle_(Settings(context.dataDir)) {
     txtOldCode_.onEdited = [this] { checkOldCOde(); };
     txtNewCode_.onEdited = [this] { checkCode(); };
@@ -130,6 +132,8 @@ void TavrelHome::pushtoHome() {
         // written does not lift the wait.
         throttle_.failed(context().platform.nowMillis());
         followWait();
+        // Typing the next code replaces the refused one.
+        txtLoginCode_.requestSelectAll();
         logme(0);
         checkFail();
     }
@@ -179,7 +183,13 @@ void TavrelHome::setNewCode() {
                                 "(1,:LCODE,:LDATE)"),
                  {{QStringLiteral(":LCODE"), AES_Encriptme(txtNewCode_.text(), strMyKey())},
                   {QStringLiteral(":LDATE"), QVariant(QMetaType::fromType<QString>())}});
+    const bool changed = state() == QLatin1String(kStateChangeCode);
     enterState(QString::fromLatin1(kStateLogIn));
+    // The prompt says that it worked.
+    setPrompt(changed ? QStringLiteral("Your login code has been changed. Enter the new code "
+                                       "to open your vault.")
+                      : QStringLiteral("Your login code has been set. Enter it to open your "
+                                       "vault."));
     getLcode();
 }
 
@@ -200,6 +210,9 @@ void TavrelHome::followWait() {
             waitTimer_.reset();
             if (state() == QLatin1String(kStateLogIn)) {
                 setFocus(txtLoginCode_.name());
+                if (!lblMIss_.text().isEmpty()) {
+                    txtLoginCode_.requestSelectAll();
+                }
             }
         }
         return;
@@ -242,6 +255,13 @@ bool TavrelHome::backAtBottom() {
     return true;
 }
 
+void TavrelHome::setPrompt(const QString& prompt) {
+    if (prompt_ != prompt) {
+        prompt_ = prompt;
+        emit promptChanged();
+    }
+}
+
 void TavrelHome::enterState(const QString& next) {
     const bool logIn = next == QLatin1String(kStateLogIn);
     const bool change = next == QLatin1String(kStateChangeCode);
@@ -251,6 +271,7 @@ void TavrelHome::enterState(const QString& next) {
     lblMIss_.setVisible(logIn);
     btnChangeCode_.setVisible(logIn);
     txtOldCode_.setVisible(change);
+    btnCancelChange_.setVisible(change);
     txtNewCode_.setVisible(!logIn);
     txtConfCode_.setVisible(!logIn);
     lblConf_.setVisible(!logIn);
@@ -274,10 +295,7 @@ void TavrelHome::enterState(const QString& next) {
         prompt = QStringLiteral("Choose a login code. You will need it every time you open "
                                 "your vault.");
     }
-    if (prompt_ != prompt) {
-        prompt_ = prompt;
-        emit promptChanged();
-    }
+    setPrompt(prompt);
 
     setTitle(logIn ? kLogInTitle : kCodeTitle);
     setState(next);

@@ -19,8 +19,10 @@
 
 namespace tavrel {
 
-class TavrelHome : public Screen {
+class TavrelHome : public tavrel::Screen {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
     // One line under the product icon that tells the user what to do in the
     // state on show.
     Q_PROPERTY(QString prompt READ prompt NOTIFY promptChanged)
@@ -68,6 +70,7 @@ private:
     // Shows the controls, title and prompt of a view state and gives its
     // first input the focus; no input is cleared.
     void enterState(const QString& next);
+    void setPrompt(const QString& prompt);
 
     Control& txtLoginCode_;
     Control& btnLogin_;
@@ -82,6 +85,9 @@ private:
     Control& lblFail_;
     Control& lnkAES_;
     Control& lblWait_;
+    // Ours: the way back from changing the code, shown in that state; it
+    // does what the back action does there. (The title bar has no buttons.)
+    Control& btnCancelChange_;
 
     // The stored login code in clear as last read; empty while none is stored.
     QString myPassword_;

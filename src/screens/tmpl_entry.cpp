@@ -16,11 +16,7 @@ using template_fields::column;
 using template_fields::input;
 
 QVariantMap formEntry(const QString& control) {
-    return {{QStringLiteral("name"), control},
-            {QStringLiteral("kind"), QStringLiteral("input")},
-            {QStringLiteral("group"), QString()},
-            {QStringLiteral("inputHints"), 0},
-            {QStringLiteral("buttons"), QVariantList{}}};
+    return tavrel::formEntry(control, Control::Kind::Input);
 }
 
 // The template's two rows, found again by their row ids.
@@ -31,7 +27,7 @@ constexpr const char* kStoredTemplate =
 } // namespace
 
 tmpl_entry::tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data)
-    : Screen(context, screenClass, data) {
+    : FormScreen(context, screenClass, data) {
     addTitleBar([this] { loadTemplates(); });
     add(kBID, Control::Kind::Label, QStringLiteral("Category number"));
     add(kDefID, Control::Kind::Label, QStringLiteral("Definition number"));

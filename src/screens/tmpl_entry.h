@@ -11,18 +11,15 @@
 // reads: `form`, `idLabel` and `existing`.
 #pragma once
 
-#include "screens/screen.h"
+#include "screens/form_screen.h"
 #include "screens/template_fields.h"
 
 #include <QVariantList>
 
 namespace tavrel {
 
-class tmpl_entry : public Screen {
+class tmpl_entry : public tavrel::FormScreen {
     Q_OBJECT
-    Q_PROPERTY(QVariantList form READ form CONSTANT)
-    Q_PROPERTY(QString idLabel READ idLabelName CONSTANT)
-    Q_PROPERTY(bool existing READ existing NOTIFY existingChanged)
 
 public:
     static constexpr const char* kHomeUpdate = template_fields::kHomeUpdate;
@@ -36,10 +33,11 @@ public:
 
     tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data);
 
-    QVariantList form() const;
-    QString idLabelName() const { return QStringLiteral("lblBID"); }
+    QVariantList form() const override;
+    QString idLabel() const override { return QStringLiteral("lblBID"); }
+    QString idLabelName() const { return idLabel(); }
     // Whether the designer shows a stored template: lblBID is not empty.
-    bool existing() const;
+    bool existing() const override;
 
     void SaveMe();
     void SaveCC(int update);
@@ -50,9 +48,6 @@ public:
 
     // The rows of the last count of the template's records.
     const Rows& myArrTmp() const { return myArrTmp_; }
-
-signals:
-    void existingChanged();
 
 protected:
     void my_dbCheck() override;

@@ -150,8 +150,8 @@ TEST_F(NavigatorTest, EveryEntryKeepsItsClassAndRecordThroughADeepStack) {
 
 TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
     // Moves that hand a record on unchanged may share it; a record that
-    // differs, if only in the type of its screen code, or that carries a
-    // row, comes back as it was pushed.
+    // differs, if only in the type of its screen code or in the record the
+    // list opens on, or that carries a row, comes back as it was pushed.
     ViewData list;
     list.Screen = 5;
     list.Title = QStringLiteral("Bank Accounts");
@@ -160,7 +160,12 @@ TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
     wider.Screen = qint64(5);
     ViewData chosen = list;
     chosen.Lst = Row{{QStringLiteral("BID"), 7}};
-    const ViewData pushed[] = {list, list, wider, wider, chosen, chosen, list};
+    ViewData onSeven = list;
+    onSeven.Current = qint64(7);
+    ViewData onEight = list;
+    onEight.Current = qint64(8);
+    const ViewData pushed[] = {list,   list,    wider,   wider,   chosen,
+                               chosen, onSeven, onEight, onEight, list};
 
     Tavrel nav(context, registry);
     nav.start();
@@ -179,6 +184,7 @@ TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
         EXPECT_EQ(data->Title, pushed[i].Title);
         EXPECT_EQ(data->TMPLID, pushed[i].TMPLID);
         EXPECT_EQ(data->Lst, pushed[i].Lst);
+        EXPECT_EQ(data->Current, pushed[i].Current);
         ASSERT_TRUE(nav.back());
         nav.reap();
     }

@@ -31,7 +31,7 @@ TEST_F(GeneratorCopyTest, GenerateFillsThePasswordWithTheChosenClassesAndSaveSto
     RecordEditor& editor = openEditor("bank_entry", 5, "Bank Accounts");
     type(QStringLiteral("txtBank"), QStringLiteral("Northwind"));
     type(QStringLiteral("txtAcNo"), QStringLiteral("1"));
-    GeneratorPanel& g = editor.generator();
+    GeneratorPanel& g = *editor.generator();
     EXPECT_FALSE(g.isOpen());
     tap(QStringLiteral("btnGenPWD"));
     ASSERT_TRUE(g.isOpen());
@@ -81,16 +81,16 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
         RecordEditor& editor = openEditor(c.screenClass, c.code, "Category");
         type(QString::fromLatin1(c.input), QStringLiteral("typed"));
         tap(QString::fromLatin1(c.button));
-        ASSERT_EQ(editor.generator().input(), c.input);
-        editor.generator().cancel();
-        EXPECT_FALSE(editor.generator().isOpen());
+        ASSERT_EQ(editor.generator()->input(), c.input);
+        editor.generator()->cancel();
+        EXPECT_FALSE(editor.generator()->isOpen());
         EXPECT_EQ(control(QString::fromLatin1(c.input)).text(), "typed");
         // A passphrase: words of the list, joined as asked.
         tap(QString::fromLatin1(c.button));
-        editor.generator().setPassphrase(true);
-        editor.generator().setWords(4);
-        editor.generator().setSeparator(QStringLiteral("."));
-        editor.generator().use();
+        editor.generator()->setPassphrase(true);
+        editor.generator()->setWords(4);
+        editor.generator()->setSeparator(QStringLiteral("."));
+        editor.generator()->use();
         const QStringList words = control(QString::fromLatin1(c.input)).text().split('.');
         EXPECT_EQ(words.size(), 4);
         for (const QString& w : words) {
@@ -101,7 +101,7 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
     // No class chosen: nothing to use.
     RecordEditor& editor = openEditor("bank_entry", 5, "Bank Accounts");
     tap(QStringLiteral("btnGenPWD"));
-    GeneratorPanel& g = editor.generator();
+    GeneratorPanel& g = *editor.generator();
     for (auto set : {&GeneratorPanel::setLower, &GeneratorPanel::setUpper,
                      &GeneratorPanel::setDigits, &GeneratorPanel::setSymbols}) {
         (g.*set)(false);
@@ -194,9 +194,9 @@ TEST_F(GeneratorCopyTest, EveryFieldOfATemplateRecordCanBeCopiedAndGenerated) {
     EXPECT_FALSE(control(RecordEditor::strengthLabel(input(2))).isVisible()) << "a hidden row";
 
     tap(QStringLiteral("btnGenF4"));
-    EXPECT_EQ(editor.generator().title(), "Generate: Key");
-    editor.generator().setLength(12);
-    editor.generator().use();
+    EXPECT_EQ(editor.generator()->title(), "Generate: Key");
+    editor.generator()->setLength(12);
+    editor.generator()->use();
     const QString generated = control(input(4)).text();
     EXPECT_EQ(generated.size(), 12);
     tap(QStringLiteral("btnSave"));

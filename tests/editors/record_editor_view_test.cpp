@@ -275,11 +275,15 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
         harness.settle();
         EXPECT_EQ(item(name)->property("text").toString(), name + QStringLiteral(" text"));
     }
-    QQuickItem* first = item(c().tabOrder.first());
+    // A text set by the screen shows from its start, where the cursor
+    // stands.
+    const QString firstName = c().tabOrder.first();
+    QQuickItem* first = item(firstName);
+    EXPECT_EQ(first->property("cursorPosition").toInt(), 0);
     first->forceActiveFocus();
     QTest::keyClick(&harness.window(), 'x');
     QTest::keyClick(&harness.window(), 'y');
-    EXPECT_TRUE(control(c().tabOrder.first()).text().endsWith("xy"));
+    EXPECT_EQ(control(firstName).text(), "xy" + firstName + " text");
 
     // The eye buttons show and hide their own input, from Space, Return and
     // Enter alike.

@@ -25,7 +25,7 @@ namespace {
 // are built only when their state is entered.
 const QStringList kNamedControls = {"btnLogin",    "lblMIss", "btnChangeCode", "txtNewCode",
                                     "txtConfCode", "lblConf", "btnSetCode",    "grpAlert",
-                                    "lblFail",     "lnkAES",  "lblWait"};
+                                    "lblFail",     "lnkAES",  "lblWait",       "btnCancelChange"};
 const QStringList kLaterInputs = {"txtLoginCode", "txtOldCode"};
 
 QString objectName(QObject* object) {

@@ -149,7 +149,7 @@ TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
          },
          "Home",
          QStringList{"txtOldCode", "txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail",
-                     "lnkAES"},
+                     "lnkAES", "btnCancelChange"},
          "txtOldCode"},
     };
     for (const Case& c : cases) {

@@ -80,6 +80,11 @@ start_app() {
         sleep 0.1
     done
     [ -n "$window" ] || fail "the app showed no window"
+    # A road at another size than the phone's: the window fills the display.
+    if [ -n "${road_screen:-}" ]; then
+        xdotool windowmove --sync "$window" 0 0
+        xdotool windowsize --sync "$window" "${road_screen%x*}" "${road_screen#*x}"
+    fi
     # There is no window manager: the window takes the keyboard by itself.
     xdotool windowfocus --sync "$window"
     # Out of the window, so that no tooltip opens under the pointer.

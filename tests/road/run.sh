@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs one road (a file of roads/) on the real app: a display of its own
-# (Xvfb, 720x1280, no window manager), a fresh data directory, and the app
-# driven by xdotool. Usage: run.sh TAVREL TAVREL_CLI ROAD_FILE ARTIFACT_DIR
+# (Xvfb, 720x1280 unless the road names another size in a line
+# `road_screen=WIDTHxHEIGHT`, and then the window fills it; no window
+# manager), a fresh data directory, and the app driven by xdotool.
+# Usage: run.sh TAVREL TAVREL_CLI ROAD_FILE ARTIFACT_DIR
 set -euo pipefail
 
 tavrel=$1
@@ -33,7 +35,8 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and says which, so roads can run side
 # by side.
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+road_screen=$(sed -n 's/^road_screen=\([0-9]*x[0-9]*\)$/\1/p' "$road_file")
+Xvfb -displayfd 3 -screen 0 "${road_screen:-720x1280}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do
     [ -s "$work/display" ] && break

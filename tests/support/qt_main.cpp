@@ -10,6 +10,8 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tavrel_ScreensPlugin)
 #endif
 
 int main(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "storage/shipped_database.h"
 #include "support/vault_fixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -102,8 +103,111 @@ protected:
     }
     void expectScreen(const char* screenClass) {
         ASSERT_TRUE(until([&] { return navigator.screenClass() == screenClass; }))
-            << navigator.screenClass().toStdString();
+            << navigator.screenClass().toStdString() << " box: " << boxText().toStdString()
+            << " focus: " << focused().toStdString();
         frames();
+    }
+
+    // Sets the first code ("12") and waits for the log-in.
+    void setCode() {
+        if (QQuickItem* first = item(QStringLiteral("txtNewCode"))) first->forceActiveFocus();
+        ASSERT_TRUE(until([&] { return focused() == "txtNewCode"; }));
+        typeText(QStringLiteral("12"));
+        key(Qt::Key_Return);
+        typeText(QStringLiteral("12"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(until([&] { return focused() == "txtLoginCode"; }));
+    }
+
+    // Sets the first code, logs in with it and waits for the home screen.
+    void logIn() {
+        setCode();
+        typeText(QStringLiteral("12"));
+        key(Qt::Key_Return);
+        expectScreen("home");
+    }
+
+    // Bank accounts named "Bank 1" ... "Bank n", account numbers 1 ... n.
+    void addBankRows(int n) {
+        Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+        for (int i = 1; i <= n; ++i) {
+            db.run(QStringLiteral("INSERT INTO bank_master (BANK, ACNO) VALUES (:BANK, :ACNO)"),
+                   {{QStringLiteral(":BANK"), QStringLiteral("Bank %1").arg(i)},
+                    {QStringLiteral(":ACNO"), QString::number(i)}});
+        }
+    }
+
+    QQuickItem* item(const QString& name) { return findItem(window->contentItem(), name); }
+
+    QRectF sceneRect(const QQuickItem* i) {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+    }
+
+    // The list's current row lies wholly in the list's part of the window,
+    // above the add button when the list has one.
+    void expectCurrentRowInView(const char* when) {
+        QQuickItem* list = item(QStringLiteral("lstBankList"));
+        ASSERT_NE(list, nullptr);
+        auto* current = list->property("currentItem").value<QQuickItem*>();
+        ASSERT_NE(current, nullptr) << when;
+        const QRectF row = sceneRect(current);
+        const QRectF view = sceneRect(list);
+        EXPECT_GE(row.top(), view.top()) << when;
+        EXPECT_LE(row.bottom(), view.bottom()) << when;
+        if (QQuickItem* add = item(QStringLiteral("btnAdd"))) {
+            EXPECT_LE(row.bottom(), sceneRect(add).top()) << when;
+        }
+    }
+
+    int currentRow() {
+        return item(QStringLiteral("lstBankList"))->property("currentIndex").toInt();
+    }
+
+    // Every item the Tab key reaches in the window, in its order.
+    QList<QQuickItem*> tabChain() {
+        QList<QQuickItem*> chain;
+        QQuickItem* start = window->contentItem();
+        for (QQuickItem* i = start->nextItemInFocusChain(true);
+             i && i != start && !chain.contains(i); i = i->nextItemInFocusChain(true)) {
+            chain << i;
+        }
+        return chain;
+    }
+
+    // The focus rings on show in the window.
+    QList<QQuickItem*> shownRings(QQuickItem* under) {
+        QList<QQuickItem*> rings;
+        for (QQuickItem* child : under->childItems()) {
+            if (child->objectName() == QLatin1String("focusRing") && child->isVisible()) {
+                rings << child;
+            }
+            rings << shownRings(child);
+        }
+        return rings;
+    }
+
+    // Tabs to every control of the screen on show: each shows one focus
+    // ring, around itself, and has an accessible role and name.
+    void expectEveryControlMarksItsFocus(const char* screenName) {
+        const QList<QQuickItem*> chain = tabChain();
+        EXPECT_FALSE(chain.isEmpty()) << screenName;
+        for (QQuickItem* control : chain) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            frames(1);
+            const std::string what = std::string(screenName) + " " +
+                                     objectName(control).toStdString() + " (" +
+                                     control->metaObject()->className() + ")";
+            const QList<QQuickItem*> rings = shownRings(window->contentItem());
+            ASSERT_EQ(rings.size(), 1) << what << ": one ring on show";
+            EXPECT_TRUE(sceneRect(rings.first()).intersects(sceneRect(control))) << what;
+            EXPECT_GE(
+                rings.first()->property("border").value<QObject*>()->property("width").toReal(), 2)
+                << what;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(a, nullptr) << what;
+            EXPECT_NE(a->role(), QAccessible::NoRole) << what;
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << what;
+        }
     }
 
     qint64 bankRows() {
@@ -147,28 +251,20 @@ TEST(MessageBoxModel, NamesTheButtonsOfTheSetAndItsDefault) {
                               c.set, c.given},
                       {});
         EXPECT_EQ(model.buttons(), c.buttons);
-        EXPECT_EQ(model.defaultButton(), QString::fromUtf8(c.focused))
+        EXPECT_EQ(model.caption(model.defaultButton()), QString::fromUtf8(c.focused))
             << c.buttons.join(',').toStdString();
     }
     MessageBoxModel empty;
     EXPECT_EQ(empty.buttons(), QStringList{});
-    EXPECT_EQ(empty.defaultButton(), QString());
+    EXPECT_EQ(empty.buttonCount(), 0);
 }
 
 // The road that used to bring the app down: an OK box, then a Yes/No box,
 // then an OK box again, each answered from the keyboard with frames drawn
 // in between, through the bank account editor.
 TEST_F(MainWindowTest, BoxesWithOtherButtonsFollowEachOtherThroughAnEditor) {
-    // Set the code and log in.
     ASSERT_EQ(focused(), "txtNewCode");
-    typeText(QStringLiteral("12"));
-    key(Qt::Key_Return);
-    typeText(QStringLiteral("12"));
-    key(Qt::Key_Return);
-    ASSERT_TRUE(until([&] { return focused() == "txtLoginCode"; }));
-    typeText(QStringLiteral("12"));
-    key(Qt::Key_Return);
-    expectScreen("home");
+    logIn();
     EXPECT_EQ(window->title(), "Home") << "the window's title names the screen";
 
     // Bank accounts, then a new account saved without a name: an OK box.
@@ -227,6 +323,181 @@ TEST_F(MainWindowTest, BoxesWithOtherButtonsFollowEachOtherThroughAnEditor) {
     key(Qt::Key_Y);
     expectScreen("bank_home");
     EXPECT_EQ(bankRows(), 0);
+}
+
+} // namespace
+} // namespace tavrel::testing
+
+namespace tavrel::testing {
+namespace {
+
+// Each screen, reached by keyboard: every control that Tab reaches shows
+// one focus ring around itself (none shows without the keyboard focus)
+// and has an accessible role and name.
+TEST_F(MainWindowTest, EveryControlShowsItsFocusAndHasAnAccessibleName) {
+    addBankRows(3);
+    expectEveryControlMarksItsFocus("first code");
+    logIn();
+    expectEveryControlMarksItsFocus("home");
+    key(Qt::Key_Return);
+    expectScreen("bank_home");
+    expectEveryControlMarksItsFocus("record list");
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    expectEveryControlMarksItsFocus("editor");
+    // A message box: its button.
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    key(Qt::Key_S, Qt::ControlModifier);
+    expectBox(QStringLiteral("Enter Bank Name !"), QStringLiteral("messageButtonOK"));
+    const QList<QQuickItem*> rings = shownRings(window->contentItem());
+    ASSERT_EQ(rings.size(), 1);
+    EXPECT_TRUE(sceneRect(rings.first()).intersects(sceneRect(window->activeFocusItem())));
+    key(Qt::Key_Return);
+    expectNoBox();
+    navigator.push(QStringLiteral("about"));
+    expectScreen("about");
+    expectEveryControlMarksItsFocus("about");
+    navigator.push(QStringLiteral("logFile"));
+    expectScreen("logFile");
+    expectEveryControlMarksItsFocus("log");
+    navigator.push(QStringLiteral("tmpl_view"));
+    expectScreen("tmpl_view");
+    expectEveryControlMarksItsFocus("template list");
+    navigator.push(QStringLiteral("tmpl_entry"));
+    expectScreen("tmpl_entry");
+    expectEveryControlMarksItsFocus("designer");
+    // The change-code state and its way back.
+    ASSERT_TRUE(navigator.lock());
+    expectScreen("TavrelHome");
+    expectEveryControlMarksItsFocus("log in");
+    QQuickItem* change = item(QStringLiteral("btnChangeCode"));
+    ASSERT_NE(change, nullptr);
+    change->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return focused() == "txtOldCode"; }));
+    expectEveryControlMarksItsFocus("change code");
+    QQuickItem* back = item(QStringLiteral("btnCancelChange"));
+    ASSERT_TRUE(back && back->isVisible());
+    back->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return focused() == "txtLoginCode"; }));
+    EXPECT_FALSE(back->isVisible());
+}
+
+// A list of 100 rows at phone and desktop size: the current row stays in
+// full view above the add button while the arrow keys walk to the end, and
+// Home, End, Page Up and Page Down move it.
+TEST_F(MainWindowTest, TheCurrentRowStaysInViewAndHomeEndAndPagesMoveIt) {
+    addBankRows(100);
+    logIn();
+    for (const QSize size : {QSize(720, 1280), QSize(1280, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        navigator.push(QStringLiteral("bank_home"),
+                       ViewData{5, QStringLiteral("Bank Accounts"), 1, {}});
+        expectScreen("bank_home");
+        ASSERT_TRUE(until([&] { return item(QStringLiteral("lstBankList"))->hasActiveFocus(); }));
+        for (int row = 1; row < 100; ++row) {
+            key(Qt::Key_Down);
+            ASSERT_EQ(currentRow(), row);
+            expectCurrentRowInView("down");
+        }
+        key(Qt::Key_Home);
+        EXPECT_EQ(currentRow(), 0);
+        expectCurrentRowInView("home");
+        key(Qt::Key_PageDown);
+        const int page = currentRow();
+        EXPECT_GT(page, 1) << "a page is more than one row";
+        expectCurrentRowInView("page down");
+        key(Qt::Key_End);
+        EXPECT_EQ(currentRow(), 99);
+        expectCurrentRowInView("end");
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(currentRow(), 99 - page);
+        expectCurrentRowInView("page up");
+        key(Qt::Key_PageDown);
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(currentRow(), 99) << "a page down stops at the last row";
+        expectCurrentRowInView("page down at the end");
+    }
+}
+
+// In a wide window the content keeps a readable width, centred, and the
+// banner and the buttons keep their size.
+TEST_F(MainWindowTest, AWideWindowKeepsTheContentReadable) {
+    addBankRows(2);
+    window->resize(1280, 1000);
+    logIn();
+    key(Qt::Key_Return);
+    expectScreen("bank_home");
+    QQuickItem* list = item(QStringLiteral("lstBankList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->width(), 744);
+    EXPECT_NEAR(sceneRect(list).center().x(), 640, 1);
+    QQuickItem* banner = item(QStringLiteral("footer"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_LE(banner->height(), 80);
+    EXPECT_LE(sceneRect(item(QStringLiteral("btnAdd"))).right(), sceneRect(list).right());
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    for (const char* name : {"txtBank", "btnSave", "btnCancel"}) {
+        QQuickItem* i = item(QString::fromLatin1(name));
+        ASSERT_NE(i, nullptr) << name;
+        const QRectF r = sceneRect(i);
+        EXPECT_GE(r.left(), 280) << name;
+        EXPECT_LE(r.right(), 1000) << name;
+    }
+    EXPECT_LE(item(QStringLiteral("btnSave"))->width(), 360);
+}
+
+// After a save the list opens on the saved record, in view: an existing
+// record by its key, a new one by the row id the database gave it.
+TEST_F(MainWindowTest, TheListOpensOnTheRecordJustSaved) {
+    addBankRows(40);
+    logIn();
+    key(Qt::Key_Return);
+    expectScreen("bank_home");
+    for (int i = 0; i < 30; ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 30);
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    key(Qt::Key_S, Qt::ControlModifier);
+    expectBox(QStringLiteral("Saved"), QStringLiteral("messageButtonOK"));
+    key(Qt::Key_Return);
+    expectNoBox();
+    expectScreen("bank_home");
+    EXPECT_EQ(currentRow(), 30);
+    expectCurrentRowInView("after an update");
+
+    key(Qt::Key_N, Qt::ControlModifier);
+    expectScreen("bank_entry");
+    ASSERT_TRUE(until([&] { return focused() == "txtBank"; }));
+    typeText(QStringLiteral("New"));
+    key(Qt::Key_Tab);
+    typeText(QStringLiteral("7"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    expectBox(QStringLiteral("Saved"), QStringLiteral("messageButtonOK"));
+    key(Qt::Key_Return);
+    expectScreen("bank_home");
+    EXPECT_EQ(currentRow(), 40);
+    expectCurrentRowInView("after a new record");
+}
+
+// A refused code is selected, so the next one typed replaces it; setting
+// the code says so in the prompt.
+TEST_F(MainWindowTest, ARefusedCodeIsSelectedAndSettingTheCodeIsConfirmed) {
+    setCode();
+    EXPECT_TRUE(item(QStringLiteral("prompt"))->property("text").toString().contains("set"));
+    typeText(QStringLiteral("99"));
+    key(Qt::Key_Return);
+    QQuickItem* input = item(QStringLiteral("txtLoginCode"));
+    ASSERT_TRUE(until([&] { return input->property("selectedText").toString() == "99"; }));
+    typeText(QStringLiteral("12"));
+    EXPECT_EQ(input->property("text").toString(), "12");
+    key(Qt::Key_Return);
+    expectScreen("home");
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+// A screen that the editor view lays out from a description of its form: the
+// record editors and the template designer.
+#pragma once
+
+#include "screens/generator_panel.h"
+#include "screens/screen.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace tavrel {
+
+// What a form entry is, as the view sees it too (FieldAction.Copy,
+// InputKind.Email): the screen says what an input holds and what a button
+// beside it does; the view picks the icon and what the on-screen keyboard
+// offers. Each is a namespace of its own, since both have an Email.
+namespace field_action {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(FieldAction)
+
+// What a button beside an input does with the input's present text.
+enum class Action {
+    Copy,  // CopyTOClipBoard, with a notice that never shows the text
+    Dial,  // DialNumber
+    Web,   // DialUrl
+    Email, // sendEmail: emailValid first, then DialEmail
+    Show,  // the toggle that shows a masked input in the clear
+    // Opens the password generator for the input; an input with this button
+    // also shows the strength of its text.
+    Generate,
+};
+Q_ENUM_NS(Action)
+} // namespace field_action
+
+namespace input_kind {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(InputKind)
+
+// What an input holds, for the on-screen keyboard.
+enum class Input { Text, Email, Phone, Url, Date, Number };
+Q_ENUM_NS(Input)
+} // namespace input_kind
+
+// One entry of a form as the view reads it:
+// {name, kind (Control.Kind), group, input (InputKind), secret (not for the
+// keyboard to learn or suggest), buttons: [{name, action (FieldAction)}]}.
+QVariantMap formEntry(const QString& name, Control::Kind kind, const QString& group = {},
+                      input_kind::Input input = input_kind::Input::Text, bool secret = false,
+                      const QVariantList& buttons = {});
+QVariantMap formButton(const QString& name, field_action::Action action);
+
+class FormScreen : public tavrel::Screen {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
+    // The form in sections, each {title, fields}, its fields formEntry()s.
+    Q_PROPERTY(QVariantList form READ form NOTIFY formChanged)
+    // The name of the label that holds the record's key; never shown.
+    Q_PROPERTY(QString idLabel READ idLabel CONSTANT)
+    // Whether the screen shows a stored record.
+    Q_PROPERTY(bool existing READ existing NOTIFY existingChanged)
+    // The password generator of a screen whose inputs offer one; null.
+    Q_PROPERTY(tavrel::GeneratorPanel* generator READ generator CONSTANT)
+
+public:
+    using Screen::Screen;
+
+    virtual QVariantList form() const = 0;
+    virtual QString idLabel() const = 0;
+    virtual bool existing() const = 0;
+    virtual GeneratorPanel* generator() { return nullptr; }
+
+signals:
+    void formChanged();
+    void existingChanged();
+};
+
+} // namespace tavrel
