@@ -23,6 +23,8 @@ ToolButton {
             return "open";
         case FieldAction.Email:
             return "email";
+        case FieldAction.Generate:
+            return "generate";
         case FieldAction.Show:
             return checked ? "visibility_off" : "visibility";
         }

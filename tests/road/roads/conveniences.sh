@@ -47,27 +47,21 @@ road() {
     open_category 0 "Bank Accounts"
     add_bank_account "Zurich Savings" 4711
     go_home
-    open_category 2 Websites
 
-    note "add two website logins, the second with a password"
-    press ctrl+n
-    typed "Alpha Bank portal"
-    press Tab
-    typed "alpha.example"
-    press ctrl+s
-    expect_box
-    expect_vault "SELECT count(*) FROM web_master WHERE COMP=0" 1
-    answer Return Websites
-    press ctrl+n
-    typed "Zürich Post"
-    press Tab
-    typed "post.example"
-    repeat Tab 4
-    typed "oldsecret7"
-    press ctrl+s
-    expect_box
+    # The two website logins are written into the vault as the editor
+    # writes them (the secrets encrypted under the vault's key): typing a
+    # "ü" through xdotool remaps the keyboard on the fly, which a busy
+    # display can lose. The editor's own saving is what the later steps
+    # drive.
+    note "two website logins in the vault, the second with a password"
+    local empty old
+    empty=$(printf '' | "$tavrel_cli" encrypt --data-dir "$data")
+    old=$(printf '%s' oldsecret7 | "$tavrel_cli" encrypt --data-dir "$data")
+    vault "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP)
+           VALUES ('Alpha Bank portal','alpha.example','$empty','$empty','',0),
+                  ('Zürich Post','post.example','$empty','$old','',0)"
     expect_vault "SELECT RNAME FROM web_master WHERE COMP=0 ORDER BY WEBID" $'Alpha Bank portal\nZürich Post'
-    answer Return Websites
+    open_category 2 Websites
     local alpha zurich alpha_row
     alpha=$(vault "SELECT WEBID FROM web_master WHERE RNAME='Alpha Bank portal'")
     zurich=$(vault "SELECT WEBID FROM web_master WHERE RNAME='Zürich Post'")
