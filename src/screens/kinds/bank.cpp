@@ -34,15 +34,8 @@ RecordKind bankAccounts() {
                         Field::line("txtEmail", "EMAIL", "E-mail")
                             .typing(InputHint::Email)
                             .with("btnEmail", FieldAction::Email, "Write an e-mail"),
-                        Field::line("txtLogin", "LOGIN", "Login")
-                            .secret()
-                            .startsSection("Online banking")
-                            .with("btnCopyLogin", FieldAction::Copy, "Copy login"),
-                        Field::line("txtPWD", "PWD", "Password")
-                            .secret()
-                            .masked("chkShowPWD", "showPWD", "Show password")
-                            .with("btnCopy", FieldAction::Copy, "Copy password")
-                            .with("btnGenPWD", FieldAction::Generate, "Generate a password"),
+                        loginField(QStringLiteral("Online banking")),
+                        passwordField(),
                         Field::line("txtSwift", "SWIFT", "SWIFT code").startsSection("Details"),
                         Field::line("txtNeft", "NEFT", "NEFT code"),
                         Field::line("txtOwner", "OWNER", "Account holder"),
@@ -55,6 +48,21 @@ RecordKind bankAccounts() {
                     },
             },
     };
+}
+
+Field loginField(const QString& section) {
+    return Field::line("txtLogin", "LOGIN", "Login")
+        .secret()
+        .startsSection(section)
+        .with("btnCopyLogin", FieldAction::Copy, "Copy login");
+}
+
+Field passwordField() {
+    return Field::line("txtPWD", "PWD", "Password")
+        .secret()
+        .masked("chkShowPWD", "showPWD", "Show password")
+        .with("btnCopy", FieldAction::Copy, "Copy password")
+        .with("btnGenPWD", FieldAction::Generate, "Generate a password");
 }
 
 } // namespace tavrel::kinds

@@ -23,4 +23,10 @@ RecordKind userTemplates();     // any other code, tmpl_data
 // the title of field 1.
 EditorDescription templateRecordForm(const QString& firstTitle);
 
+// The online login of a bank account or a website or computer login, which
+// starts the section `section`, and its password (masked, copied, generated):
+// txtLogin (LOGIN) and txtPWD (PWD), both encrypted.
+Field loginField(const QString& section);
+Field passwordField();
+
 } // namespace tavrel::kinds

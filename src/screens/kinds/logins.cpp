@@ -16,15 +16,8 @@ EditorDescription loginForm(const char* section, Field server, const char* empty
             {
                 Field::line("txtCname", "RNAME", "Name").startsSection(section),
                 std::move(server),
-                Field::line("txtLogin", "LOGIN", "Login")
-                    .secret()
-                    .startsSection("Login")
-                    .with("btnCopyLogin", FieldAction::Copy, "Copy login"),
-                Field::line("txtPWD", "PWD", "Password")
-                    .secret()
-                    .masked("chkShowPWD", "showPWD", "Show password")
-                    .with("btnCopy", FieldAction::Copy, "Copy password")
-                    .with("btnGenPWD", FieldAction::Generate, "Generate a password"),
+                loginField(QStringLiteral("Login")),
+                passwordField(),
                 Field::area("txtNotes", "NOTES", "Notes").startsSection("Notes"),
             },
         .checks = {Check::empty("txtServer", emptyServer)},
