@@ -12,7 +12,6 @@ namespace tavrel {
 namespace {
 
 const QString kSaved = QStringLiteral("Saved");
-const QString kDeleteQuestion = QStringLiteral("Do you want to Delete?");
 const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
 
 // The view's names of a button's action and of what an input holds.
@@ -316,14 +315,7 @@ void RecordEditor::CancelMe() {
 }
 
 void RecordEditor::DeleteCC() {
-    // No has the focus: Enter, pressed once too often, keeps the record.
-    showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"), kDeleteQuestion,
-                        MessageButtons::YesNo, MessageButton::No},
-                [this](MessageButton answer) {
-                    if (answer == MessageButton::Yes) {
-                        runGuarded("deleting a record", [this] { Delete_onYes(); });
-                    }
-                });
+    askToDelete("deleting a record", [this] { Delete_onYes(); });
 }
 
 QString RecordEditor::deleteStatement() const {

@@ -313,6 +313,17 @@ void Screen::alert(const QString& text, const QString& focusTo, std::function<vo
                 });
 }
 
+void Screen::askToDelete(const char* what, std::function<void()> onYes) {
+    showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"),
+                        QStringLiteral("Do you want to Delete?"), MessageButtons::YesNo,
+                        MessageButton::No},
+                [what, yes = std::move(onYes)](MessageButton answer) {
+                    if (answer == MessageButton::Yes) {
+                        runGuarded(what, yes);
+                    }
+                });
+}
+
 // ---- footer banner ----
 
 FooterBanner::FooterBanner(Screen& screen)

@@ -108,6 +108,11 @@ public:
     // The message of a failed check: an OK box with the alert icon and the
     // title "Alert"; the focus moves to `focusTo` at once.
     void alert(const QString& text, const QString& focusTo = {}, std::function<void()> onOk = {});
+    // The question before a delete: "Do you want to Delete?" in a Yes/No box
+    // with the cancel icon and No as its default (Enter, pressed once too
+    // often, keeps what was asked about); Yes runs `onYes` guarded, as
+    // `what` (for the failure's line on stderr).
+    void askToDelete(const char* what, std::function<void()> onYes);
 
     void setFocus(const QString& name);
 

@@ -161,13 +161,7 @@ void tmpl_entry::CancelMe() {
 }
 
 void tmpl_entry::DeleteCC() {
-    showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"),
-                        QStringLiteral("Do you want to Delete?"), MessageButtons::YesNo},
-                [this](MessageButton answer) {
-                    if (answer == MessageButton::Yes) {
-                        runGuarded("deleting a template", [this] { Delete_onYes(); });
-                    }
-                });
+    askToDelete("deleting a template", [this] { Delete_onYes(); });
 }
 
 void tmpl_entry::Delete_onYes() {

@@ -198,6 +198,7 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
     EXPECT_EQ(question->icon, MessageIcon::Cancel);
     EXPECT_EQ(question->title, "Alert");
     EXPECT_EQ(question->buttons, MessageButtons::YesNo);
+    EXPECT_EQ(defaultButton(*question), MessageButton::No) << "Enter keeps the template";
     answer(MessageButton::No);
     EXPECT_EQ(topClass(), "tmpl_entry");
     EXPECT_EQ(platform.messages.size(), before + 1) << "No only closes the box";
