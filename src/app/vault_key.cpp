@@ -13,6 +13,9 @@
 
 #include <array>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tavrel {
 
 namespace {
@@ -47,10 +50,9 @@ QString malformedMessage(const QString& path) {
         .arg(kVaultKeyLength);
 }
 
-// Reads and checks an existing file. The message of a malformed file
-// describes what is expected and never what was found: the content may be
-// (nearly) the key.
-VaultKeyResult readExisting(const QString& path) {
+// The content of an existing file, at most kMaxFileSize + 1 bytes; a
+// failure leaves `bytes` empty and says why in the result.
+VaultKeyResult readBytes(const QString& path, QByteArray& bytes) {
     if (!QFileInfo(path).isFile()) {
         return failure(VaultKeyResult::Status::Failed, path,
                        QStringLiteral("The vault key file %1 is not a regular file.").arg(path));
@@ -61,13 +63,23 @@ VaultKeyResult readExisting(const QString& path) {
                        QStringLiteral("Could not read the vault key file %1: %2.")
                            .arg(path, file.errorString()));
     }
-    QByteArray bytes = file.read(kMaxFileSize + 1);
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
+    bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        bytes.fill('\0');
+        bytes.clear();
         return failure(VaultKeyResult::Status::Failed, path,
                        QStringLiteral("Could not read the vault key file %1.").arg(path));
     }
+    VaultKeyResult r;
+    r.status = VaultKeyResult::Status::Ok;
+    r.path = path;
+    return r;
+}
+
+// Checks a plain key file's content and wipes `bytes`. The message of a
+// malformed file describes what is expected and never what was found: the
+// content may be (nearly) the key.
+VaultKeyResult parsePlain(const QString& path, QByteArray& bytes) {
     if (bytes.size() > kMaxFileSize) {
         bytes.fill('\0');
         return failure(VaultKeyResult::Status::Malformed, path, malformedMessage(path));
@@ -78,16 +90,23 @@ VaultKeyResult readExisting(const QString& path) {
         ++begin;
     while (end > begin && isAsciiSpace(bytes[end - 1]))
         --end;
-    const QString text = QString::fromLatin1(bytes.constData() + begin, end - begin);
+    QString text = QString::fromLatin1(bytes.constData() + begin, end - begin);
     bytes.fill('\0');
     if (!isVaultKeyText(text)) {
+        wipeTextEverywhere(text);
         return failure(VaultKeyResult::Status::Malformed, path, malformedMessage(path));
     }
     VaultKeyResult r;
     r.status = VaultKeyResult::Status::Ok;
-    r.key = text;
+    r.key = std::move(text);
     r.path = path;
     return r;
+}
+
+VaultKeyResult readExisting(const QString& path) {
+    QByteArray bytes;
+    VaultKeyResult r = readBytes(path, bytes);
+    return r.ok() ? parsePlain(path, bytes) : r;
 }
 
 bool exists(const QString& path) {
@@ -107,13 +126,30 @@ QString newKeyText() {
     return text;
 }
 
+QString damagedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("The vault key file %1 is damaged: %2. Without it the vault cannot be "
+                          "opened; put back the vault.key of a backup made with this vault. The "
+                          "file was left unchanged.")
+        .arg(path, why);
+}
+
+// Syncs the folder, so that a rename in it survives a power cut too.
+void syncFolder(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 QString vaultKeyPath(const QString& dataDir) {
     return QDir(dataDir).filePath(QString::fromLatin1(kVaultKeyFileName));
 }
 
-bool isVaultKeyText(const QString& text) {
+bool isVaultKeyText(QStringView text) {
     if (text.size() != kVaultKeyLength) {
         return false;
     }
@@ -155,6 +191,64 @@ VaultKeyResult loadVaultKey(const QString& dataDir) {
                        QStringLiteral("There is no vault key file %1.").arg(path));
     }
     return readExisting(path);
+}
+
+KeyFile readKeyFile(const QString& dataDir) {
+    KeyFile out;
+    out.path = vaultKeyPath(dataDir);
+    if (!exists(out.path)) {
+        out.kind = KeyFile::Kind::Missing;
+        out.error = QStringLiteral("There is no vault key file %1.").arg(out.path);
+        return out;
+    }
+    QByteArray bytes;
+    if (const VaultKeyResult read = readBytes(out.path, bytes); !read.ok()) {
+        out.error = read.error;
+        return out;
+    }
+    if (looksSealed(bytes)) {
+        QString why = QStringLiteral("it is too large");
+        std::optional<SealedKey> sealed =
+            bytes.size() > kMaxFileSize ? std::nullopt : parseSealedKey(bytes, &why);
+        if (!sealed) {
+            out.kind = KeyFile::Kind::Malformed;
+            out.error = damagedMessage(out.path, why);
+            return out;
+        }
+        out.kind = KeyFile::Kind::Sealed;
+        out.sealed = std::move(*sealed);
+        return out;
+    }
+    VaultKeyResult plain = parsePlain(out.path, bytes);
+    if (!plain.ok()) {
+        out.kind = KeyFile::Kind::Malformed;
+        out.error = plain.error;
+        return out;
+    }
+    out.kind = KeyFile::Kind::Plain;
+    out.plainKey = VaultKey::fromDigits(plain.key);
+    wipeTextEverywhere(plain.key);
+    return out;
+}
+
+QString writeSealedKeyFile(const QString& path, const SealedKey& sealed) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("Could not create the vault key file %1: %2.")
+            .arg(path, file.errorString());
+    }
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        return QStringLiteral("Could not restrict the permissions of %1.").arg(path);
+    }
+    const QByteArray content = formatSealedKey(sealed);
+    if (file.write(content) != content.size() || !file.commit()) {
+        file.cancelWriting();
+        return QStringLiteral("Could not write the vault key file %1: %2.")
+            .arg(path, file.errorString());
+    }
+    syncFolder(path);
+    return {};
 }
 
 VaultKeyResult loadOrCreateVaultKey(const QString& dataDir) {
