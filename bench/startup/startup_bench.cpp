@@ -12,6 +12,7 @@
 //
 //   startup_bench [--runs N]      (default 15)
 #include "app/field_cipher.h"
+#include "app/nonce_source.h"
 #include "app/vault_key.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
@@ -121,8 +122,10 @@ bool prepareVault(const QString& dir) {
     db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
     db.run(QStringLiteral("INSERT OR REPLACE INTO login_master (rowid,LCODE,LDATE) VALUES "
                           "(1,:LCODE,NULL)"),
-           {{QStringLiteral(":LCODE"), tavrel::encryptField(QStringLiteral("1234"), key.key,
-                                                            QDateTime::currentMSecsSinceEpoch())}});
+           {{QStringLiteral(":LCODE"),
+             tavrel::encryptField(
+                 QStringLiteral("1234"), key.key,
+                 tavrel::NonceSource::process().next(QDateTime::currentMSecsSinceEpoch()))}});
     return true;
 }
 

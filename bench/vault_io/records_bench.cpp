@@ -19,6 +19,7 @@
 //                                TAVREL_BENCH_RECORDS=100000 sets N too.
 // Runs alternate between the two sides; the medians are printed.
 #include "app/field_cipher.h"
+#include "app/nonce_source.h"
 #include "cli/cli.h"
 #include "cli/csv.h"
 #include "storage/shipped_database.h"
@@ -98,11 +99,14 @@ void insertLogins(const QString& file, qsizetype records,
                              "VALUES(?,?,?,?,?,0)",
                              -1, &stmt, nullptr),
           db, "prepare");
-    qint64 nonce = QDateTime::currentMSecsSinceEpoch();
     for (qsizetype r = 0; r < records; ++r) {
         for (int f = 0; f < 5; ++f) {
             const QString text = value(r, f);
-            bindText(stmt, f + 1, f == 2 || f == 3 ? encryptField(text, kKey, ++nonce) : text);
+            bindText(stmt, f + 1,
+                     f == 2 || f == 3 ? encryptField(text, kKey,
+                                                     NonceSource::process().next(
+                                                         QDateTime::currentMSecsSinceEpoch()))
+                                      : text);
         }
         check(sqlite3_step(stmt), db, "insert");
         sqlite3_reset(stmt);

@@ -17,9 +17,10 @@ QString fromUnits(const std::u16string& text) {
 
 } // namespace
 
-QString encryptField(const QString& text, const QString& passPhrase, qint64 nowMillis) {
+QString encryptField(const QString& text, const QString& passPhrase,
+                     const std::array<std::uint8_t, 8>& nonce) {
     return fromUnits(
-        crypto::AES::encrypt(units(text), units(passPhrase), crypto::AES::BIT_KEY_256, nowMillis));
+        crypto::AES::encrypt(units(text), units(passPhrase), crypto::AES::BIT_KEY_256, nonce));
 }
 
 QString decryptField(const QString& text, const QString& passPhrase) {

@@ -4,9 +4,16 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 namespace tavrel {
 
-QString encryptField(const QString& text, const QString& passPhrase, qint64 nowMillis);
+// Encrypts under the nonce given: callers take it from the process's
+// NonceSource (nonce_source.h); tests may pin one, such as
+// AES::nonceFor(reading).
+QString encryptField(const QString& text, const QString& passPhrase,
+                     const std::array<std::uint8_t, 8>& nonce);
 QString decryptField(const QString& text, const QString& passPhrase);
 
 } // namespace tavrel

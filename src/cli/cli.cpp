@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "app/data_dir.h"
-#include "app/nonce_clock.h"
+#include "app/nonce_source.h"
 #include "app/vault_key.h"
 #include "cli/record_commands.h"
 #include "cli/text_codec.h"
@@ -435,7 +435,7 @@ private:
 // Base64 a piece at a time; bytes that do not fill a group of three wait
 // for the next piece.
 Outcome encryptStream(Input& input, std::u16string_view pass, int mode, std::ostream& out) {
-    const auto nonce = crypto::AES::nonceFor(nonceMillis(crypto::AES::currentTimeMillis()));
+    const auto nonce = NonceSource::process().next(crypto::AES::currentTimeMillis());
     const crypto::KeyStream stream(pass, mode, nonce);
     Buffer raw(8 + kPieceSize / 2 * 3 + 8);
     Buffer text((8 + kPieceSize / 2 * 3 + 8) / 3 * 4 + 8);

@@ -1,8 +1,7 @@
 #include "cli/vault_records.h"
 
-#include "app/nonce_clock.h"
-
 #include "app/field_cipher.h"
+#include "app/nonce_source.h"
 #include "app/vault_key.h"
 #include "cli/cli.h"
 #include "screens/kinds/kinds.h"
@@ -72,9 +71,10 @@ QString Vault::decrypt(const QString& stored) const {
 }
 
 QString Vault::encrypt(const QString& text) {
-    // Many fields are written within one millisecond here; the nonce clock
-    // gives each a reading of its own, so no two share a key stream.
-    return encryptField(text, key_, nonceMillis(QDateTime::currentMSecsSinceEpoch()));
+    // Many fields are written within one millisecond here; the nonce source
+    // gives each a nonce of its own, so no two share a key stream.
+    return encryptField(text, key_,
+                        NonceSource::process().next(QDateTime::currentMSecsSinceEpoch()));
 }
 
 QList<Category> Vault::categories() {

@@ -1118,10 +1118,14 @@ std::u16string AES::encrypt(std::u16string_view text, std::u16string_view passPh
 
 std::u16string AES::encrypt(std::u16string_view text, std::u16string_view passPhrase, int keyMode,
                             std::int64_t nowMillis) {
+    return encrypt(text, passPhrase, keyMode, nonceFor(nowMillis));
+}
+
+std::u16string AES::encrypt(std::u16string_view text, std::u16string_view passPhrase, int keyMode,
+                            const std::array<std::uint8_t, 8>& nonce) {
     checkKeyMode(keyMode);
     RoundKeys keys;
     keyCache().get(keyMode, passPhrase, keys);
-    const auto nonce = nonceFor(nowMillis);
     const std::size_t m = utf8Length(text);
     Scratch raw(8 + m);
     std::memcpy(raw.data(), nonce.data(), 8);

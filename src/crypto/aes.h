@@ -1,7 +1,7 @@
 // The field cipher: the stored form of every secret in a vault.
 //
 // Texts are UTF-16 code units, exactly as the user interface hands them
-// over. The output format (Base64 of an 8-byte clock nonce followed by the
+// over. The output format (Base64 of an 8-byte nonce followed by the
 // counter-mode ciphertext) binds every existing vault, so every rule here is
 // byte-exact, including the lenient decoding of malformed input.
 //
@@ -99,9 +99,13 @@ public:
     static std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase,
                                   int keyMode);
     // The same with the clock reading given, so callers and tests can pin
-    // the nonce.
+    // the nonce: encryption under nonceFor(nowMillis).
     static std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase,
                                   int keyMode, std::int64_t nowMillis);
+    // The same with the 8 nonce bytes given: they are stored as they are and
+    // start every counter block. The other forms come down to this one.
+    static std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase,
+                                  int keyMode, const std::array<std::uint8_t, 8>& nonce);
     static std::u16string decrypt(std::u16string_view encrypted, std::u16string_view passPhrase,
                                   int keyMode);
 

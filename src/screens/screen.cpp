@@ -5,7 +5,7 @@
 #include "app/clipboard_keeper.h"
 #include "app/field_cipher.h"
 #include "app/guard.h"
-#include "app/nonce_clock.h"
+#include "app/nonce_source.h"
 
 #include <QDir>
 #include <QPointer>
@@ -195,9 +195,10 @@ RowStore Screen::execute_list_query(const QString& sql) {
 // ---- cipher ----
 
 QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
-    // A reading of its own for every text, so no two fields share a key
+    // A nonce of its own for every text, so no two fields share a key
     // stream.
-    return encryptField(text, passPhrase, nonceMillis(context_.platform.nowMillis()));
+    return encryptField(text, passPhrase,
+                        NonceSource::process().next(context_.platform.nowMillis()));
 }
 
 QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {

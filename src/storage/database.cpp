@@ -127,6 +127,10 @@ Database::Database(const QString& path)
     try {
         run(QStringLiteral("PRAGMA journal_mode=DELETE"));
         run(QStringLiteral("PRAGMA synchronous=FULL"));
+        // A deleted row's bytes are overwritten with zeros rather than left
+        // in the file's free space until something reuses them. Debian's
+        // SQLite does this by default; other builds do not.
+        run(QStringLiteral("PRAGMA secure_delete=ON"));
     } catch (const StorageError& e) {
         db.close();
         db = QSqlDatabase();

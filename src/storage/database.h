@@ -44,8 +44,11 @@ private:
 class Database {
 public:
     // Opens (and, when absent, creates) the file at `path` on a connection
-    // of its own, with the journal, the syncing and the wait for a busy file
-    // set explicitly (DELETE, FULL, 5 s), whatever this SQLite's defaults.
+    // of its own, with the journal, the syncing, the wait for a busy file and
+    // the overwriting of deleted content set explicitly (DELETE, FULL, 5 s,
+    // secure_delete ON), whatever this SQLite's defaults. Every connection
+    // Tavrel opens (the screens', the start-up check's, the command line's,
+    // the copies of backup and restore) is one of these.
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include <set>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,36 +100,58 @@ TEST_F(ServicesTest, AFailingStatementEndsTheEventWithALineThatHoldsNoValue) {
     EXPECT_TRUE(s.Insert_my_query(QStringLiteral("DELETE FROM watchdog")));
 }
 
-TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyAtThePlatformsClock) {
+// The 8 nonce bytes at the front of an encrypted text.
+std::array<std::uint8_t, 8> nonceOf(const crypto::Bytes& raw) {
+    std::array<std::uint8_t, 8> nonce{};
+    std::copy_n(raw.begin(), std::min<std::size_t>(raw.size(), 8), nonce.begin());
+    return nonce;
+}
+
+TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyInTheSecondOfThePlatformsClock) {
     ServiceScreen s(context);
-    // Far ahead of every reading this process has used, so the clock is
-    // taken as it is.
     platform.setNow(4'000'000'000'000);
     const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), s.strMyKey());
-    const std::u16string expected =
-        crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, 4'000'000'000'000);
-    EXPECT_EQ(stored.toStdU16String(), expected);
+    const auto nonce = nonceOf(crypto::Base64::decode(stored.toStdU16String()));
+    const auto clock = crypto::AES::nonceFor(4'000'000'000'000);
+    EXPECT_TRUE(std::equal(clock.begin(), clock.begin() + 4, nonce.begin()))
+        << "bytes 0-3 are the clock's seconds";
+    EXPECT_EQ(stored.toStdU16String(),
+              crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, nonce));
     EXPECT_EQ(s.AES_Decriptme(stored, s.strMyKey()), "pässword");
     EXPECT_EQ(s.AES_Encriptme(QString(), s.strMyKey()).size(), 12);
 }
 
-TEST_F(ServicesTest, NoTwoEncryptionsShareANonceEvenInOneMillisecond) {
-    // One save encrypts all of its fields at one clock reading. A thousand
-    // texts also cross the 256 readings after which the format's nonce
-    // would repeat within a second.
+TEST_F(ServicesTest, NoTwoOfAHundredThousandEncryptionsInOneClockSecondShareANonce) {
+    // One save encrypts all of its fields at one clock reading, and the
+    // clock alone gives a second only 256 nonces; here it stands still.
     ServiceScreen s(context);
-    platform.setNow(1'700'000'000'123);
-    const std::u16string key = s.strMyKey().toStdU16String();
-    std::set<std::string> nonces;
-    for (int i = 0; i < 1000; ++i) {
+    const qint64 pinned = 1'700'000'000'123;
+    platform.setNow(pinned);
+    const auto clock = crypto::AES::nonceFor(pinned);
+    const crypto::AES::KeySchedule key =
+        crypto::ref::workingKey(s.strMyKey().toStdU16String(), 256);
+    std::vector<std::array<std::uint8_t, 8>> nonces;
+    int otherSecond = 0;
+    int unreadable = 0;
+    for (int i = 0; i < 100'000; ++i) {
         const QString text = QStringLiteral("field %1 ü😀").arg(i);
-        const std::u16string stored = s.AES_Encriptme(text, s.strMyKey()).toStdU16String();
-        const crypto::Bytes raw = crypto::Base64::decode(stored);
+        crypto::Bytes raw =
+            crypto::Base64::decode(s.AES_Encriptme(text, s.strMyKey()).toStdU16String());
         ASSERT_GT(raw.size(), 8u);
-        EXPECT_TRUE(nonces.insert(crypto::ref::toHex(raw.data(), 8)).second) << "text " << i;
-        const crypto::Bytes clear = crypto::ref::decryptBytes(raw, key, 256);
-        EXPECT_EQ(clear, crypto::ref::utf8Encode(text.toStdU16String())) << "text " << i;
+        nonces.push_back(nonceOf(raw));
+        if (!std::equal(clock.begin(), clock.begin() + 4, raw.begin())) ++otherSecond;
+        // Read back by the plain counter mode of the format.
+        const crypto::Bytes nonce(raw.begin(), raw.begin() + 8);
+        crypto::ref::keyStream(key, nonce, raw.data() + 8, raw.size() - 8);
+        if (crypto::Bytes(raw.begin() + 8, raw.end()) !=
+            crypto::ref::utf8Encode(text.toStdU16String()))
+            ++unreadable;
     }
+    EXPECT_EQ(otherSecond, 0);
+    EXPECT_EQ(unreadable, 0);
+    std::sort(nonces.begin(), nonces.end());
+    EXPECT_EQ(std::adjacent_find(nonces.begin(), nonces.end()), nonces.end())
+        << "a nonce given twice";
 }
 
 TEST_F(ServicesTest, BannerRotatesEveryTwentySecondsPerScreen) {

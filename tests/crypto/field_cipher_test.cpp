@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <random>
 
@@ -41,6 +43,7 @@ TEST(KeyMode, OtherModesFailBeforeAnyWork) {
         };
         expectMessage([&] { AES::encrypt(u"text", kVaultKey, mode); });
         expectMessage([&] { AES::encrypt(u"text", kVaultKey, mode, 1000); });
+        expectMessage([&] { AES::encrypt(u"text", kVaultKey, mode, AES::nonceFor(1000)); });
         expectMessage([&] { AES::decrypt(u"AQAAAAAAAAD1Y4atHw==", kVaultKey, mode); });
         expectMessage([&] { AES::decrypt(u"", u"", mode); });
         EXPECT_EQ(AES::keyExpansionCount(), expansions);
@@ -170,6 +173,32 @@ TEST(EncryptedText, AgreesWithStepByStepCipher) {
                 ASSERT_EQ(AES::encrypt(text, pass, mode, millis),
                           ref::encrypt(text, pass, mode, millis));
             }
+        }
+    }
+}
+
+// A nonce given as bytes is stored as it is and drives the counter mode;
+// the clock reading form is the same encryption under nonceFor(reading).
+TEST(EncryptedText, TakesAGivenNonceAsItIs) {
+    const char* nonces[] = {"0000000000000000", "ffffffffffffffff", "0123456789abcdef",
+                            "76aff3ff78563412"};
+    const std::u16string texts[] = {u"", u"abc", u"abcdefghijklmnopq", randomUnits(40, 7)};
+    for (const int mode : kModes) {
+        for (const char* hex : nonces) {
+            const Bytes bytes = fromHex(hex);
+            std::array<std::uint8_t, 8> nonce{};
+            std::copy(bytes.begin(), bytes.end(), nonce.begin());
+            for (const auto& text : texts) {
+                SCOPED_TRACE(::testing::Message() << mode << " " << hex << " " << text.size());
+                const std::u16string enc = AES::encrypt(text, kVaultKey, mode, nonce);
+                EXPECT_EQ(toHex(Base64::decode(enc).data(), 8), hex);
+                EXPECT_EQ(enc, ref::encrypt(text, kVaultKey, mode, bytes));
+                EXPECT_EQ(AES::decrypt(enc, kVaultKey, mode), text);
+            }
+        }
+        for (const std::int64_t millis : {std::int64_t{1700000000123}, std::int64_t{-1001}}) {
+            EXPECT_EQ(AES::encrypt(u"field", kVaultKey, mode, millis),
+                      AES::encrypt(u"field", kVaultKey, mode, AES::nonceFor(millis)));
         }
     }
 }

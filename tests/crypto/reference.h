@@ -138,13 +138,17 @@ inline void keyStream(const AES::KeySchedule& w, const Bytes& nonce8, std::uint8
 }
 
 inline std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase, int keyMode,
-                              std::int64_t millis) {
-    const Bytes n = nonce(millis);
-    Bytes out = n;
+                              const Bytes& nonce8) {
+    Bytes out = nonce8;
     const Bytes m = utf8Encode(text);
     out.insert(out.end(), m.begin(), m.end());
-    keyStream(workingKey(passPhrase, keyMode), n, out.data() + 8, m.size());
+    keyStream(workingKey(passPhrase, keyMode), nonce8, out.data() + 8, m.size());
     return base64Encode(out);
+}
+
+inline std::u16string encrypt(std::u16string_view text, std::u16string_view passPhrase, int keyMode,
+                              std::int64_t millis) {
+    return encrypt(text, passPhrase, keyMode, nonce(millis));
 }
 
 // The raw bytes after decryption, given the Base64-decoded encrypted value.

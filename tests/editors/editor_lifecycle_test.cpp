@@ -6,6 +6,9 @@
 #include "screens/record_editor.h"
 #include "support/vault_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -789,6 +792,30 @@ TEST_P(EditorTest, DeleteAsksFirstNoKeepsEverythingYesDeletesWithoutAMessage) {
     EXPECT_TRUE(stored(key).isEmpty());
     EXPECT_FALSE(stored(keep).isEmpty()) << "only that row goes";
     expectBackOnTheList();
+}
+
+// A deleted record's bytes leave the file: SQLite would otherwise keep them
+// in the freed space of its page until something overwrites it.
+TEST_P(EditorTest, ADeletedRecordLeavesNoTraceOfItsTextInTheFile) {
+    const Column& plain = firstPlainColumn();
+    const QString marker = QStringLiteral("gone-%1-5b0c2e7d").arg(str(c().screenClass));
+    openNew();
+    typeFullRecord();
+    type(str(plain.control), marker);
+    const qint64 key = saveAndReturn();
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+    const auto holdsMarker = [&](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(marker.toUtf8());
+    };
+    ASSERT_TRUE(holdsMarker(file)) << "the record is written in the clear";
+
+    openExisting(key);
+    tap(QStringLiteral("btnCancel"));
+    answer(MessageButton::Yes);
+    ASSERT_TRUE(stored(key).isEmpty());
+    EXPECT_FALSE(holdsMarker(file));
+    EXPECT_FALSE(holdsMarker(file + QStringLiteral("-journal")));
 }
 
 TEST_P(EditorTest, AFailingStatementLeavesTheEditorAsItWasAndReportsNoValue) {

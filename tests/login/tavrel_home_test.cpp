@@ -4,12 +4,15 @@
 #include "app/addresses.h"
 #include "app/field_cipher.h"
 #include "app/settings.h"
+#include "crypto/aes.h"
 #include "screens/tavrel_home.h"
 #include "support/vault_fixture.h"
 
 #include <QDateTime>
 #include <QPointer>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 // Readable texts in failure messages.
@@ -43,7 +46,8 @@ protected:
     void storeCode(const QString& code, const QString& key = kTestVaultKey) {
         sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
         sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-            {{QStringLiteral(":C"), encryptField(code, key, 1'700'000'000'000)}});
+            {{QStringLiteral(":C"),
+              encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
     }
 
     void logInWith(const QString& code) {
@@ -200,7 +204,15 @@ TEST_F(LoginTest, SettingACodeStoresItEncryptedAtRowOneAndAsksForIt) {
     EXPECT_EQ(rows[0].value("R").toLongLong(), 1);
     const QString stored = rows[0].value("LCODE").toString();
     EXPECT_FALSE(stored.contains(code));
-    EXPECT_EQ(stored, encrypt(code, platform.nowMillis())) << "under the vault key, at the clock";
+    // Under the vault key, with a nonce whose bytes 0-3 are the clock's
+    // seconds (the rest is the process's count).
+    const crypto::Bytes raw = crypto::Base64::decode(stored.toStdU16String());
+    ASSERT_GE(raw.size(), 8u);
+    std::array<std::uint8_t, 8> nonce{};
+    std::copy_n(raw.begin(), 8, nonce.begin());
+    const auto clock = crypto::AES::nonceFor(platform.nowMillis());
+    EXPECT_TRUE(std::equal(clock.begin(), clock.begin() + 4, nonce.begin()));
+    EXPECT_EQ(stored, encryptField(code, kTestVaultKey, nonce));
     EXPECT_EQ(storedCode(), code);
     EXPECT_EQ(count(QStringLiteral("watchdog")), 0) << "setting a code is no log-in attempt";
 

@@ -1,6 +1,7 @@
 // tavrel-cli, run as a program: arguments, streams, exit status.
 #include "crypto/aes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace tavrel {
 namespace {
@@ -82,6 +87,14 @@ QByteArray encryptedLine(const std::u16string& encrypted) {
     return QString::fromStdU16String(encrypted).toLatin1() + '\n';
 }
 
+// The nonce an encrypted text carries.
+std::array<std::uint8_t, 8> nonceOf(const std::u16string& encrypted) {
+    const crypto::Bytes raw = crypto::Base64::decode(encrypted);
+    std::array<std::uint8_t, 8> nonce{};
+    std::copy_n(raw.begin(), std::min<std::size_t>(raw.size(), 8), nonce.begin());
+    return nonce;
+}
+
 TEST_F(CliTest, RoundTripsInEveryModeWithAPassFile) {
     const QByteArray secret = "correct horse battery staple";
     const QString pass = file(QStringLiteral("pass"), secret);
@@ -129,10 +142,21 @@ TEST_F(CliTest, DecryptsWhatTheLibraryStoredUnderTheVaultKey) {
     EXPECT_EQ(fromDefault.out, expected);
     EXPECT_FALSE(fromDefault.out.contains(kVaultKey) || fromDefault.err.contains(kVaultKey));
 
-    // And the program's own encryption under the vault key is the library's.
+    // And the program's own encryption under the vault key is the library's,
+    // under a nonce whose bytes 0-3 are the seconds of the clock.
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const Outcome enc = run({"encrypt"}, "abc");
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
     ASSERT_EQ(enc.status, 0);
-    EXPECT_EQ(AES::decrypt(u16(enc.out.trimmed()), u"0123456789ABCDEF0123456789", 256), u"abc");
+    const std::u16string own = u16(enc.out.trimmed());
+    const auto nonce = nonceOf(own);
+    EXPECT_EQ(own, AES::encrypt(u"abc", u"0123456789ABCDEF0123456789", 256, nonce));
+    const auto seconds = [](qint64 millis) {
+        const auto n = AES::nonceFor(millis);
+        return std::vector<std::uint8_t>(n.begin(), n.begin() + 4);
+    };
+    const std::vector<std::uint8_t> got(nonce.begin(), nonce.begin() + 4);
+    EXPECT_TRUE(got == seconds(before) || got == seconds(after));
 }
 
 TEST_F(CliTest, UnpairedSurrogateIsPrintedAsReplacementCharacter) {
@@ -208,6 +232,8 @@ TEST_F(CliTest, LongTextsStreamExactlyAcrossPieces) {
         ASSERT_EQ(enc.status, 0) << enc.err.toStdString();
         const std::u16string stored = u16(enc.out.chopped(1));
         EXPECT_EQ(AES::decrypt(stored, u"k", 256), u16(text));
+        EXPECT_TRUE(stored == AES::encrypt(u16(text), u"k", 256, nonceOf(stored)))
+            << "streamed, the same bytes as the library's";
         const QString encFile = file(QStringLiteral("enc"), "  \n" + enc.out + "\t\n");
         for (const Outcome& dec :
              {run({"decrypt", "--pass-file", pass}, enc.out),

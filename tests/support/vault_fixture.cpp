@@ -1,6 +1,7 @@
 #include "vault_fixture.h"
 
 #include "app/field_cipher.h"
+#include "crypto/aes.h"
 #include "screens/registry.h"
 #include "storage/shipped_database.h"
 
@@ -100,7 +101,7 @@ void VaultFixture::readSettings() {
 }
 
 QString VaultFixture::encrypt(const QString& text, qint64 nowMillis) {
-    return encryptField(text, kTestVaultKey, nowMillis);
+    return encryptField(text, kTestVaultKey, crypto::AES::nonceFor(nowMillis));
 }
 
 QString VaultFixture::decrypt(const QString& text) {

@@ -8,13 +8,17 @@
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -265,6 +269,45 @@ TEST_F(RecordsTest, OtherProgramsCsvVariantsImportAsWebsiteLogins) {
             EXPECT_EQ(row.value("COMP").toInt(), 0);
         }
         EXPECT_EQ(got, c.expected);
+    }
+}
+
+// An import writes thousands of fields within a few milliseconds: each gets
+// a nonce of its own, in the clock's second, also across imports.
+TEST_F(RecordsTest, ImportedFieldsEachGetANonceOfTheirOwnInTheClocksSecond) {
+    QByteArray csv = "name,url,username,password\n";
+    for (int i = 0; i < 300; ++i) {
+        csv += QStringLiteral("Site %1,s%1.example,user%1,pw%1\n").arg(i).toUtf8();
+    }
+    writeFile(path("logins.csv"), csv);
+    std::set<std::string> nonces;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const QString dir = makeVault(QStringLiteral("v%1").arg(run));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_EQ(cli({"import", "--format", "csv", path("logins.csv")}, dir).status, 0);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        std::set<std::string> seconds;
+        for (qint64 t = before; t < after + 1000; t += 1000) {
+            const auto n = AES::nonceFor(std::min(t, after));
+            seconds.insert(std::string(n.begin(), n.begin() + 4));
+        }
+        int fields = 0;
+        int outside = 0;
+        int repeated = 0;
+        for (const Row& row : open(dir).run(QStringLiteral("SELECT LOGIN,PWD FROM web_master"))) {
+            for (const char* column : {"LOGIN", "PWD"}) {
+                const crypto::Bytes raw =
+                    crypto::Base64::decode(row.value(column).toString().toStdU16String());
+                ASSERT_GT(raw.size(), 8u);
+                ++fields;
+                if (!seconds.count(std::string(raw.begin(), raw.begin() + 4))) ++outside;
+                if (!nonces.insert(std::string(raw.begin(), raw.begin() + 8)).second) ++repeated;
+            }
+        }
+        EXPECT_EQ(fields, 600);
+        EXPECT_EQ(outside, 0) << "nonces ahead of the clock";
+        EXPECT_EQ(repeated, 0);
     }
 }
 
