@@ -58,6 +58,13 @@ public:
         }
     }
 
+    // The median nanoseconds per operation of the benchmark `name` over its
+    // repetitions; 0 when it did not run.
+    double medianNanos(const std::string& name) const {
+        const auto found = nanos_.find(name);
+        return found == nanos_.end() ? 0 : median(found->second);
+    }
+
     static double median(std::vector<double> values) {
         if (values.empty()) return 0;
         std::sort(values.begin(), values.end());
@@ -74,10 +81,12 @@ private:
 // Runs the registered benchmarks, each 5 times interleaved at random unless
 // the command line sets the repetitions, and prints the closing table.
 // `prepare` runs after the arguments are read, before the first figure.
-// `alsoBeside` names a second yardstick with a table of its own.
+// `alsoBeside` names a second yardstick with a table of its own; `after`
+// runs once the tables are printed, for lines of a benchmark's own.
 inline int runWithRatios(int argc, char** argv, const std::string& ours, const std::string& theirs,
                          const char* unit = "ns", const std::function<void()>& prepare = {},
-                         const std::string& alsoBeside = {}) {
+                         const std::string& alsoBeside = {},
+                         const std::function<void(const RatioReporter&)>& after = {}) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
@@ -97,6 +106,7 @@ inline int runWithRatios(int argc, char** argv, const std::string& ours, const s
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(unit);
     if (!alsoBeside.empty()) reporter.printRatios(unit, alsoBeside);
+    if (after) after(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,8 +6,12 @@ namespace tavrel {
 
 namespace {
 
+// constData, not utf16: a text over memory it does not own (the vault key's
+// locked units, QString::fromRawData) would be copied to the heap by utf16()
+// to end it with a zero, which the cipher does not need.
 std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return {reinterpret_cast<const char16_t*>(text.constData()),
+            static_cast<std::size_t>(text.size())};
 }
 
 QString fromUnits(const std::u16string& text) {

@@ -3,12 +3,16 @@
 #include "app/data_dir.h"
 #include "app/nonce_source.h"
 #include "app/vault_key.h"
+#include "cli/login_code.h"
 #include "cli/record_commands.h"
 #include "cli/text_codec.h"
 #include "cli/vault_commands.h"
 #include "crypto/aes.h"
+#include "storage/database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sys/stat.h>
@@ -44,14 +48,17 @@ struct Options {
     std::string bits;
     std::string passFile;
     std::string dataDir;
+    std::string codeFile;
     bool haveBits = false;
     bool havePassFile = false;
     bool haveDataDir = false;
+    bool haveCodeFile = false;
 };
 
 std::string usageText() {
     return std::string("Usage: ") + kProgram +
-           " encrypt|decrypt [--bits 128|192|256] [--pass-file FILE] [--data-dir DIR]\n" +
+           " encrypt|decrypt [--bits 128|192|256] [--pass-file FILE | --code-file FILE]\n"
+           "                  [--data-dir DIR]\n" +
            vaultCommandsUsage() + recordCommandsUsage() + "       " + kProgram + " --help\n";
 }
 
@@ -80,8 +87,18 @@ std::string helpText() {
            "  --pass-file FILE  Use the content of FILE as the pass phrase instead of\n"
            "                    the vault key. FILE must be UTF-8; one trailing newline\n"
            "                    (\\n or \\r\\n) is not part of the pass phrase.\n"
-           "  --data-dir DIR    Read the vault key from DIR/vault.key. Default: the\n"
-           "                    app's data directory, currently\n"
+           "  --code-file FILE  Read the vault's login code from FILE (UTF-8; one\n"
+           "                    trailing newline is not part of it) instead of asking\n"
+           "                    for it. Without it, every command that opens the vault\n"
+           "                    (encrypt and decrypt without --pass-file, ls, show,\n"
+           "                    search, export, import, restore) asks for the code\n"
+           "                    without echo when standard input is a terminal, and\n"
+           "                    fails when it is not. The code is never taken from an\n"
+           "                    argument or the environment. A wrong code ends the\n"
+           "                    command with status 2 and nothing done.\n"
+           "  --data-dir DIR    Read the vault key from DIR/vault.key and the login\n"
+           "                    code it is checked against from DIR/tavrel.db.\n"
+           "                    Default: the app's data directory, currently\n"
            "                    " +
            defaultDir.toStdString() +
            "\n"
@@ -89,7 +106,8 @@ std::string helpText() {
            "                    creates a vault key; the app does on its first run.\n"
            "  -h, --help        Show this help and exit.\n"
            "\n"
-           "Options may also be written as --bits=N, --pass-file=FILE, --data-dir=DIR.\n"
+           "Options may also be written as --bits=N, --pass-file=FILE, --code-file=FILE,\n"
+           "--data-dir=DIR.\n"
            "Exit status: 0 on success, 2 for bad arguments, invalid input or a missing\n"
            "or malformed key, 1 when the output (standard output, an export, the\n"
            "files of a backup or restore, the vault on import) could not be written.\n";
@@ -133,6 +151,9 @@ std::optional<int> parse(const std::vector<std::string>& args, Options& options,
             } else if (name == "--data-dir") {
                 value = &options.dataDir;
                 seen = &options.haveDataDir;
+            } else if (name == "--code-file") {
+                value = &options.codeFile;
+                seen = &options.haveCodeFile;
             } else {
                 return usageError(err, "unknown option '" + name + "'");
             }
@@ -167,6 +188,10 @@ std::optional<int> parse(const std::vector<std::string>& args, Options& options,
     }
     if (!haveCommand) {
         return usageError(err, "no command given");
+    }
+    if (options.havePassFile && options.haveCodeFile) {
+        return usageError(err, "--code-file does not apply with --pass-file, which replaces "
+                               "the vault key");
     }
     return std::nullopt;
 }
@@ -220,20 +245,45 @@ std::optional<std::u16string> readPassFile(const std::string& name, std::ostream
     return pass;
 }
 
-std::optional<std::u16string> readVaultKey(const Options& options, std::ostream& err) {
+// The vault key of the data directory, opened with the login code; an
+// unset key after a message on `err` when it cannot be had.
+VaultKey readVaultKey(const Options& options, std::ostream& err) {
     const QString dir = resolveDataDir(QString::fromLocal8Bit(options.dataDir));
-    const VaultKeyResult result = loadVaultKey(dir);
-    if (result.status == VaultKeyResult::Status::Missing) {
-        fail(err, "no vault key: the file " + result.path.toStdString() +
+    const KeyFile keyFile = readKeyFile(dir);
+    if (keyFile.kind == KeyFile::Kind::Missing) {
+        fail(err, "no vault key: the file " + keyFile.path.toStdString() +
                       " does not exist. Give a pass phrase with --pass-file FILE, or name "
                       "the app's data directory with --data-dir DIR.");
-        return std::nullopt;
+        return {};
     }
-    if (!result.ok()) {
-        fail(err, result.error.toStdString());
-        return std::nullopt;
+    if (!keyFile.readable()) {
+        fail(err, keyFile.error.toStdString());
+        return {};
     }
-    return result.key.toStdU16String();
+    // The login code is checked against the one the vault holds.
+    const QString file = QDir(dir).filePath(QStringLiteral("tavrel.db"));
+    if (!QFileInfo(file).isFile()) {
+        fail(err, "no vault: " + file.toStdString() +
+                      " does not exist, and the login code is checked against it. Give a "
+                      "pass phrase with --pass-file FILE, or name the app's data directory "
+                      "with --data-dir DIR.");
+        return {};
+    }
+    QString storedCode;
+    try {
+        Database db(file);
+        storedCode = storedLoginCode(db);
+    } catch (const StorageError& e) {
+        fail(err, e.what());
+        return {};
+    }
+    Unlocked unlocked = unlockVault(
+        keyFile, storedCode,
+        CodeSource{options.codeFile, QStringLiteral("Login code of the vault in %1: ").arg(dir)});
+    if (!unlocked.ok()) {
+        fail(err, unlocked.error.toStdString());
+    }
+    return std::move(unlocked.key);
 }
 
 bool isAsciiSpace(char c) {
@@ -528,11 +578,17 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return fail(err, crypto::KeyModeError().what());
     }
 
-    std::optional<std::u16string> pass =
-        options.havePassFile ? readPassFile(options.passFile, err) : readVaultKey(options, err);
-    if (!pass) {
-        return kExitUsage;
+    // The pass phrase: the pass file's, or the vault key in locked memory.
+    std::optional<std::u16string> pass;
+    VaultKey vaultKey;
+    if (options.havePassFile) {
+        pass = readPassFile(options.passFile, err);
+        if (!pass) return kExitUsage;
+    } else {
+        vaultKey = readVaultKey(options, err);
+        if (!vaultKey.isSet()) return kExitUsage;
     }
+    const std::u16string_view passPhrase = pass ? std::u16string_view(*pass) : vaultKey.units();
 
     if (&in == &std::cin && !stdinReadable()) {
         return fail(err, "cannot read standard input");
@@ -540,7 +596,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     Input input(in);
     const Check check = input.check(options.command == Command::Decrypt);
     if (check.status != Check::Ok) {
-        wipe(*pass);
+        if (pass) wipe(*pass);
         switch (check.status) {
         case Check::Unreadable:
             return fail(err, "cannot read standard input");
@@ -555,9 +611,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
     }
     const Outcome outcome = options.command == Command::Encrypt
-                                ? encryptStream(input, *pass, *mode, out)
-                                : decryptStream(input, check, *pass, *mode, out);
-    wipe(*pass);
+                                ? encryptStream(input, passPhrase, *mode, out)
+                                : decryptStream(input, check, passPhrase, *mode, out);
+    if (pass) wipe(*pass);
     if (outcome == Outcome::InputChanged) {
         return fail(err, "standard input changed while it was read");
     }

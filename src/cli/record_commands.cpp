@@ -33,7 +33,7 @@ enum class Command { List, Show, Search, Export, Import };
 struct Options {
     Command command = Command::List;
     std::vector<std::string> positional;
-    std::map<std::string, std::string> values; // --data-dir, --format, --category
+    std::map<std::string, std::string> values; // --data-dir, --format, --category, --code-file
     bool json = false;
     bool reveal = false;
     bool dryRun = false;
@@ -50,7 +50,7 @@ const std::map<std::string, Command>& commands() {
 
 bool takesValue(const std::string& option) {
     return option == "--data-dir" || option == "--format" || option == "--category" ||
-           option == "--bits" || option == "--pass-file";
+           option == "--bits" || option == "--pass-file" || option == "--code-file";
 }
 
 std::optional<Command> findCommand(const std::vector<std::string>& args) {
@@ -74,17 +74,18 @@ std::string commandUsage(Command command) {
     const std::string head = std::string("Usage: ") + kProgram;
     switch (command) {
     case Command::List:
-        return head + " ls [CATEGORY] [--json] [--data-dir DIR]\n";
+        return head + " ls [CATEGORY] [--json] [--code-file FILE] [--data-dir DIR]\n";
     case Command::Show:
-        return head + " show CATEGORY/KEY [--reveal] [--json] [--data-dir DIR]\n";
+        return head +
+               " show CATEGORY/KEY [--reveal] [--json] [--code-file FILE] [--data-dir DIR]\n";
     case Command::Search:
-        return head + " search TEXT [--json] [--data-dir DIR]\n";
+        return head + " search TEXT [--json] [--code-file FILE] [--data-dir DIR]\n";
     case Command::Export:
-        return head + " export --format csv|json FILE [--data-dir DIR]\n";
+        return head + " export --format csv|json FILE [--code-file FILE] [--data-dir DIR]\n";
     case Command::Import:
         return head +
-               " import --format csv|json FILE [--category CATEGORY] [--dry-run] [--data-dir "
-               "DIR]\n";
+               " import --format csv|json FILE [--category CATEGORY] [--dry-run] [--code-file "
+               "FILE] [--data-dir DIR]\n";
     }
     return {};
 }
@@ -110,7 +111,7 @@ std::optional<int> parse(const std::vector<std::string>& args, Options& o, std::
         const std::string& arg = args[i];
         const std::string option = arg.substr(0, arg.find('='));
         const bool valueOption =
-            option == "--data-dir" ||
+            option == "--data-dir" || option == "--code-file" ||
             (option == "--format" && (c == Command::Export || c == Command::Import)) ||
             (option == "--category" && c == Command::Import);
         bool* flag = nullptr;
@@ -530,12 +531,12 @@ int importFile(Vault& vault, const Options& o, std::ostream& out, std::ostream& 
 
 std::string recordCommandsUsage() {
     const std::string pad = std::string("       ") + kProgram;
-    return pad + " ls [CATEGORY] [--json] [--data-dir DIR]\n" + pad +
-           " show CATEGORY/KEY [--reveal] [--json] [--data-dir DIR]\n" + pad +
-           " search TEXT [--json] [--data-dir DIR]\n" + pad +
-           " export --format csv|json FILE [--data-dir DIR]\n" + pad +
+    return pad + " ls [CATEGORY] [--json] [--code-file FILE] [--data-dir DIR]\n" + pad +
+           " show CATEGORY/KEY [--reveal] [--json] [--code-file FILE] [--data-dir DIR]\n" + pad +
+           " search TEXT [--json] [--code-file FILE] [--data-dir DIR]\n" + pad +
+           " export --format csv|json FILE [--code-file FILE] [--data-dir DIR]\n" + pad +
            " import --format csv|json FILE [--category CATEGORY] [--dry-run]\n" +
-           "                  [--data-dir DIR]\n";
+           "                  [--code-file FILE] [--data-dir DIR]\n";
 }
 
 std::string recordCommandsHelp() {
@@ -563,7 +564,8 @@ std::string recordCommandsHelp() {
            "            faulty row stops the import with its line; nothing is written.\n"
            "            --dry-run  Say what would be imported and write nothing.\n"
            "  These read vault.key and tavrel.db of the data directory (--data-dir\n"
-           "  DIR, default as below) and never ask for the login code.\n";
+           "  DIR, default as below) and ask for the vault's login code first (see\n"
+           "  --code-file below).\n";
 }
 
 std::optional<int> runRecordCommand(const std::vector<std::string>& args, std::ostream& out,
@@ -576,7 +578,12 @@ std::optional<int> runRecordCommand(const std::vector<std::string>& args, std::o
     const auto dir = o.values.find("--data-dir");
     int status = kExitOk;
     try {
-        Vault vault(resolveDataDir(dir == o.values.end() ? QString() : fromArg(dir->second)));
+        const QString dataDir =
+            resolveDataDir(dir == o.values.end() ? QString() : fromArg(dir->second));
+        const auto codeFile = o.values.find("--code-file");
+        Vault vault(dataDir,
+                    CodeSource{codeFile == o.values.end() ? std::string() : codeFile->second,
+                               QStringLiteral("Login code of the vault in %1: ").arg(dataDir)});
         switch (o.command) {
         case Command::List:
             o.positional.empty() ? listCategories(vault, o, out) : listRecords(vault, o, out);

@@ -1,6 +1,6 @@
 // The subcommands of tavrel-cli that read and write the records of a vault:
-// `ls`, `show`, `search`, `export` and `import`. Like backup and restore
-// they read the vault key file and never ask for the login code.
+// `ls`, `show`, `search`, `export` and `import`. Each opens the vault with
+// its login code (login_code.h) before it reads or writes anything.
 #pragma once
 
 #include <iosfwd>

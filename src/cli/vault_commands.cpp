@@ -2,6 +2,7 @@
 
 #include "app/data_dir.h"
 #include "cli/cli.h"
+#include "cli/login_code.h"
 #include "cli/vault_copy.h"
 
 #include <QDateTime>
@@ -21,15 +22,17 @@ struct VaultOptions {
     VaultCommand command = VaultCommand::Backup;
     std::string dir;
     std::string dataDir;
+    std::string codeFile;
     bool haveDir = false;
     bool haveDataDir = false;
+    bool haveCodeFile = false;
     bool force = false;
 };
 
 // The options of tavrel-cli that take a value, so that the subcommand is
 // found wherever the options stand.
 bool takesValue(const std::string& arg) {
-    return arg == "--data-dir" || arg == "--bits" || arg == "--pass-file";
+    return arg == "--data-dir" || arg == "--bits" || arg == "--pass-file" || arg == "--code-file";
 }
 
 std::optional<VaultCommand> findCommand(const std::vector<std::string>& args) {
@@ -54,7 +57,7 @@ std::string commandUsage(VaultCommand command) {
     return command == VaultCommand::Backup
                ? std::string("Usage: ") + kProgram + " backup DEST-DIR [--data-dir DIR]\n"
                : std::string("Usage: ") + kProgram +
-                     " restore SRC-DIR [--data-dir DIR] [--force]\n";
+                     " restore SRC-DIR [--data-dir DIR] [--force] [--code-file FILE]\n";
 }
 
 int usageError(VaultCommand command, std::ostream& err, const std::string& message) {
@@ -84,13 +87,27 @@ std::optional<int> parse(const std::vector<std::string>& args, VaultOptions& opt
             if (options.dataDir.empty()) {
                 return usageError(command, err, "option --data-dir needs a value");
             }
+        } else if (option == "--code-file" && command == VaultCommand::Restore) {
+            if (options.haveCodeFile) {
+                return usageError(command, err, "option --code-file given more than once");
+            }
+            options.haveCodeFile = true;
+            if (arg.size() > option.size()) {
+                options.codeFile = arg.substr(option.size() + 1);
+            } else if (i + 1 < args.size()) {
+                options.codeFile = args[++i];
+            }
+            if (options.codeFile.empty()) {
+                return usageError(command, err, "option --code-file needs a value");
+            }
         } else if (option == "--force" && command == VaultCommand::Restore) {
             if (arg != option) return usageError(command, err, "option --force takes no value");
             if (options.force) {
                 return usageError(command, err, "option --force given more than once");
             }
             options.force = true;
-        } else if (option == "--force" || option == "--bits" || option == "--pass-file") {
+        } else if (option == "--force" || option == "--bits" || option == "--pass-file" ||
+                   option == "--code-file") {
             return usageError(command, err, "option " + option + " does not apply to " + name);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usageError(command, err, "unknown option '" + option + "'");
@@ -119,30 +136,32 @@ std::optional<int> parse(const std::vector<std::string>& args, VaultOptions& opt
 
 std::string vaultCommandsUsage() {
     return std::string("       ") + kProgram + " backup DEST-DIR [--data-dir DIR]\n" + "       " +
-           kProgram + " restore SRC-DIR [--data-dir DIR] [--force]\n";
+           kProgram + " restore SRC-DIR [--data-dir DIR] [--force] [--code-file FILE]\n";
 }
 
 std::string vaultCommandsHelp() {
     return "  backup DEST-DIR\n"
            "            Copy the vault (tavrel.db, consistently even while the app is\n"
-           "            writing) and its key (vault.key) into DEST-DIR, created for the\n"
-           "            user alone when missing; both files are readable by the user\n"
-           "            alone. The copy is checked before it replaces anything: its\n"
-           "            integrity check must pass, its key must equal the vault's, and\n"
-           "            its login code must decrypt under the copied key as the vault's\n"
-           "            does. An earlier backup of the same vault in DEST-DIR is\n"
-           "            replaced; a vault under another key is never overwritten.\n"
+           "            writing) and its key (vault.key, exactly as it is, sealed or\n"
+           "            not) into DEST-DIR, created for the user alone when missing;\n"
+           "            both files are readable by the user alone. Needs no login\n"
+           "            code. The copy is checked before it replaces anything: its\n"
+           "            integrity check must pass, its key file must equal the vault's,\n"
+           "            and its login code must read as the vault's (decrypted under\n"
+           "            the copied key when that is in the clear). An earlier backup of\n"
+           "            the same vault in DEST-DIR is replaced; a vault under another\n"
+           "            key file is never overwritten.\n"
            "  restore SRC-DIR\n"
            "            Put a backup back into the data directory. The backup is\n"
-           "            checked first, then copied and checked as by backup. An existing\n"
-           "            tavrel.db or vault.key is replaced only with --force, and then\n"
-           "            kept beside it as NAME.replaced-YYYYmmdd-HHMMSS. Close the app\n"
-           "            before restoring.\n"
+           "            checked first: its integrity, then its login code, asked for\n"
+           "            as below, which must open its key and equal the code it\n"
+           "            stores; then it is copied and checked as by backup. An\n"
+           "            existing tavrel.db or vault.key is replaced only with --force,\n"
+           "            and then kept beside it as NAME.replaced-YYYYmmdd-HHMMSS.\n"
+           "            Close the app before restoring.\n"
            "            --force  Replace an existing vault (restore only).\n"
            "  With backup and restore, --data-dir DIR names the vault's data directory\n"
-           "  (default as below). Neither asks for the login code: the key file is\n"
-           "  what protects the vault at rest, so keep every copy of it as safe as\n"
-           "  the vault.\n";
+           "  (default as below).\n";
 }
 
 std::optional<int> runVaultCommand(const std::vector<std::string>& args, std::ostream& out,
@@ -160,8 +179,11 @@ std::optional<int> runVaultCommand(const std::vector<std::string>& args, std::os
     const QString dir = resolveDataDir(QString::fromLocal8Bit(options.dir));
     const bool backup = options.command == VaultCommand::Backup;
     const CopyOutcome outcome =
-        backup ? backupVault(dataDir, dir)
-               : restoreVault(dir, dataDir, options.force, QDateTime::currentDateTime());
+        backup
+            ? backupVault(dataDir, dir)
+            : restoreVault(dir, dataDir, options.force, QDateTime::currentDateTime(),
+                           CodeSource{options.codeFile,
+                                      QStringLiteral("Login code of the backup in %1: ").arg(dir)});
     if (outcome.status != kExitOk) {
         err << kProgram << ": " << outcome.error.toStdString() << "\n";
         return outcome.status;

@@ -1,5 +1,6 @@
 // The subcommands of tavrel-cli that work on a whole vault: `backup` and
-// `restore`. They read the vault key file but never ask for the login code.
+// `restore`. A backup copies the key file as it is and needs no login code;
+// a restore asks for the code of the backup it puts back.
 #pragma once
 
 #include <iosfwd>

@@ -3,6 +3,7 @@
 #include "app/data_dir.h"
 #include "app/vault_key.h"
 #include "cli/cli.h"
+#include "cli/login_code.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -73,21 +75,6 @@ sqlite3* handleOf(const Database& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// The stored login code, or a null text while the vault has none. It is
-// the one encrypted field every vault in use holds.
-QString storedLoginCode(Database& db) {
-    if (db.run(QStringLiteral("SELECT name FROM sqlite_master "
-                              "WHERE type='table' AND name='login_master'"))
-            .isEmpty()) {
-        return {};
-    }
-    const Rows rows = db.run(QStringLiteral("SELECT LCODE FROM login_master WHERE rowid=1"));
-    if (rows.isEmpty()) {
-        return {};
-    }
-    return rows.front().value(QStringLiteral("LCODE")).toString();
-}
-
 // What PRAGMA integrity_check finds wrong, one line each; empty when it
 // answers "ok".
 QStringList integrityProblems(Database& db) {
@@ -112,17 +99,50 @@ void syncPath(const QString& path, int flags) {
     ::close(fd);
 }
 
+// A vault's key file: what it holds, and its bytes exactly as read, which
+// are what a copy gets (a sealed key cannot be written anew without the
+// login code, and a copy is the file as it is). The bytes of a key in the
+// clear are the key: they live in locked memory.
+struct SourceKey {
+    KeyFile file;
+    SecretBuffer bytes;
+    std::size_t size = 0;
+};
+
+// Whether two reads of key files hold the same: the same key in the clear,
+// or the same seals.
+bool sameKeyFile(const KeyFile& a, const KeyFile& b) {
+    if (a.kind != b.kind || !a.readable()) return false;
+    if (a.kind == KeyFile::Kind::Sealed) return a.sealed.seals == b.sealed.seals;
+    return a.plainKey.units() == b.plainKey.units();
+}
+
 // A source vault: its key and its database file, looked at before anything
 // is written. Every problem here is one of the input (exit status 2).
-QString sourceKey(const QString& dir, const QString& role) {
-    VaultKeyResult key = loadVaultKey(dir);
-    if (key.status == VaultKeyResult::Status::Missing) {
+SourceKey sourceKey(const QString& dir, const QString& role) {
+    SourceKey key;
+    key.file = readKeyFile(dir);
+    if (key.file.kind == KeyFile::Kind::Missing) {
         failWith(kExitUsage,
-                 QStringLiteral("no vault key: %1 does not exist in %2").arg(key.path, role));
+                 QStringLiteral("no vault key: %1 does not exist in %2").arg(key.file.path, role));
     }
-    if (!key.ok()) {
-        failWith(kExitUsage, key.error);
+    if (!key.file.readable()) {
+        failWith(kExitUsage, key.file.error);
     }
+    // Read again for the bytes; the check of the copy compares what the
+    // copy holds with what was read above, so a file changed in between is
+    // caught there.
+    QFile file(key.file.path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.read(4096 + 1);
+    if (file.error() != QFileDevice::NoError || bytes.isEmpty()) {
+        bytes.fill('\0');
+        failWith(kExitUsage, QStringLiteral("cannot read %1").arg(key.file.path));
+    }
+    key.size = static_cast<std::size_t>(bytes.size());
+    key.bytes = SecretBuffer(key.size);
+    std::memcpy(key.bytes.data(), bytes.constData(), key.size);
+    bytes.fill('\0');
     const QString db = databasePath(dir);
     if (!present(db)) {
         failWith(kExitUsage, QStringLiteral("no vault: %1 does not exist in %2").arg(db, role));
@@ -130,7 +150,29 @@ QString sourceKey(const QString& dir, const QString& role) {
     if (!QFileInfo(db).isFile()) {
         failWith(kExitUsage, QStringLiteral("%1 is not a regular file").arg(db));
     }
-    return key.key;
+    return key;
+}
+
+// Writes the key file's bytes to `path`, readable by the user alone and
+// synced, as writeVaultKeyFile does for a key.
+void writeKeyCopy(const QString& path, const SourceKey& key) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        failWith(kExitOutputFailed, QStringLiteral("Could not create the vault key file %1: %2.")
+                                        .arg(path, file.errorString()));
+    }
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        failWith(kExitOutputFailed,
+                 QStringLiteral("Could not restrict the permissions of %1.").arg(path));
+    }
+    const auto size = static_cast<qint64>(key.size);
+    if (file.write(reinterpret_cast<const char*>(key.bytes.data()), size) != size ||
+        !file.commit()) {
+        file.cancelWriting();
+        failWith(kExitOutputFailed, QStringLiteral("Could not write the vault key file %1: %2.")
+                                        .arg(path, file.errorString()));
+    }
 }
 
 // A copy of a vault in a private directory (0700) beside where it is to go;
@@ -212,25 +254,30 @@ private:
     QString loginCode_;
 };
 
-std::u16string decrypted(const QString& text, const QString& key) {
-    return crypto::AES::decrypt(text.toStdU16String(), key.toStdU16String(),
-                                crypto::AES::BIT_KEY_256);
+std::u16string decrypted(const QString& text, const VaultKey& key) {
+    return crypto::AES::decrypt(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()),
+                            static_cast<std::size_t>(text.size())),
+        key.units(), crypto::AES::BIT_KEY_256);
 }
 
 // Checks the staged copy against the vault it was taken from. The field
 // cipher carries no integrity check, so no decryption can prove a key
 // right; what can be proved is that the copy reads exactly as the source
-// did: the copied key file is well formed and holds the source's key, the
-// database passes integrity_check, and the login code read back from the
-// copy decrypts under the copied key to what the source's login code, read
-// in the copy's own snapshot, decrypts to under the source's key.
-void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStringList& report) {
+// did: the copied key file holds what the source's held (the same key in
+// the clear, or the same seals), the database passes integrity_check, and
+// the login code read back from the copy is the source's, read in the
+// copy's own snapshot: for a key in the clear, it decrypts under the copied
+// key to what the source's decrypts to under the source's key; for a sealed
+// key, which cannot be opened without the code, it is the same stored text.
+void checkCopy(const StagedCopy& copy, const SourceKey& key, Source& source, QStringList& report) {
     const QString& loginCode = source.loginCode();
-    const VaultKeyResult copiedKey = loadVaultKey(copy.path());
-    if (!copiedKey.ok() || copiedKey.key != key) {
+    const KeyFile copiedKey = readKeyFile(copy.path());
+    if (!sameKeyFile(copiedKey, key.file)) {
         failWith(kExitOutputFailed, QStringLiteral("the copied vault key does not read back as "
                                                    "the vault's key; nothing was kept"));
     }
+    const bool sealed = key.file.kind == KeyFile::Kind::Sealed;
     const QString checking = QStringLiteral("cannot check the copy");
     Database db = guarded(kExitOutputFailed, checking, [&] { return Database(copy.database()); });
     const QStringList problems =
@@ -244,7 +291,9 @@ void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStri
                           problems.front()));
     }
     report << QStringLiteral("integrity check of the copy: ok");
-    report << QStringLiteral("vault key of the copy: identical to the vault's");
+    report << (sealed ? QStringLiteral("vault key of the copy: the same seals as the vault's "
+                                       "(sealed under the login code, not opened)")
+                      : QStringLiteral("vault key of the copy: identical to the vault's"));
     const QString copiedCode =
         guarded(kExitOutputFailed, checking, [&] { return storedLoginCode(db); });
     if (copiedCode.isNull() != loginCode.isNull()) {
@@ -256,8 +305,17 @@ void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStri
         report << QStringLiteral("login code: none set yet, so no encrypted field to compare");
         return;
     }
-    std::u16string fromCopy = decrypted(copiedCode, copiedKey.key);
-    std::u16string fromSource = decrypted(loginCode, key);
+    if (sealed) {
+        if (copiedCode != loginCode) {
+            failWith(kExitOutputFailed, QStringLiteral("the copy's login code differs from the "
+                                                       "vault's; nothing was kept"));
+        }
+        report << QStringLiteral("login code of the copy: stored exactly as in the vault (not "
+                                 "decrypted: that needs the login code)");
+        return;
+    }
+    std::u16string fromCopy = decrypted(copiedCode, copiedKey.plainKey);
+    std::u16string fromSource = decrypted(loginCode, key.file.plainKey);
     const bool same = fromCopy == fromSource;
     std::fill(fromCopy.begin(), fromCopy.end(), u'\0');
     std::fill(fromSource.begin(), fromSource.end(), u'\0');
@@ -270,11 +328,9 @@ void checkCopy(const StagedCopy& copy, const QString& key, Source& source, QStri
 }
 
 // Copies the vault into the staging directory, synced and checked.
-void stageCopy(Source& source, const QString& key, const StagedCopy& copy, QStringList& report) {
+void stageCopy(Source& source, const SourceKey& key, const StagedCopy& copy, QStringList& report) {
     source.copyTo(copy.database());
-    if (const QString error = writeVaultKeyFile(copy.key(), key); !error.isEmpty()) {
-        failWith(kExitOutputFailed, error);
-    }
+    writeKeyCopy(copy.key(), key);
     syncPath(copy.database(), O_RDONLY);
     checkCopy(copy, key, source, report);
 }
@@ -329,7 +385,7 @@ CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
 
 CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
     return outcomeOf([&](QStringList& report) {
-        const QString key = sourceKey(dataDir, QStringLiteral("the data directory"));
+        const SourceKey key = sourceKey(dataDir, QStringLiteral("the data directory"));
         if (sameDirectory(dataDir, destDir)) {
             failWith(kExitUsage, QStringLiteral("%1 is the data directory itself; back up into "
                                                 "another directory")
@@ -339,8 +395,7 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
         const QString destKey = vaultKeyPath(destDir);
         // Only an earlier backup of this same vault may be replaced.
         if (present(destKey)) {
-            const VaultKeyResult earlier = loadVaultKey(destDir);
-            if (!earlier.ok() || earlier.key != key) {
+            if (!sameKeyFile(readKeyFile(destDir), key.file)) {
                 failWith(kExitUsage, QStringLiteral("%1 holds a vault key other than this "
                                                     "vault's; back up into another directory")
                                          .arg(destDir));
@@ -367,9 +422,9 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
 }
 
 CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
-                         const QDateTime& now) {
+                         const QDateTime& now, const CodeSource& code) {
     return outcomeOf([&](QStringList& report) {
-        const QString key = sourceKey(srcDir, QStringLiteral("the directory to restore from"));
+        const SourceKey key = sourceKey(srcDir, QStringLiteral("the directory to restore from"));
         if (sameDirectory(srcDir, dataDir)) {
             failWith(
                 kExitUsage,
@@ -405,6 +460,19 @@ CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool for
                                                 "nothing was restored")
                                      .arg(databasePath(srcDir), problems.front()));
         }
+        // The backup's own login code: it opens the backup's seal and equals
+        // the code its login_master holds.
+        const Unlocked unlocked = unlockVault(key.file, source.loginCode(), code);
+        if (!unlocked.ok()) {
+            failWith(kExitUsage, unlocked.error == QLatin1String(kWrongCode)
+                                     ? QStringLiteral("the login code is wrong for the backup "
+                                                      "in %1; nothing was restored")
+                                           .arg(srcDir)
+                                     : unlocked.error + QStringLiteral("; nothing was restored"));
+        }
+        report << (source.loginCode().isNull()
+                       ? QStringLiteral("login code of the backup: none set yet, none asked for")
+                       : QStringLiteral("login code of the backup: right"));
         if (const QString error = ensureDataDir(dataDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
         }

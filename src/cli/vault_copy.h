@@ -3,6 +3,8 @@
 // a data directory. Used by `tavrel-cli backup` and `tavrel-cli restore`.
 #pragma once
 
+#include "cli/login_code.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,8 @@ struct CopyOutcome {
 };
 
 // Copies `dataDir`/tavrel.db (through SQLite's online backup, in one read
-// transaction) and `dataDir`/vault.key into `destDir`, created 0700 when
+// transaction) and `dataDir`/vault.key (its bytes as they are, sealed or in
+// the clear; no login code is needed) into `destDir`, created 0700 when
 // missing. Both files are built in a private staging directory beside
 // their final names, made 0600, synced and checked (see checkCopy) before
 // they are renamed into place. An earlier backup of the same vault in
@@ -25,11 +28,12 @@ struct CopyOutcome {
 CopyOutcome backupVault(const QString& dataDir, const QString& destDir);
 
 // Puts the vault copy in `srcDir` back into `dataDir`. The source is checked
-// first (its key well formed, integrity_check ok); then it is copied and
-// checked as backupVault does. Existing files are replaced only with
-// `force`, and then kept beside under the names
+// first (its key well formed, integrity_check ok, and its login code, read
+// from `code`, right for its key file and its login_master as unlockVault
+// checks it); then it is copied and checked as backupVault does. Existing files are replaced only
+// with `force`, and then kept beside under the names
 // "<name>.replaced-YYYYmmdd-HHMMSS" (local time `now`).
 CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
-                         const QDateTime& now);
+                         const QDateTime& now, const CodeSource& code);
 
 } // namespace tavrel::cli

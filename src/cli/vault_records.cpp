@@ -45,35 +45,40 @@ const std::vector<Field>& templateFields() {
 
 // ---- reading ----
 
-Vault::Vault(const QString& dataDir) : dataDir_(dataDir) {
+Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir) {
     const QString file = QDir(dataDir).filePath(QStringLiteral("tavrel.db"));
     if (!QFileInfo(file).isFile()) {
         throw CommandError(kExitUsage, QStringLiteral("no vault: %1 does not exist").arg(file));
     }
-    const VaultKeyResult key = loadVaultKey(dataDir);
-    if (key.status == VaultKeyResult::Status::Missing) {
+    const KeyFile keyFile = readKeyFile(dataDir);
+    if (keyFile.kind == KeyFile::Kind::Missing) {
         throw CommandError(
-            kExitUsage, QStringLiteral("no vault key: the file %1 does not exist").arg(key.path));
+            kExitUsage,
+            QStringLiteral("no vault key: the file %1 does not exist").arg(keyFile.path));
     }
-    if (!key.ok()) throw CommandError(kExitUsage, key.error);
-    key_ = key.key;
+    if (!keyFile.readable()) throw CommandError(kExitUsage, keyFile.error);
+    QString storedCode;
     try {
         db_ = std::make_unique<Database>(file);
+        storedCode = storedLoginCode(*db_);
     } catch (const StorageError& e) {
         throw CommandError(kExitUsage, QString::fromStdString(e.what()));
     }
+    Unlocked unlocked = unlockVault(keyFile, storedCode, code);
+    if (!unlocked.ok()) throw CommandError(kExitUsage, unlocked.error);
+    key_ = std::move(unlocked.key);
 }
 
 Vault::~Vault() = default;
 
 QString Vault::decrypt(const QString& stored) const {
-    return decryptField(stored, key_);
+    return decryptField(stored, key_.text());
 }
 
 QString Vault::encrypt(const QString& text) {
     // Many fields are written within one millisecond here; the nonce source
     // gives each a nonce of its own, so no two share a key stream.
-    return encryptField(text, key_,
+    return encryptField(text, key_.text(),
                         NonceSource::process().next(QDateTime::currentMSecsSinceEpoch()));
 }
 

@@ -19,6 +19,8 @@
 // fields in the order of its form (a template record's all nineteen).
 #pragma once
 
+#include "app/secret_memory.h"
+#include "cli/login_code.h"
 #include "cli/table.h"
 #include "screens/record_kind.h"
 #include "storage/database.h"
@@ -63,10 +65,11 @@ struct ShownField {
 
 class Vault {
 public:
-    // Opens dataDir/tavrel.db under the key of dataDir/vault.key; a missing
-    // or malformed vault or key is a CommandError (status 2). Nothing is
-    // created.
-    explicit Vault(const QString& dataDir);
+    // Opens dataDir/tavrel.db under the key of dataDir/vault.key, with the
+    // login code from `code` (unlockVault); a missing or malformed vault or
+    // key, and a code that is wrong or cannot be had, are a CommandError
+    // (status 2). Nothing is created.
+    Vault(const QString& dataDir, const CodeSource& code);
     ~Vault();
 
     Database& database() { return *db_; }
@@ -98,7 +101,7 @@ public:
 
 private:
     QString dataDir_;
-    QString key_;
+    VaultKey key_;
     std::unique_ptr<Database> db_;
 };
 

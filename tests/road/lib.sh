@@ -14,6 +14,7 @@
 data="$work/vault"
 app_pid=""
 window=""
+login_code=""
 step_no=0
 
 # How long a wait may take before the road fails, in tenths of a second.
@@ -154,9 +155,16 @@ expect_vault() {
     fail "the vault gave \"$got\" for \"$1\", not \"$2\""
 }
 
+# tavrel-cli on the road's vault, opened with the login code the road last
+# logged in with, from a file (the road's standard input is no terminal).
+vault_cli() {
+    (umask 077 && printf '%s' "$login_code" >"$work/code")
+    "$tavrel_cli" "$@" --data-dir "$data" --code-file "$work/code"
+}
+
 # The clear text of an encrypted value, read with the vault's key.
 decrypted() {
-    printf '%s\n' "$1" | "$tavrel_cli" decrypt --data-dir "$data"
+    printf '%s\n' "$1" | vault_cli decrypt
 }
 
 # Logs out with the title bar's log-out button, the last at its end, and
@@ -200,6 +208,7 @@ start_and_log_in() {
 
 log_in_with() {
     note "log in"
+    login_code=$1
     typed "$1"
     press Return
     wait_title Home

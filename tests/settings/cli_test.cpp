@@ -1,5 +1,8 @@
-// tavrel-cli, run as a program: arguments, streams, exit status.
+// tavrel-cli, run as a program: arguments, streams, exit status, and the
+// login code every command that opens the vault takes, from a file or typed
+// at a terminal.
 #include "crypto/aes.h"
+#include "support/test_vault.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,12 +15,22 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
 #include <vector>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace tavrel {
 namespace {
 
 using crypto::AES;
+using test::KeyForm;
 
 constexpr char kKeyModeMessage[] = "Must be a key mode of either 128, 192, 256 bits";
 constexpr char kVaultKey[] = "0123456789ABCDEF0123456789";
@@ -126,18 +139,20 @@ TEST_F(CliTest, DecryptsWhatTheLibraryStoredUnderTheVaultKey) {
     const std::u16string stored =
         AES::encrypt(text, u"0123456789ABCDEF0123456789", 256, 1700000000123);
     const QByteArray expected = QString::fromStdU16String(text).toUtf8() + '\n';
+    const QString code = file(QStringLiteral("code"), test::kTestCode.toUtf8() + '\n');
 
     // From --data-dir, with white space around the encrypted text.
-    const QString dataDir = tmp_.filePath(QStringLiteral("data"));
-    file(QStringLiteral("data/vault.key"), QByteArray(kVaultKey) + "\n");
-    const Outcome fromDir =
-        run({"decrypt", "--data-dir", dataDir}, " \n\t" + encryptedLine(stored) + "\r\n ");
+    const QString dataDir = test::makeTestVault(tmp_.filePath(QStringLiteral("data")),
+                                                KeyForm::Sealed, QString::fromLatin1(kVaultKey));
+    const Outcome fromDir = run({"decrypt", "--data-dir", dataDir, "--code-file", code},
+                                " \n\t" + encryptedLine(stored) + "\r\n ");
     ASSERT_EQ(fromDir.status, 0) << fromDir.err.toStdString();
     EXPECT_EQ(fromDir.out, expected);
 
     // From the default data directory.
-    file(QStringLiteral("xdg/tavrel/vault.key"), kVaultKey);
-    const Outcome fromDefault = run({"decrypt"}, encryptedLine(stored));
+    test::makeTestVault(tmp_.filePath(QStringLiteral("xdg/tavrel")), KeyForm::Sealed,
+                        QString::fromLatin1(kVaultKey));
+    const Outcome fromDefault = run({"decrypt", "--code-file=" + code}, encryptedLine(stored));
     ASSERT_EQ(fromDefault.status, 0) << fromDefault.err.toStdString();
     EXPECT_EQ(fromDefault.out, expected);
     EXPECT_FALSE(fromDefault.out.contains(kVaultKey) || fromDefault.err.contains(kVaultKey));
@@ -145,7 +160,7 @@ TEST_F(CliTest, DecryptsWhatTheLibraryStoredUnderTheVaultKey) {
     // And the program's own encryption under the vault key is the library's,
     // under a nonce whose bytes 0-3 are the seconds of the clock.
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    const Outcome enc = run({"encrypt"}, "abc");
+    const Outcome enc = run({"encrypt", "--code-file", code}, "abc");
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
     ASSERT_EQ(enc.status, 0);
     const std::u16string own = u16(enc.out.trimmed());
@@ -336,6 +351,17 @@ TEST_F(CliTest, MissingOrMalformedVaultKeyIsReportedAndNeverCreated) {
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains("vault.key"));
     EXPECT_FALSE(bad.err.contains("0123456789"));
+
+    // A key without its vault: the login code has nothing to be checked
+    // against, and no vault is made for it.
+    const QString keyOnly = tmp_.filePath(QStringLiteral("key-only"));
+    file(QStringLiteral("key-only/vault.key"), kVaultKey);
+    const Outcome noVault = run({"encrypt", "--data-dir", keyOnly}, "x");
+    EXPECT_EQ(noVault.status, 2);
+    EXPECT_TRUE(noVault.out.isEmpty());
+    EXPECT_TRUE(noVault.err.contains(keyOnly.toUtf8() + "/tavrel.db does not exist"))
+        << noVault.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(keyOnly + "/tavrel.db"));
 }
 
 TEST_F(CliTest, UsageErrorsAndHelp) {
@@ -349,6 +375,11 @@ TEST_F(CliTest, UsageErrorsAndHelp) {
         {"encrypt", "--data-dir"},
         {"encrypt", "--pass-file", ""},
         {"encrypt", "--bits", "128", "--bits", "256"},
+        {"encrypt", "--code-file"},
+        {"encrypt", "--code-file", "a", "--code-file", "b"},
+        {"encrypt", "--pass-file", "p", "--code-file", "c"},
+        {"ls", "--code-file"},
+        {"ls", "--code-file", ""},
     };
     for (const QStringList& args : bad) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -361,11 +392,245 @@ TEST_F(CliTest, UsageErrorsAndHelp) {
         const Outcome help = run({flag});
         EXPECT_EQ(help.status, 0);
         EXPECT_TRUE(help.err.isEmpty());
-        for (const char* word : {"encrypt", "decrypt", "--bits", "--pass-file", "--data-dir",
-                                 "--help", "xdg/tavrel"}) {
+        for (const char* word : {"encrypt", "decrypt", "--bits", "--pass-file", "--code-file",
+                                 "--data-dir", "--help", "xdg/tavrel"}) {
             EXPECT_TRUE(help.out.contains(word)) << word;
         }
     }
+}
+
+// Every command that opens the vault, on a sealed vault and on one whose key
+// is in the clear: the right code from a file works; a wrong one, or none at
+// all while standard input is not a terminal (here a pipe), ends it with
+// status 2, one line on standard error, nothing on standard output and
+// nothing written.
+TEST_F(CliTest, EveryCommandThatOpensTheVaultTakesTheLoginCode) {
+    const QString right = file(QStringLiteral("right"), test::kTestCode.toUtf8() + "\r\n");
+    const QString wrong = file(QStringLiteral("wrong"), "orchard 4712\n");
+    const QString csv = file(QStringLiteral("in.csv"), "name,url,password\nA,a.example,pw\n");
+    const QByteArray encrypted = encryptedLine(AES::encrypt(u"field", u16(kVaultKey), 256));
+    struct Command {
+        QStringList args; // DIR and OUT stand for the vault and a path to write
+        QByteArray input;
+        QByteArray says; // on standard output, with the right code
+    };
+    const Command commands[] = {
+        {{"import", "--format", "csv", csv}, {}, "Imported 1 record"},
+        {{"ls"}, {}, "Bank Accounts"},
+        {{"ls", "websites"}, {}, "Websites (id 3): 1 record"},
+        {{"show", "Websites/1", "--reveal"}, {}, "pw"},
+        {{"search", "a.exam"}, {}, "Websites"},
+        {{"export", "--format", "csv", "OUT"}, {}, "Exported"},
+        {{"decrypt"}, encrypted, "field\n"},
+        {{"encrypt"}, "abc", ""},
+        {{"restore", "DIR", "--data-dir", "OUT"}, {}, "Restored the vault"},
+    };
+    int n = 0;
+    for (const KeyForm form : {KeyForm::Sealed, KeyForm::Plain}) {
+        const QString dir =
+            test::makeTestVault(tmp_.filePath(form == KeyForm::Sealed ? QStringLiteral("sealed")
+                                                                      : QStringLiteral("plain")),
+                                form, QString::fromLatin1(kVaultKey));
+        const QString db = dir + "/tavrel.db";
+        for (const Command& c : commands) {
+            const QString target = tmp_.filePath(QStringLiteral("out-%1").arg(++n));
+            QStringList args;
+            for (const QString& a : c.args)
+                args << (a == "DIR" ? dir : a == "OUT" ? target : a);
+            if (!args.contains("--data-dir")) args << "--data-dir" << dir;
+            SCOPED_TRACE(::testing::Message() << (form == KeyForm::Sealed ? "sealed " : "plain ")
+                                              << args.join(' ').toStdString());
+            QFile vault(db);
+            ASSERT_TRUE(vault.open(QIODevice::ReadOnly));
+            const QByteArray before = vault.readAll();
+            vault.close();
+
+            const Outcome refused = run(args + QStringList{"--code-file", wrong}, c.input);
+            const Outcome none = run(args, c.input);
+            for (const Outcome& r : {refused, none}) {
+                EXPECT_EQ(r.status, 2);
+                EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+                EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written";
+                ASSERT_TRUE(vault.open(QIODevice::ReadOnly));
+                EXPECT_EQ(vault.readAll(), before) << "the vault is unchanged";
+                vault.close();
+            }
+            EXPECT_TRUE(refused.err.startsWith("tavrel-cli: the login code is wrong"))
+                << refused.err.toStdString();
+            EXPECT_TRUE(none.err.contains("standard input is not a terminal") &&
+                        none.err.contains("--code-file FILE"))
+                << none.err.toStdString();
+
+            const Outcome ok = run(args + QStringList{"--code-file", right}, c.input);
+            ASSERT_EQ(ok.status, 0) << ok.err.toStdString();
+            EXPECT_TRUE(ok.out.contains(c.says)) << ok.out.toStdString();
+            if (c.args.front() == "encrypt") {
+                EXPECT_EQ(AES::decrypt(u16(ok.out.trimmed()), u16(kVaultKey), 256), u"abc");
+            }
+            for (const Outcome& r : {refused, none, ok}) {
+                EXPECT_FALSE(r.out.contains("orchard") || r.err.contains("orchard"))
+                    << "no code is ever printed";
+            }
+        }
+    }
+
+    // A vault whose first code was never set: its key is in the clear and
+    // there is nothing to ask for.
+    const QString fresh =
+        test::makeTestVault(tmp_.filePath(QStringLiteral("fresh")), KeyForm::Plain,
+                            QString::fromLatin1(kVaultKey), std::nullopt);
+    const Outcome unasked = run({"ls", "--data-dir", fresh});
+    EXPECT_EQ(unasked.status, 0) << unasked.err.toStdString();
+    EXPECT_TRUE(unasked.out.contains("Bank Accounts"));
+}
+
+// The program on a pseudo-terminal of its own (standard input, output and
+// error), as a person at a terminal runs it.
+class Terminal {
+public:
+    Terminal(const QStringList& args, const QProcessEnvironment& env) {
+        std::vector<std::string> strings{TAVREL_CLI_PATH};
+        for (const QString& a : args)
+            strings.push_back(a.toStdString());
+        std::vector<std::string> environment;
+        for (const QString& e : env.toStringList())
+            environment.push_back(e.toStdString());
+        std::vector<char*> argv;
+        for (std::string& a : strings)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~Terminal() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // Reads what the program writes until `text` has appeared `times` times.
+    bool waitFor(const QByteArray& text, int times = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (output_.count(text) < times) {
+            if (std::chrono::steady_clock::now() > deadline || !readSome(100)) return false;
+        }
+        return true;
+    }
+    void type(const QByteArray& keys) {
+        ASSERT_EQ(::write(master_, keys.constData(), static_cast<std::size_t>(keys.size())),
+                  keys.size());
+    }
+    // Whether the terminal echoes what is typed (the master reads the
+    // settings of its terminal).
+    bool echoes() const {
+        termios t{};
+        EXPECT_EQ(::tcgetattr(master_, &t), 0);
+        return (t.c_lflag & ECHO) != 0;
+    }
+    // Reads to the end and returns the wait status.
+    int finish() {
+        while (readSome(20000)) {
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid_, &status, 0), pid_);
+        ended_ = true;
+        return status;
+    }
+    const QByteArray& output() const { return output_; }
+
+private:
+    bool readSome(int ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false; // EIO once the program has closed its side
+        output_.append(buffer, n);
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    bool ended_ = false;
+    QByteArray output_;
+};
+
+TEST_F(CliTest, ATerminalIsAskedForTheCodeWithoutEcho) {
+    const QString dir = test::makeTestVault(tmp_.filePath(QStringLiteral("data")), KeyForm::Sealed,
+                                            QString::fromLatin1(kVaultKey));
+    const QByteArray prompt = "Login code of the vault in " + dir.toUtf8() + ": ";
+    struct Case {
+        QByteArray typed;
+        int status;
+        QByteArray says;
+    };
+    for (const Case& c : {Case{test::kTestCode.toUtf8() + "\r", 0, "Bank Accounts"},
+                          Case{"orchard 4712\r", 2, "tavrel-cli: the login code is wrong"},
+                          Case{"\x04", 2, "no login code was typed"}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Terminal terminal({"ls", "--data-dir", dir}, env_);
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.waitFor(prompt)) << terminal.output().toStdString();
+        EXPECT_FALSE(terminal.echoes()) << "echo is off while the code is typed";
+        terminal.type(c.typed);
+        const int status = terminal.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << terminal.output().toStdString();
+        EXPECT_TRUE(terminal.output().contains(c.says)) << terminal.output().toStdString();
+        EXPECT_FALSE(terminal.output().contains("orchard")) << "the code is not echoed";
+        EXPECT_TRUE(terminal.echoes()) << "the terminal is put back";
+    }
+}
+
+TEST_F(CliTest, SignalsAtThePromptPutTheTerminalBack) {
+    const QString dir = test::makeTestVault(tmp_.filePath(QStringLiteral("data")), KeyForm::Sealed,
+                                            QString::fromLatin1(kVaultKey));
+    const QByteArray prompt = "Login code of the vault in " + dir.toUtf8() + ": ";
+    // Ctrl+C and Ctrl+\ end the program as the signal does, after putting
+    // the terminal back.
+    for (const auto& [key, signal] : {std::pair{"\x03", SIGINT}, std::pair{"\x1c", SIGQUIT}}) {
+        SCOPED_TRACE(signal);
+        Terminal terminal(
+            {"export", "--format", "csv", tmp_.filePath("out.csv"), "--data-dir", dir}, env_);
+        ASSERT_TRUE(terminal.waitFor(prompt));
+        terminal.type("orch");
+        terminal.type(key);
+        const int status = terminal.finish();
+        ASSERT_TRUE(WIFSIGNALED(status)) << terminal.output().toStdString();
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(terminal.echoes());
+        EXPECT_FALSE(terminal.output().contains("orch"));
+        EXPECT_FALSE(QFileInfo::exists(tmp_.filePath("out.csv")));
+    }
+    // Ctrl+Z puts the terminal back while stopped (here, with no shell to
+    // stop it for, the stop does not happen) and asks anew without echo;
+    // what was typed before it is dropped.
+    Terminal terminal({"ls", "--data-dir", dir}, env_);
+    ASSERT_TRUE(terminal.waitFor(prompt));
+    terminal.type("orch");
+    terminal.type("\x1a");
+    ASSERT_TRUE(terminal.waitFor(prompt, 2)) << terminal.output().toStdString();
+    EXPECT_FALSE(terminal.echoes());
+    terminal.type(test::kTestCode.toUtf8() + "\r");
+    const int status = terminal.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << terminal.output().toStdString();
+    EXPECT_TRUE(terminal.output().contains("Bank Accounts"));
+    EXPECT_FALSE(terminal.output().contains("orch"));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // tavrel-cli backup and restore: a consistent copy while another connection
-// writes, the files' permissions, the refusals and the kept files.
+// writes, the files' permissions, the refusals and the kept files, a sealed
+// vault backed up without its login code and restored with it.
 #include "cli/vault_copy.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
+#include "support/test_vault.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,7 @@
 namespace tavrel {
 namespace {
 
-using crypto::AES;
+using test::KeyForm;
 
 constexpr char kKey[] = "0123456789ABCDEF0123456789";
 constexpr char kOtherKey[] = "FEDCBA9876543210FEDCBA9876";
@@ -62,6 +64,10 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg")));
+        codeFile_ = path(QStringLiteral("code"));
+        writeFile(codeFile_, test::kTestCode.toUtf8());
+        wrongCodeFile_ = path(QStringLiteral("wrong-code"));
+        writeFile(wrongCodeFile_, "orchard 4712");
     }
 
     QString path(const QString& name) const { return tmp_.filePath(name); }
@@ -72,26 +78,13 @@ protected:
         return QDir(dir).filePath(QStringLiteral("vault.key"));
     }
 
-    // A vault as the app leaves it: the shipped database, a key and, unless
-    // told otherwise, a login code.
-    QString makeVault(const QString& name, const char* vaultKey = kKey, bool loginCode = true) {
-        const QString dir = path(name);
-        QDir().mkpath(dir);
-        installShippedDatabase(dir);
-        writeFile(key(dir), vaultKey);
-        if (loginCode) {
-            Database vault(db(dir));
-            vault.run(
-                QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
-            const std::u16string code =
-                AES::encrypt(u"4711", QString::fromLatin1(vaultKey).toStdU16String(), 256);
-            vault.run(
-                QStringLiteral("INSERT OR REPLACE INTO login_master ('rowid','LCODE','LDATE') "
-                               "VALUES(1,:LCODE,:LDATE)"),
-                {{QStringLiteral(":LCODE"), QString::fromStdU16String(code)},
-                 {QStringLiteral(":LDATE"), QVariant()}});
-        }
-        return dir;
+    // A vault as the app leaves it: the shipped database, the login code and
+    // the key sealed under it; or the key in the clear, and then, when told,
+    // no login code yet.
+    QString makeVault(const QString& name, const char* vaultKey = kKey,
+                      KeyForm form = KeyForm::Sealed, bool loginCode = true) {
+        return test::makeTestVault(path(name), form, QString::fromLatin1(vaultKey),
+                                   loginCode ? std::optional(test::kTestCode) : std::nullopt);
     }
 
     Outcome cli(const QStringList& args) const {
@@ -111,6 +104,8 @@ protected:
 
     QTemporaryDir tmp_;
     QProcessEnvironment env_;
+    QString codeFile_;
+    QString wrongCodeFile_;
 };
 
 // Every row of every table, as text: the content of a vault, whatever its
@@ -184,10 +179,11 @@ TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirm
     EXPECT_GT(during, before) << "the writer went on while the backup ran";
 
     const QString restored = path("restored");
-    const Outcome restore = cli({"restore", path("backup"), "--data-dir", restored});
+    const Outcome restore =
+        cli({"restore", path("backup"), "--data-dir", restored, "--code-file", codeFile_});
     ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
     EXPECT_EQ(integrity(db(restored)), QStringList{"ok"});
-    EXPECT_EQ(contentOf(key(restored)), kKey);
+    EXPECT_EQ(contentOf(key(restored)), contentOf(key(data)));
 
     // One moment of the vault: the websites 1..k in order, k at least every
     // row confirmed before the backup began and at most every row written.
@@ -209,7 +205,8 @@ TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirm
 
 TEST_F(BackupRestoreTest, CopiesAreForTheUserAloneAndNothingElseIsLeftBehind) {
     // The source files readable by all: the copies must still be 0600.
-    const QString data = makeVault(QStringLiteral("data"), kKey, /*loginCode=*/false);
+    const QString data =
+        makeVault(QStringLiteral("data"), kKey, KeyForm::Plain, /*loginCode=*/false);
     QFile::setPermissions(db(data), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                         QFile::ReadOther);
     QFile::setPermissions(key(data), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
@@ -270,18 +267,22 @@ TEST_F(BackupRestoreTest, ForceKeepsTheReplacedFilesBesideTheRestoredOnes) {
     const QStringList oldVault = dump(db(data));
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
 
-    const cli::CopyOutcome first = cli::restoreVault(backup, data, true, now);
+    const QByteArray oldKey = contentOf(key(data));
+    const QByteArray backupKey = contentOf(key(backup));
+    const cli::CodeSource code{codeFile_.toStdString(), {}};
+
+    const cli::CopyOutcome first = cli::restoreVault(backup, data, true, now, code);
     ASSERT_EQ(first.status, 0) << first.error.toStdString();
     EXPECT_EQ(dump(db(data)), dump(db(backup)));
-    EXPECT_EQ(contentOf(key(data)), kKey);
+    EXPECT_EQ(contentOf(key(data)), backupKey);
     EXPECT_EQ(dump(db(data) + ".replaced-20260304-050607"), oldVault);
-    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607"), kOtherKey);
+    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607"), oldKey);
 
     // A second restore in the same second keeps the first one's files too.
-    const cli::CopyOutcome second = cli::restoreVault(backup, data, true, now);
+    const cli::CopyOutcome second = cli::restoreVault(backup, data, true, now, code);
     ASSERT_EQ(second.status, 0) << second.error.toStdString();
     EXPECT_EQ(dump(db(data) + ".replaced-20260304-050607"), oldVault);
-    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607-2"), kKey);
+    EXPECT_EQ(contentOf(key(data) + ".replaced-20260304-050607-2"), backupKey);
     EXPECT_EQ(entries(data), (QStringList{"tavrel.db", "tavrel.db.replaced-20260304-050607",
                                           "tavrel.db.replaced-20260304-050607-2", "vault.key",
                                           "vault.key.replaced-20260304-050607",
@@ -290,11 +291,56 @@ TEST_F(BackupRestoreTest, ForceKeepsTheReplacedFilesBesideTheRestoredOnes) {
     // Through the program, the stamp is the local time of the run.
     static const QRegularExpression kept(QStringLiteral("^vault\\.key\\.replaced-\\d{8}-\\d{6}$"));
     const qsizetype keptBefore = entries(data).filter(kept).size();
-    const Outcome r = cli({"restore", "--force", backup, "--data-dir", data});
+    const Outcome r =
+        cli({"restore", "--force", backup, "--data-dir", data, "--code-file=" + codeFile_});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("kept the replaced vault.key")) << r.out.toStdString();
     EXPECT_EQ(entries(data).filter(kept).size(), keptBefore + 1)
         << entries(data).join(' ').toStdString();
+}
+
+TEST_F(BackupRestoreTest, SealedVaultIsBackedUpWithoutItsCodeAndRestoredWithIt) {
+    const QString data = makeVault(QStringLiteral("data"));
+    {
+        Database vault(db(data));
+        vault.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES('n',:N,0)"),
+                  {{QStringLiteral(":N"), QStringLiteral("milk")}});
+    }
+    const QString dest = path("backup");
+    // No code anywhere: standard input is a closed pipe and no file is named.
+    const Outcome backup = cli({"backup", dest, "--data-dir", data});
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    EXPECT_TRUE(backup.out.contains("sealed under the login code, not opened"))
+        << backup.out.toStdString();
+    EXPECT_EQ(contentOf(key(dest)), contentOf(key(data))) << "the key file exactly as it is";
+    EXPECT_EQ(dump(db(dest)), dump(db(data)));
+    // The same seals again: an earlier backup of this vault, replaced.
+    ASSERT_EQ(cli({"backup", dest, "--data-dir", data}).status, 0);
+
+    const QString wrong = path("wrong");
+    const Outcome refused =
+        cli({"restore", dest, "--data-dir", wrong, "--code-file", wrongCodeFile_});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "tavrel-cli: the login code is wrong for the backup in " +
+                               dest.toUtf8() + "; nothing was restored\n");
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(wrong));
+
+    const QString restored = path("restored");
+    const Outcome restore =
+        cli({"restore", dest, "--data-dir", restored, "--code-file", codeFile_});
+    ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.contains("login code of the backup: right"))
+        << restore.out.toStdString();
+    EXPECT_EQ(contentOf(key(restored)), contentOf(key(data)));
+    EXPECT_EQ(dump(db(restored)), dump(db(data)));
+    // And the restored vault opens with its code.
+    const Outcome listed = cli({"ls", "notes", "--data-dir", restored, "--code-file", codeFile_});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains("1 record")) << listed.out.toStdString();
+    EXPECT_FALSE(backup.out.contains(test::kTestCode.toUtf8()) ||
+                 restore.out.contains(test::kTestCode.toUtf8()) ||
+                 restore.err.contains(test::kTestCode.toUtf8()));
 }
 
 TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
@@ -325,6 +371,14 @@ TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
     const QString aFile = path("a-file");
     writeFile(aFile, "x");
     const QString fresh = path("fresh");
+    // The same vault key sealed anew (under another code): without the code
+    // backup cannot tell it from another vault's key file.
+    const QString resealed = path("resealed");
+    writeFile(db(resealed), contentOf(db(data)));
+    test::writeTestKey(resealed, QString::fromLatin1(kKey), KeyForm::Sealed,
+                       QStringLiteral("another code"));
+    // A sealed key and no login code: files that do not belong together.
+    const QString noCode = makeVault(QStringLiteral("nocode"), kKey, KeyForm::Sealed, false);
 
     struct Case {
         QStringList args;
@@ -338,6 +392,10 @@ TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
         {{"backup", fresh, "--data-dir", data, "--data-dir", data}, 2, "more than once"},
         {{"backup", fresh, "--force", "--data-dir", data}, 2, "does not apply to backup"},
         {{"--bits", "128", "backup", fresh, "--data-dir", data}, 2, "does not apply to backup"},
+        {{"backup", fresh, "--code-file", codeFile_, "--data-dir", data},
+         2,
+         "does not apply to backup"},
+        {{"restore", data, "--data-dir", fresh, "--code-file"}, 2, "needs a value"},
         {{"backup", fresh, "--verbose"}, 2, "unknown option"},
         {{"restore", fresh, "--force=yes"}, 2, "takes no value"},
         {{"restore"}, 2, "needs SRC-DIR"},
@@ -347,14 +405,30 @@ TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
         {{"backup", fresh, "--data-dir", notDb}, 2, "not a database"},
         {{"backup", data, "--data-dir", data}, 2, "data directory itself"},
         {{"backup", other, "--data-dir", data}, 2, "other than this vault's"},
+        {{"backup", resealed, "--data-dir", data}, 2, "other than this vault's"},
         {{"backup", aFile + "/sub", "--data-dir", data}, 1, "Could not create"},
         {{"restore", noKey, "--data-dir", fresh}, 2, "no vault key"},
         {{"restore", badKey, "--data-dir", fresh}, 2, "hexadecimal digits"},
         {{"restore", damaged, "--data-dir", fresh}, 2, "integrity check"},
         {{"restore", data, "--data-dir", data, "--force"}, 2, "data directory itself"},
         {{"restore", data, "--data-dir", journal, "--force"}, 2, "tavrel.db-journal exists"},
+        // The login code of the backup: none to be had (standard input is
+        // not a terminal), a file that is not there, a wrong one, and none
+        // stored beside a sealed key.
+        {{"restore", data, "--data-dir", fresh}, 2, "give it with --code-file FILE"},
+        {{"restore", data, "--data-dir", fresh, "--code-file", path("none")},
+         2,
+         "cannot read the code file"},
+        {{"restore", data, "--data-dir", fresh, "--code-file", wrongCodeFile_},
+         2,
+         "the login code is wrong for the backup in"},
+        {{"restore", noCode, "--data-dir", fresh, "--code-file", codeFile_},
+         2,
+         "holds no login code"},
     };
     const QByteArray otherVault = contentOf(db(other));
+    const QByteArray otherKey = contentOf(key(other));
+    const QByteArray resealedKey = contentOf(key(resealed));
     const QStringList journalEntries = entries(journal);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -365,7 +439,8 @@ TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
         EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing was created";
     }
     EXPECT_EQ(contentOf(db(other)), otherVault);
-    EXPECT_EQ(contentOf(key(other)), kOtherKey);
+    EXPECT_EQ(contentOf(key(other)), otherKey);
+    EXPECT_EQ(contentOf(key(resealed)), resealedKey);
     EXPECT_EQ(entries(journal), journalEntries);
     EXPECT_EQ(entries(data), (QStringList{"tavrel.db", "vault.key"}));
 }

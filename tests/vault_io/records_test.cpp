@@ -7,6 +7,7 @@
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
+#include "support/test_vault.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,22 +59,23 @@ void writeFile(const QString& path, const QByteArray& content) {
 
 class RecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(tmp_.isValid()); }
-
     QString path(const QString& name) const { return tmp_.filePath(name); }
 
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        codeFile_ = path("code");
+        writeFile(codeFile_, test::kTestCode.toUtf8() + '\n');
+    }
+
+    // Sealed under the login code, which every command is given in a file.
     QString makeVault(const QString& name) {
-        const QString dir = path(name);
-        QDir().mkpath(dir);
-        installShippedDatabase(dir);
-        writeFile(QDir(dir).filePath("vault.key"), kKey);
-        return dir;
+        return test::makeTestVault(path(name), test::KeyForm::Sealed, QString::fromLatin1(kKey));
     }
 
     static Database open(const QString& dir) { return Database(QDir(dir).filePath("tavrel.db")); }
 
     Outcome cli(QStringList args, const QString& dir) const {
-        args << QStringLiteral("--data-dir") << dir;
+        args << QStringLiteral("--data-dir") << dir << QStringLiteral("--code-file") << codeFile_;
         std::vector<std::string> argv;
         for (const QString& a : args)
             argv.push_back(a.toStdString());
@@ -169,11 +171,12 @@ protected:
     }
 
     QTemporaryDir tmp_;
+    QString codeFile_;
 };
 
 TEST_F(RecordsTest, OwnExportReimportsIntoAnEmptyVaultToTheSameFileByteForByte) {
     const QString full = fullVault();
-    for (const QString format : {QStringLiteral("csv"), QStringLiteral("json")}) {
+    for (const QString& format : {QStringLiteral("csv"), QStringLiteral("json")}) {
         SCOPED_TRACE(format.toStdString());
         const QString first = path("first." + format);
         ASSERT_EQ(cli({"export", "--format", format, first}, full).status, 0);
