@@ -121,13 +121,17 @@ Seal sealVaultKey(const VaultKey& key, QStringView code, const SealPolicy& polic
     timer.start();
     SecretBuffer derived = derive(code, seal.salt, seal.params);
     qint64 taken = timer.elapsed();
-    if (policy.tune && taken < policy.minMillis) {
-        // The time grows with the passes: scale them to the target, once.
+    // The time grows with the passes, but not in proportion (setting up the
+    // memory costs the same for any number of passes), so scaling once can
+    // fall short: scale again from each new measurement, a few times at most.
+    for (int round = 0; policy.tune && taken < policy.minMillis &&
+                        seal.params.passes < kMaximumKdf.passes && round < 4;
+         ++round) {
         const double scale = static_cast<double>(policy.targetMillis) /
                              static_cast<double>(std::max<qint64>(taken, 1));
         const auto passes =
             static_cast<std::uint64_t>(std::ceil(static_cast<double>(seal.params.passes) * scale));
-        seal.params.passes = std::clamp(passes, seal.params.passes, kMaximumKdf.passes);
+        seal.params.passes = std::clamp(passes, seal.params.passes + 1, kMaximumKdf.passes);
         randombytes_buf(seal.salt.data(), seal.salt.size());
         timer.restart();
         derived = derive(code, seal.salt, seal.params);

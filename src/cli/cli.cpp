@@ -269,17 +269,18 @@ VaultKey readVaultKey(const Options& options, std::ostream& err) {
                       "with --data-dir DIR.");
         return {};
     }
-    QString storedCode;
+    Unlocked unlocked;
     try {
         Database db(file);
-        storedCode = storedLoginCode(db);
+        const QString storedCode = storedLoginCode(db);
+        unlocked =
+            unlockDataDir(dir, db, keyFile, storedCode,
+                          CodeSource{options.codeFile,
+                                     QStringLiteral("Login code of the vault in %1: ").arg(dir)});
     } catch (const StorageError& e) {
         fail(err, e.what());
         return {};
     }
-    Unlocked unlocked = unlockVault(
-        keyFile, storedCode,
-        CodeSource{options.codeFile, QStringLiteral("Login code of the vault in %1: ").arg(dir)});
     if (!unlocked.ok()) {
         fail(err, unlocked.error.toStdString());
     }

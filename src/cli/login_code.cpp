@@ -1,9 +1,12 @@
 #include "cli/login_code.h"
 
+#include "app/login_log.h"
+#include "app/login_throttle.h"
 #include "cli/text_codec.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sodium.h>
@@ -331,6 +334,37 @@ Unlocked unlockVault(const KeyFile& keyFile, const QString& storedCode, const Co
     }
     out.key = std::move(key);
     return out;
+}
+
+Unlocked unlockDataDir(const QString& dataDir, Database& db, const KeyFile& keyFile,
+                       const QString& storedCode, const CodeSource& source) {
+    LoginThrottle throttle{Settings(dataDir)};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (const qint64 left = throttle.remaining(now); left > 0) {
+        const qint64 seconds = (left + 999) / 1000;
+        Unlocked out;
+        out.error = QStringLiteral("too many wrong login codes: try again in %1:%2")
+                        .arg(seconds / 60)
+                        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        return out;
+    }
+    Unlocked unlocked = unlockVault(keyFile, storedCode, source);
+    if (unlocked.ok()) {
+        if (!storedCode.isNull()) throttle.succeeded();
+    } else if (unlocked.error == QLatin1String(kWrongCode)) {
+        // Counted before it is logged, so that a log that cannot be written
+        // does not lift the wait.
+        throttle.failed(now);
+        try {
+            db.run(QString::fromLatin1(kLogAttemptStatement),
+                   {{QStringLiteral(":LGDATE"), attemptStamp(now)},
+                    {QStringLiteral(":LGSTAT"), 0},
+                    {QStringLiteral(":VIEWED"), 0}});
+        } catch (const StorageError&) {
+            // A read-only vault still refuses the code; the count above holds.
+        }
+    }
+    return unlocked;
 }
 
 } // namespace tavrel::cli

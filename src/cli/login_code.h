@@ -75,4 +75,13 @@ inline constexpr char kWrongCode[] = "the login code is wrong";
 // is a code that opens no seal or differs from the stored one (kWrongCode).
 Unlocked unlockVault(const KeyFile& keyFile, const QString& storedCode, const CodeSource& source);
 
+// The same for the vault in use in `dataDir`, opened on `db`, as a log-in:
+// while the wait after wrong codes lasts (the login screen's, kept in the
+// settings file) no code is read or tried; a wrong code is counted for that
+// wait and logged in watchdog as a failed attempt, which the login screen
+// then announces; a right one ends the count. Backups are opened with
+// unlockVault: their codes guard another copy, not this vault.
+Unlocked unlockDataDir(const QString& dataDir, Database& db, const KeyFile& keyFile,
+                       const QString& storedCode, const CodeSource& source);
+
 } // namespace tavrel::cli

@@ -57,14 +57,13 @@ Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir)
             QStringLiteral("no vault key: the file %1 does not exist").arg(keyFile.path));
     }
     if (!keyFile.readable()) throw CommandError(kExitUsage, keyFile.error);
-    QString storedCode;
+    Unlocked unlocked;
     try {
         db_ = std::make_unique<Database>(file);
-        storedCode = storedLoginCode(*db_);
+        unlocked = unlockDataDir(dataDir, *db_, keyFile, storedLoginCode(*db_), code);
     } catch (const StorageError& e) {
         throw CommandError(kExitUsage, QString::fromStdString(e.what()));
     }
-    Unlocked unlocked = unlockVault(keyFile, storedCode, code);
     if (!unlocked.ok()) throw CommandError(kExitUsage, unlocked.error);
     key_ = std::move(unlocked.key);
 }

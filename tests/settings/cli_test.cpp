@@ -1,7 +1,10 @@
 // tavrel-cli, run as a program: arguments, streams, exit status, and the
 // login code every command that opens the vault takes, from a file or typed
 // at a terminal.
+#include "app/login_throttle.h"
+#include "app/settings.h"
 #include "crypto/aes.h"
+#include "storage/database.h"
 #include "support/test_vault.h"
 
 #include <QDateTime>
@@ -404,6 +407,16 @@ TEST_F(CliTest, UsageErrorsAndHelp) {
 // all while standard input is not a terminal (here a pipe), ends it with
 // status 2, one line on standard error, nothing on standard output and
 // nothing written.
+// Failed log-in attempts in the vault's log, none of them seen yet.
+qint64 failedAttempts(const QString& db) {
+    Database vault(db);
+    return vault
+        .run(QStringLiteral("SELECT count(*) AS N FROM watchdog WHERE LGSTAT=0 AND VIEWED=0"))
+        .value(0)
+        .value(QStringLiteral("N"))
+        .toLongLong();
+}
+
 TEST_F(CliTest, EveryCommandThatOpensTheVaultTakesTheLoginCode) {
     const QString right = file(QStringLiteral("right"), test::kTestCode.toUtf8() + "\r\n");
     const QString wrong = file(QStringLiteral("wrong"), "orchard 4712\n");
@@ -445,17 +458,26 @@ TEST_F(CliTest, EveryCommandThatOpensTheVaultTakesTheLoginCode) {
             const QByteArray before = vault.readAll();
             vault.close();
 
+            // A wrong code for the vault in use is a failed log-in: logged,
+            // and nothing else written. A backup's code guards another copy.
+            const bool restoring = c.args.front() == "restore";
+            const qint64 failedBefore = failedAttempts(db);
             const Outcome refused = run(args + QStringList{"--code-file", wrong}, c.input);
+            EXPECT_EQ(failedAttempts(db), failedBefore + (restoring ? 0 : 1));
+            ASSERT_TRUE(vault.open(QIODevice::ReadOnly));
+            const QByteArray afterRefusal = vault.readAll();
+            vault.close();
+            EXPECT_EQ(afterRefusal == before, restoring);
             const Outcome none = run(args, c.input);
             for (const Outcome& r : {refused, none}) {
                 EXPECT_EQ(r.status, 2);
                 EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
                 EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written";
-                ASSERT_TRUE(vault.open(QIODevice::ReadOnly));
-                EXPECT_EQ(vault.readAll(), before) << "the vault is unchanged";
-                vault.close();
             }
+            ASSERT_TRUE(vault.open(QIODevice::ReadOnly));
+            EXPECT_EQ(vault.readAll(), afterRefusal) << "no code, nothing written";
+            vault.close();
             EXPECT_TRUE(refused.err.startsWith("tavrel-cli: the login code is wrong"))
                 << refused.err.toStdString();
             EXPECT_TRUE(none.err.contains("standard input is not a terminal") &&
@@ -483,6 +505,25 @@ TEST_F(CliTest, EveryCommandThatOpensTheVaultTakesTheLoginCode) {
     const Outcome unasked = run({"ls", "--data-dir", fresh});
     EXPECT_EQ(unasked.status, 0) << unasked.err.toStdString();
     EXPECT_TRUE(unasked.out.contains("Bank Accounts"));
+}
+
+TEST_F(CliTest, WrongCodesMakeTheCommandLineWaitAsTheLoginScreenDoes) {
+    const QString dir = test::makeTestVault(tmp_.filePath(QStringLiteral("data")), KeyForm::Sealed,
+                                            QString::fromLatin1(kVaultKey));
+    const QString right = file(QStringLiteral("right"), test::kTestCode.toUtf8());
+    const QString wrong = file(QStringLiteral("wrong"), "0000");
+    const QStringList ls{"ls", "--data-dir", dir, "--code-file"};
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        EXPECT_TRUE(run(ls + QStringList{wrong}).err.contains("the login code is wrong"));
+    }
+    // The wait holds for the right code too, and it is not tried meanwhile.
+    const Outcome waiting = run(ls + QStringList{right});
+    EXPECT_EQ(waiting.status, 2);
+    EXPECT_TRUE(waiting.out.isEmpty());
+    EXPECT_TRUE(waiting.err.contains("too many wrong login codes: try again in 0:0"))
+        << waiting.err.toStdString();
+    EXPECT_EQ(failedAttempts(dir + "/tavrel.db"), LoginThrottle::kFreeFailures);
+    EXPECT_EQ(LoginThrottle(Settings(dir)).failures(), LoginThrottle::kFreeFailures);
 }
 
 // The program on a pseudo-terminal of its own (standard input, output and
