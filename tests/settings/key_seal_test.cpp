@@ -125,7 +125,7 @@ TEST(KeySeal, FilesThatAreNotAWellFormedSealAreRefused) {
         {"a leading zero", withField(3, "02")},
         {"a sign", withField(3, "+2")},
         {"a short salt", withField(4, "AAAA")},
-        {"a salt that is not Base64", withField(4, f[4].replace('A', '*'))},
+        {"a salt that is not Base64", withField(4, '*' + f[4].mid(1))},
         {"a field too many", good.trimmed() + " x\n"},
         {"a blank line", QByteArray(kSealedKeyTag) + "\n\n" + line + '\n'},
     };
