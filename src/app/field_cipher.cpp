@@ -6,8 +6,11 @@ namespace tavrel {
 
 namespace {
 
+// constData, not utf16: the vault key is a QString over locked memory
+// (fromRawData), which utf16() would copy to the heap.
 std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return {reinterpret_cast<const char16_t*>(text.constData()),
+            static_cast<std::size_t>(text.size())};
 }
 
 QString fromUnits(const std::u16string& text) {
