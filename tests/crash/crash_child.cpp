@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10)));
 
     TestPlatform platform;
-    AppContext context{platform, dataDir, QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dataDir,
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
     registerScreens(registry);
     Tavrel navigator(context, registry);
