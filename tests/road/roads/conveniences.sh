@@ -55,8 +55,8 @@ road() {
     # drive.
     note "two website logins in the vault, the second with a password"
     local empty old
-    empty=$(printf '' | "$tavrel_cli" encrypt --data-dir "$data")
-    old=$(printf '%s' oldsecret7 | "$tavrel_cli" encrypt --data-dir "$data")
+    empty=$(encrypted '')
+    old=$(encrypted oldsecret7)
     vault "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP)
            VALUES ('Alpha Bank portal','alpha.example','$empty','$empty','',0),
                   ('Zürich Post','post.example','$empty','$old','',0)"
