@@ -149,7 +149,10 @@ int main(int argc, char* argv[]) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
     const int status = app.exec();
-    // However the app ends, nothing of the vault stays behind in its memory.
+    // However the app ends, nothing of the vault stays behind in its memory:
+    // work on the key is let finish first (its files stay whole), then the
+    // key and every text are wiped.
+    platform.finishBackground();
     navigator.forgetSecrets();
     return status;
 }

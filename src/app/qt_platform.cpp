@@ -166,10 +166,17 @@ void MessageBoxModel::finish(MessageButton pressed) {
 QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() {
+    finishBackground();
+}
+
+void QtPlatform::finishBackground() {
     // Work that is still running (a key being sealed) is let finish: cut
     // short, it would leave its files as a kill does, which they survive,
     // but a thread must not outlive what it runs on.
-    for (QThread* worker : workers_) {
+    const std::vector<QThread*> running = std::move(workers_);
+    workers_.clear();
+    for (QThread* worker : running) {
+        QObject::disconnect(worker, nullptr, &relay_, nullptr);
         worker->wait();
         delete worker;
     }
@@ -231,7 +238,11 @@ void QtPlatform::runInBackground(QObject* owner, std::function<void()> work,
     workers_.push_back(worker);
     QObject::connect(worker, &QThread::finished, &relay_,
                      [this, worker, asker = QPointer<QObject>(owner), done = std::move(done)] {
-                         std::erase(workers_, worker);
+                         const auto it = std::find(workers_.begin(), workers_.end(), worker);
+                         if (it == workers_.end()) {
+                             return; // finishBackground took it: the answer is dropped
+                         }
+                         workers_.erase(it);
                          worker->wait();
                          delete worker;
                          if (asker) {

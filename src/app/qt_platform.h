@@ -98,6 +98,9 @@ public:
     // event loop. Work still running when the platform goes is waited for.
     void runInBackground(QObject* owner, std::function<void()> work,
                          std::function<void()> done) override;
+    // Waits until every piece of work has finished; their answers are
+    // dropped. For the end of the run, before what they read is wiped.
+    void finishBackground();
     void quit() override;
     void watchUser(std::function<void()> onInput, std::function<void()> onBackground) override;
 

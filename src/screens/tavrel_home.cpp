@@ -141,16 +141,40 @@ void TavrelHome::checkFail() {
     }
 }
 
+namespace {
+
+// What a piece of key work is given and gives back. The codes are copies of
+// its own: a quit wipes the inputs' texts where they lie while the work may
+// still be reading them. They are wiped when the work is over.
+struct CodeWork {
+    CodeWork(const QString& typed, const QString& old)
+        : code(typed.constData(), typed.size()), oldCode(old.constData(), old.size()) {}
+    ~CodeWork() {
+        wipeTextEverywhere(code);
+        wipeTextEverywhere(oldCode);
+    }
+    CodeWork(const CodeWork&) = delete;
+    CodeWork& operator=(const CodeWork&) = delete;
+
+    QString code;
+    QString oldCode;
+    KeyWork result;
+};
+
+} // namespace
+
 void TavrelHome::pushtoHome() {
     if (waitRemaining() > 0 || busy()) {
         return; // the button is shut meanwhile; nothing is tried or logged
     }
-    auto work = std::make_shared<KeyWork>();
+    auto work = std::make_shared<CodeWork>(txtLoginCode_.text(), QString());
     startWork(
         QStringLiteral("Opening your vault…"),
-        [work, code = txtLoginCode_.text(), dir = context().dataDir, policy = context().sealPolicy,
-         now = context().platform.nowMillis()] { *work = unlockVault(dir, code, policy, now); },
-        [this, work] { loggedIn(*work); });
+        [work, dir = context().dataDir, policy = context().sealPolicy,
+         now = context().platform.nowMillis()] {
+            work->result = unlockVault(dir, work->code, policy, now);
+        },
+        [this, work] { loggedIn(work->result); });
 }
 
 void TavrelHome::loggedIn(KeyWork& work) {
@@ -227,16 +251,16 @@ void TavrelHome::setNewCode() {
         return;
     }
     const bool change = state() == QLatin1String(kStateChangeCode);
-    auto work = std::make_shared<KeyWork>();
+    auto work = std::make_shared<CodeWork>(txtNewCode_.text(), txtOldCode_.text());
     startWork(
         change ? QStringLiteral("Changing your login code…")
                : QStringLiteral("Locking your vault with your login code…"),
-        [work, change, code = txtNewCode_.text(), old = txtOldCode_.text(), dir = context().dataDir,
-         policy = context().sealPolicy, now = context().platform.nowMillis()] {
-            *work = change ? changeCode(dir, old, code, policy, now)
-                           : setFirstCode(dir, code, policy, now);
+        [work, change, dir = context().dataDir, policy = context().sealPolicy,
+         now = context().platform.nowMillis()] {
+            work->result = change ? changeCode(dir, work->oldCode, work->code, policy, now)
+                                  : setFirstCode(dir, work->code, policy, now);
         },
-        [this, work, change] { codeStored(*work, change); });
+        [this, work, change] { codeStored(work->result, change); });
 }
 
 void TavrelHome::codeStored(KeyWork& work, bool changed) {

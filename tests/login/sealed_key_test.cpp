@@ -428,6 +428,21 @@ TEST_F(SealedKeyTest, WhileTheKeyIsDerivedEveryInputAndButtonIsShut) {
     EXPECT_EQ(keyFileOpens(QStringLiteral("5432")).text(), kTestVaultKey);
 }
 
+TEST_F(SealedKeyTest, WipingTheInputsWhileTheKeyWorkRunsChangesNothingOfIt) {
+    setFirstCode(QStringLiteral("old code"));
+    tap("btnChangeCode");
+    type("txtOldCode", "old code");
+    typeNewCode("new code", "new code");
+    platform.holdBackground = true;
+    tap("btnSetCode");
+    // The app ends meanwhile: every text is wiped where it lies.
+    navigator->forgetSecrets();
+    EXPECT_EQ(text("txtNewCode"), "");
+    platform.releaseBackground();
+    EXPECT_EQ(keyFileOpens(QStringLiteral("new code")).text(), kTestVaultKey);
+    EXPECT_EQ(storedCode(), "new code");
+}
+
 TEST_F(SealedKeyTest, AScreenThatWentBeforeItsWorkEndedGetsNoAnswer) {
     setFirstCode(QStringLiteral("1"));
     platform.holdBackground = true;
