@@ -112,6 +112,18 @@ TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyAtThePlatformsClock) {
     EXPECT_EQ(s.AES_Encriptme(QString(), s.strMyKey()).size(), 12);
 }
 
+TEST_F(ServicesTest, TheCipherReadsTheVaultKeyWhereItLiesInLockedMemory) {
+    ServiceScreen s(context);
+    const QString key = s.strMyKey();
+    EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()))
+        << "no copy";
+    const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), key);
+    EXPECT_EQ(s.AES_Decriptme(stored, key), "pässword");
+    // utf16() would have copied it to the heap to end it with a zero.
+    EXPECT_FALSE(key.data_ptr().isMutable());
+    EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()));
+}
+
 TEST_F(ServicesTest, NoTwoEncryptionsShareANonceEvenInOneMillisecond) {
     // One save encrypts all of its fields at one clock reading. A thousand
     // texts also cross the 256 readings after which the format's nonce
