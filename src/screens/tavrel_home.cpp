@@ -101,7 +101,10 @@ TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const Da
     if (context.keyFile != KeyFile::Kind::Plain) {
         context.forgetKey();
     }
-    txtNewCode_.onEdited = [this] { checkCode(); };
+    txtNewCode_.onEdited = [this] {
+        lblStrength_.setText(codeStrength(txtNewCode_.text()));
+        checkCode();
+    };
     txtConfCode_.onEdited = [this] { checkCode(); };
     lnkAES_.onTap = [this] { naviGatetoAES(); };
     grpAlert_.setVisible(false);
@@ -242,7 +245,6 @@ void TavrelHome::checkCode() {
     // An empty code protects nothing: the button waits for a code.
     codesAgree_ = same && !txtNewCode_.text().isEmpty();
     lblConf_.setText(same ? QString() : kMismatch);
-    lblStrength_.setText(codeStrength(txtNewCode_.text()));
     updateShut();
 }
 

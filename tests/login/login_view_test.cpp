@@ -28,7 +28,8 @@ namespace {
 // are built only when their state is entered.
 const QStringList kNamedControls = {"btnLogin",    "lblMIss", "btnChangeCode", "txtNewCode",
                                     "txtConfCode", "lblConf", "btnSetCode",    "grpAlert",
-                                    "lblFail",     "lnkAES",  "lblWait",       "btnCancelChange"};
+                                    "lblFail",     "lnkAES",  "lblWait",       "btnCancelChange",
+                                    "lblStrength"};
 const QStringList kLaterInputs = {"txtLoginCode", "txtOldCode"};
 
 QString objectName(QObject* object) {
