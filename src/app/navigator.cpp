@@ -131,15 +131,17 @@ bool Tavrel::lock() {
     if (!resetToFirst()) {
         return false;
     }
-    forgetSecrets();
+    // The screens that left are dropped with the whole stack, the values
+    // they were pushed with included, so their texts go everywhere. The new
+    // login screen holds nothing of the vault (what it shows stays).
+    for (auto& screen : retired_) {
+        screen->forgetShown(true);
+    }
+    context_.forgetKey();
     return true;
 }
 
 void Tavrel::forgetSecrets() {
-    // The screens that left are dropped with the whole stack, the values
-    // they were pushed with included, so their texts go everywhere. The
-    // screen on top is the login screen after a lock (it holds nothing
-    // yet), or the last one at the end.
     for (auto& screen : retired_) {
         screen->forgetShown(true);
     }

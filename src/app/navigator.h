@@ -103,9 +103,9 @@ public:
 
     // Locks the app: the boxes on show are closed as Esc closes them, every
     // screen above the first goes, and a new login screen asks for the code
-    // as at start; the vault key and everything the screens showed are
-    // wiped (forgetSecrets). Nothing happens while the first screen is the
-    // only one.
+    // as at start; the vault key and everything the screens that left
+    // showed are wiped, as forgetSecrets does. Nothing happens while the
+    // first screen is the only one.
     Q_INVOKABLE bool lock();
 
     // Wipes the vault key, the cipher's working keys and the texts of every

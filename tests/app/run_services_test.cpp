@@ -236,6 +236,7 @@ TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed
         // A copy that shares the shown text's buffer, as the view's does.
         const QString shown = control("txtPWD").text();
 
+        sql(QStringLiteral("INSERT INTO watchdog (LGDATE,LGSTAT,VIEWED) VALUES ('x',0,0)"));
         const std::uint64_t expansions = crypto::AES::keyExpansionCount();
         if (logOut) {
             tap("btnLogOut");
@@ -251,6 +252,8 @@ TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed
         EXPECT_GT(crypto::AES::keyExpansionCount(), expansions);
         if (logOut) break;
         expectLocked();
+        EXPECT_EQ(control("lblFail").text(), "Failed Login Attempts 1,Check you Log Files.")
+            << "what the new login screen shows stays";
     }
 }
 
