@@ -5,6 +5,7 @@
 #include "app/navigator.h"
 #include "app/qt_platform.h"
 #include "app/run_services.h"
+#include "app/secret_memory.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "screens/registry.h"
@@ -128,8 +129,16 @@ int main(int argc, char* argv[]) {
     // The icon at the size a title bar or task bar shows, not the 512 px original.
     app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel_64.png")));
 
+    // The round keys the cipher derives from the vault key stay out of swap,
+    // as the key itself does.
+    if (!tavrel::lockCipherKeyCache()) {
+        std::fprintf(stderr, "tavrel: the cipher's key cache could not be locked into memory; "
+                             "its keys may be written to swap\n");
+    }
+
     tavrel::QtPlatform platform;
-    tavrel::AppContext context{platform, dataDir, start.key};
+    tavrel::AppContext context{platform, dataDir, std::move(start.key)};
+    context.keyFile = start.keyFile;
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
     tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());
@@ -139,5 +148,11 @@ int main(int argc, char* argv[]) {
     if (!tavrel::showMainWindow(engine, navigator, platform)) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
-    return app.exec();
+    const int status = app.exec();
+    // However the app ends, nothing of the vault stays behind in its memory:
+    // work on the key is let finish first (its files stay whole), then the
+    // key and every text are wiped.
+    platform.finishBackground();
+    navigator.forgetSecrets();
+    return status;
 }

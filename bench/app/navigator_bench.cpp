@@ -75,7 +75,8 @@ struct Vault {
     Vault() { installShippedDatabase(dir.path()); }
     QTemporaryDir dir;
     TestPlatform platform;
-    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dir.path(),
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
 };
 
 ScreenRegistry makeRegistry() {

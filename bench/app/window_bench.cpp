@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     installShippedDatabase(dir.path());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QtPlatform platform;
-    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dir.path(), {}};
+    // The log-in is not what is measured: the cheapest seal.
+    context.sealPolicy = SealPolicy::minimum();
     ScreenRegistry registry;
     registerScreens(registry);
     Tavrel navigator(context, registry, viewsUrl());
@@ -99,13 +101,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Set the first code and log in, as a user does.
+    // Set the first code and log in, as a user does; each waits for the key
+    // work in the background.
+    const auto waitFor = [](const auto& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
     Screen& login = top(navigator);
     login.at(QStringLiteral("txtNewCode")).edit(QStringLiteral("1"));
     login.at(QStringLiteral("txtConfCode")).edit(QStringLiteral("1"));
     login.at(QStringLiteral("btnSetCode")).tap();
+    waitFor([&] { return login.state() == QLatin1String("State1"); });
     login.at(QStringLiteral("txtLoginCode")).edit(QStringLiteral("1"));
     login.at(QStringLiteral("btnLogin")).tap();
+    waitFor([&] { return navigator.screenClass() == QLatin1String("home"); });
     if (navigator.screenClass() != QLatin1String("home")) {
         std::fprintf(stderr, "window_bench: the log-in did not reach home\n");
         return 1;

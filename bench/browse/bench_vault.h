@@ -24,7 +24,7 @@ struct BenchVault {
     int records;
     QTemporaryDir dir;
     TestPlatform platform;
-    AppContext context{platform, dir.path(), kBenchKey};
+    AppContext context{platform, dir.path(), VaultKey::fromDigits(kBenchKey)};
     std::string path; // the vault file
     qint64 templateId = 0;
 };

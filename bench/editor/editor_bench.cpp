@@ -78,7 +78,8 @@ QQuickItem* make(QQmlComponent& component, const QVariantMap& properties) {
 struct Editor {
     QTemporaryDir dir;
     TestPlatform platform;
-    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dir.path(),
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
     std::unique_ptr<Tavrel> navigator;
 

@@ -166,18 +166,23 @@ Page {
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
+                    // A refused code, under the input it was typed in.
+                    ErrorText {
+                        control: root.screen.control("lblMIss")
+                    }
+
                     CodeInput {
                         control: root.screen.control("txtNewCode")
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
+                    StrengthLine {
+                        control: root.screen.control("lblStrength")
+                    }
+
                     CodeInput {
                         control: root.screen.control("txtConfCode")
                         onAccepted: root.screen.acceptInput(control.name)
-                    }
-
-                    ErrorText {
-                        control: root.screen.control("lblMIss")
                     }
 
                     // The wait after wrong codes, counted down.
@@ -196,6 +201,32 @@ Page {
 
                     ErrorText {
                         control: root.screen.control("lblConf")
+                    }
+
+                    // While the key is derived from the code (about a second).
+                    RowLayout {
+                        objectName: "busy"
+                        visible: root.screen.busy
+                        spacing: 12
+                        Layout.fillWidth: true
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: root.screen.busyText
+
+                        BusyIndicator {
+                            running: root.screen.busy
+                            Layout.preferredWidth: 32
+                            Layout.preferredHeight: 32
+                            Accessible.ignored: true
+                        }
+
+                        Label {
+                            text: root.screen.busyText
+                            wrapMode: Text.Wrap
+                            color: Theme.secondaryText
+                            font.pixelSize: 14
+                            Layout.fillWidth: true
+                            Accessible.ignored: true
+                        }
                     }
 
                     ActionButton {

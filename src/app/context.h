@@ -2,6 +2,10 @@
 // key, the navigator and the keeper of copied secrets.
 #pragma once
 
+#include "app/key_seal.h"
+#include "app/secret_memory.h"
+#include "app/vault_key.h"
+
 #include <QString>
 
 namespace tavrel {
@@ -13,10 +17,22 @@ class Tavrel;
 struct AppContext {
     Platform& platform;
     QString dataDir;
-    QString vaultKey; // strMyKey: the pass phrase of every encrypted field
+    // strMyKey: the pass phrase of every encrypted field, in locked memory.
+    // None while the vault is locked: a sealed key is opened by the log-in
+    // and wiped again by a lock, a log-out and the login screen.
+    VaultKey vaultKey;
     Tavrel* navigator = nullptr;
     // Copies secrets for a while only; without one they stay.
     ClipboardKeeper* clipboard = nullptr;
+    // What vault.key holds, as the start found it and the login screen
+    // wrote it since: Missing (no code set yet), Plain (a vault of an
+    // earlier build, until its first good log-in) or Sealed.
+    KeyFile::Kind keyFile = KeyFile::Kind::Missing;
+    // The cost of the seals the login screen makes.
+    SealPolicy sealPolicy;
+
+    // Wipes the vault key and the working keys the cipher derived from it.
+    void forgetKey();
 };
 
 } // namespace tavrel

@@ -6,9 +6,8 @@ namespace tavrel {
 
 namespace {
 
-// constData, not utf16: a text over memory it does not own (the vault key's
-// locked units, QString::fromRawData) would be copied to the heap by utf16()
-// to end it with a zero, which the cipher does not need.
+// constData, not utf16: the vault key is a QString over locked memory
+// (fromRawData), which utf16() would copy to the heap.
 std::u16string_view units(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.constData()),
             static_cast<std::size_t>(text.size())};

@@ -128,7 +128,27 @@ bool Tavrel::lock() {
     // An answer may still move on (OK on "Saved" pushes the list); whatever
     // it pushes goes with the rest.
     context_.platform.dismissMessages();
-    return resetToFirst();
+    if (!resetToFirst()) {
+        return false;
+    }
+    // The screens that left are dropped with the whole stack, the values
+    // they were pushed with included, so their texts go everywhere. The new
+    // login screen holds nothing of the vault (what it shows stays).
+    for (auto& screen : retired_) {
+        screen->forgetShown(true);
+    }
+    context_.forgetKey();
+    return true;
+}
+
+void Tavrel::forgetSecrets() {
+    for (auto& screen : retired_) {
+        screen->forgetShown(true);
+    }
+    if (current_) {
+        current_->forgetShown(true);
+    }
+    context_.forgetKey();
 }
 
 const DataRecord& Tavrel::recordOf(const Entry& entry) {
@@ -175,6 +195,9 @@ void Tavrel::reap() {
     auto gone = std::move(retired_);
     retired_.clear();
     for (auto& screen : gone) {
+        // A text shared with what lives on (the record a screen below was
+        // pushed with, which back shows again) is left to its holders.
+        screen->forgetShown(false);
         screen.reset();
         --g_live;
     }

@@ -35,6 +35,9 @@ public:
     // The back action on the first screen, which has nothing below it;
     // returns whether the screen did something with it.
     virtual bool backAtBottom() { return false; }
+    // Overwrites what the screen shows (its controls' texts) as it goes; see
+    // Control::wipeText for `everywhere`.
+    virtual void forgetShown(bool /*everywhere*/) {}
 
     // Whether the back action rebuilt this screen from its entry (rather
     // than a push making it); set before created() runs.
@@ -100,8 +103,15 @@ public:
 
     // Locks the app: the boxes on show are closed as Esc closes them, every
     // screen above the first goes, and a new login screen asks for the code
-    // as at start. Nothing happens while the first screen is the only one.
+    // as at start; the vault key and everything the screens that left
+    // showed are wiped, as forgetSecrets does. Nothing happens while the
+    // first screen is the only one.
     Q_INVOKABLE bool lock();
+
+    // Wipes the vault key, the cipher's working keys and the texts of every
+    // screen still alive, in every holder of their buffers: for a lock, a
+    // log-out and the end of the app, which drop all of it at once.
+    void forgetSecrets();
 
     QObject* screen() const { return current_.get(); }
     ScreenInstance* currentScreen() const { return current_.get(); }
@@ -110,8 +120,9 @@ public:
     int depth() const { return static_cast<int>(stack_.size()); }
     const DataRecord* currentData() const;
 
-    // Destroys the screens that have left the top. Runs from the event loop
-    // once the handler that moved on has finished; tests may call it.
+    // Destroys the screens that have left the top, wiping the texts they
+    // held alone. Runs from the event loop once the handler that moved on
+    // has finished; tests may call it.
     Q_INVOKABLE void reap();
 
     // Number of screen instances alive, the top one included.

@@ -1,7 +1,7 @@
 // What the screens ask of the device: message boxes, the clipboard, opening
-// an address, the clock, repeating timers, the user's presence and ending the
-// app. The app runs on the Qt implementation; the tests drive the screens
-// through a recording one.
+// an address, the clock, repeating timers, work away from the user
+// interface, the user's presence and ending the app. The app runs on the Qt implementation; the
+// tests drive the screens through a recording one.
 #pragma once
 
 #include <QObject>
@@ -81,6 +81,15 @@ public:
 
     virtual std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                                     std::function<void()> onTick) = 0;
+
+    // Runs `work` away from the user interface thread, then `done` on it,
+    // but only while `owner` (a screen) still exists: a screen that has gone
+    // meanwhile gets no answer. `work` touches nothing of the screens or of
+    // the platform; the two share what they need through their captures.
+    // Slow work (deriving a key from a code) goes here, so that the window
+    // never stops answering.
+    virtual void runInBackground(QObject* owner, std::function<void()> work,
+                                 std::function<void()> done) = 0;
 
     // Ends the application at once.
     virtual void quit() = 0;

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -162,7 +164,23 @@ void MessageBoxModel::finish(MessageButton pressed) {
 }
 
 QtPlatform::QtPlatform() = default;
-QtPlatform::~QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+    finishBackground();
+}
+
+void QtPlatform::finishBackground() {
+    // Work that is still running (a key being sealed) is let finish: cut
+    // short, it would leave its files as a kill does, which they survive,
+    // but a thread must not outlive what it runs on.
+    const std::vector<QThread*> running = std::move(workers_);
+    workers_.clear();
+    for (QThread* worker : running) {
+        QObject::disconnect(worker, nullptr, &relay_, nullptr);
+        worker->wait();
+        delete worker;
+    }
+}
 
 void QtPlatform::showMessage(const Message& message, std::function<void(MessageButton)> onAnswer) {
     box_.enqueue(message, std::move(onAnswer));
@@ -186,7 +204,9 @@ void QtPlatform::copyToClipboard(const QString& text, bool secret) {
         return;
     }
     auto* data = new QMimeData;
-    data->setText(text);
+    // A copy of its own: a lock wipes the screens' texts where they lie, and
+    // what the user copied stays on the clipboard until its time is up.
+    data->setText(QString(text.constData(), text.size()));
     if (secret) {
         data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     }
@@ -209,6 +229,27 @@ qint64 QtPlatform::nowMillis() const {
 std::unique_ptr<TimerHandle> QtPlatform::startTimer(int periodMillis,
                                                     std::function<void()> onTick) {
     return std::make_unique<QtTimerHandle>(periodMillis, std::move(onTick));
+}
+
+void QtPlatform::runInBackground(QObject* owner, std::function<void()> work,
+                                 std::function<void()> done) {
+    QThread* worker =
+        QThread::create([work = std::move(work)] { runGuarded("background work", work); });
+    workers_.push_back(worker);
+    QObject::connect(worker, &QThread::finished, &relay_,
+                     [this, worker, asker = QPointer<QObject>(owner), done = std::move(done)] {
+                         const auto it = std::find(workers_.begin(), workers_.end(), worker);
+                         if (it == workers_.end()) {
+                             return; // finishBackground took it: the answer is dropped
+                         }
+                         workers_.erase(it);
+                         worker->wait();
+                         delete worker;
+                         if (asker) {
+                             runGuarded("background work's answer", done);
+                         }
+                     });
+    worker->start();
 }
 
 void QtPlatform::quit() {

@@ -1,6 +1,7 @@
 // The platform on a real device: QML message boxes, the system clipboard,
-// QDesktopServices for addresses, QTimer for the timers, and an event filter
-// on the application for the user's input.
+// QDesktopServices for addresses, QTimer for the timers, a thread for each
+// piece of background work, and an event filter on the application for the
+// user's input.
 #pragma once
 
 #include "app/platform.h"
@@ -11,6 +12,9 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
+
+class QThread;
 
 namespace tavrel {
 
@@ -90,6 +94,13 @@ public:
     qint64 nowMillis() const override;
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;
+    // The work runs on a thread of its own; its answer comes through the
+    // event loop. Work still running when the platform goes is waited for.
+    void runInBackground(QObject* owner, std::function<void()> work,
+                         std::function<void()> done) override;
+    // Waits until every piece of work has finished; their answers are
+    // dropped. For the end of the run, before what they read is wiped.
+    void finishBackground();
     void quit() override;
     void watchUser(std::function<void()> onInput, std::function<void()> onBackground) override;
 
@@ -98,6 +109,10 @@ private:
 
     MessageBoxModel box_;
     std::unique_ptr<UserWatch> watch_;
+    // Lives on the user interface thread: the answers of background work
+    // are delivered through it.
+    QObject relay_;
+    std::vector<QThread*> workers_;
 };
 
 } // namespace tavrel

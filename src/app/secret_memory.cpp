@@ -1,6 +1,7 @@
 #include "app/secret_memory.h"
 
 #include "app/vault_key.h"
+#include "crypto/aes.h"
 
 #include <sodium.h>
 
@@ -31,6 +32,15 @@ void wipeTextEverywhere(QString& text) {
                   static_cast<std::size_t>(text.size()) * sizeof(QChar));
     }
     text = QString();
+}
+
+bool lockCipherKeyCache() {
+    ensureSodium();
+    static const bool locked = [] {
+        const std::span<const std::byte> storage = crypto::AES::keyCacheStorage();
+        return sodium_mlock(const_cast<std::byte*>(storage.data()), storage.size()) == 0;
+    }();
+    return locked;
 }
 
 SecretBuffer::SecretBuffer(std::size_t size) {

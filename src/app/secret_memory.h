@@ -25,6 +25,11 @@ void wipeBytes(void* data, std::size_t size);
 // such as the one a view shows, must not outlive them.
 void wipeTextEverywhere(QString& text);
 
+// Locks the field cipher's cache of working keys into memory, so that the
+// round keys derived from the vault key are never written to swap (and are
+// left out of core files). Once per process; returns whether it worked.
+bool lockCipherKeyCache();
+
 // A block of locked memory that is wiped when freed. Move-only.
 class SecretBuffer {
 public:

@@ -88,18 +88,7 @@ VaultCheck checked(const QString& path, Database& db) {
             }
         }
     }
-    qint64 held = 0;
-    if (!db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                               "name='login_master'"))
-             .isEmpty()) {
-        held +=
-            firstValue(db.run(QStringLiteral("SELECT count(*) FROM login_master"))).toLongLong();
-    }
-    for (const char* table : kRecordTables) {
-        held += firstValue(db.run(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)))
-                    .toLongLong();
-    }
-    result.fresh = held == 0;
+    result.fresh = vaultIsFresh(db);
     return result;
 }
 
@@ -142,6 +131,21 @@ void removeLeftovers(const QString& dataDir) {
 
 } // namespace
 
+bool vaultIsFresh(Database& db) {
+    qint64 held = 0;
+    if (!db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                               "name='login_master'"))
+             .isEmpty()) {
+        held +=
+            firstValue(db.run(QStringLiteral("SELECT count(*) FROM login_master"))).toLongLong();
+    }
+    for (const char* table : kRecordTables) {
+        held += firstValue(db.run(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)))
+                    .toLongLong();
+    }
+    return held == 0;
+}
+
 VaultCheck checkVault(const QString& path) {
     VaultCheck result;
     const QFileInfo info(path);
@@ -181,18 +185,21 @@ StartCheck prepareStart(const QString& dataDir) {
         }
     }
 
-    // A key file that is there must hold a key before anything is written.
-    VaultKeyResult key = loadVaultKey(dataDir);
-    if (!key.ok() && key.status != VaultKeyResult::Status::Missing) {
+    // A key file that is there must hold a key, plain or sealed, before
+    // anything is written. A damaged seal is refused here too: without it
+    // nothing of the vault can be opened.
+    KeyFile key = readKeyFile(dataDir);
+    if (key.kind != KeyFile::Kind::Missing && !key.readable()) {
         start.error = key.error;
         return start;
     }
 
     {
-        // The lock that key creation takes serves the whole set-up: two
-        // starts never install at once, and a stale lock of a killed start
-        // is taken over (QLockFile sees that its process is gone) and goes
-        // when this one is released.
+        // The lock under which the login screen writes vault.key serves the
+        // whole set-up: two starts never install at once, no key being
+        // written is taken for a leftover, and a stale lock of a killed
+        // start is taken over (QLockFile sees that its process is gone) and
+        // goes when this one is released.
         QLockFile lock(keyPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kLockTimeoutMs)) {
             start.error = QStringLiteral("Could not lock %1.lock to prepare the vault; is another "
@@ -215,23 +222,17 @@ StartCheck prepareStart(const QString& dataDir) {
         return start;
     }
 
-    if (key.status == VaultKeyResult::Status::Missing) {
-        if (!check.fresh) {
-            start.error =
-                QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
-                               "login code or records, which only its own key can open. Put that "
-                               "vault's key (the vault.key kept with its backups) at %1 and start "
-                               "again. Nothing was changed.")
-                    .arg(keyPath, vault);
-            return start;
-        }
-        key = loadOrCreateVaultKey(dataDir);
-    }
-    if (!key.ok()) {
-        start.error = key.error;
+    if (key.kind == KeyFile::Kind::Missing && !check.fresh) {
+        start.error =
+            QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
+                           "login code or records, which only its own key can open. Put that "
+                           "vault's key (the vault.key kept with its backups) at %1 and start "
+                           "again. Nothing was changed.")
+                .arg(keyPath, vault);
         return start;
     }
-    start.key = key.key;
+    start.keyFile = key.kind;
+    start.key = std::move(key.plainKey);
     return start;
 }
 

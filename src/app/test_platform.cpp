@@ -1,5 +1,7 @@
 #include "test_platform.h"
 
+#include "app/guard.h"
+
 namespace tavrel {
 
 class TestPlatform::Handle : public TimerHandle {
@@ -55,7 +57,7 @@ void TestPlatform::dismissMessages() {
 }
 
 void TestPlatform::copyToClipboard(const QString& text, bool secret) {
-    clipboard = text;
+    clipboard = QString(text.constData(), text.size()); // its own copy, as on the Qt platform
     clipboardSecret = secret;
     ++clipboardWrites;
 }
@@ -91,6 +93,33 @@ void TestPlatform::advance(qint64 millis) {
         tick();
     }
     now_ = end;
+}
+
+void TestPlatform::runInBackground(QObject* owner, std::function<void()> work,
+                                   std::function<void()> done) {
+    Work job{QPointer<QObject>(owner), std::move(work), std::move(done)};
+    if (holdBackground) {
+        held_.push_back(std::move(job));
+    } else {
+        run(job);
+    }
+}
+
+void TestPlatform::run(Work& job) {
+    // Guarded as the Qt platform's thread and answer are.
+    runGuarded("background work", job.work);
+    if (job.owner) {
+        runGuarded("background work's answer", job.done);
+    }
+}
+
+int TestPlatform::releaseBackground() {
+    std::vector<Work> jobs = std::move(held_);
+    held_.clear();
+    for (Work& job : jobs) {
+        run(job);
+    }
+    return static_cast<int>(jobs.size());
 }
 
 void TestPlatform::watchUser(std::function<void()> onInput, std::function<void()> onBackground) {

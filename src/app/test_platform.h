@@ -1,10 +1,12 @@
 // A platform for headless tests: it records every box, address, clipboard
 // write and quit, lets a test press a box's buttons, moves the clock and the
-// timers by hand, and plays the user's input and the move to the background.
+// timers by hand, runs background work at once or when the test says, and
+// plays the user's input and the move to the background.
 #pragma once
 
 #include "app/platform.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <map>
@@ -29,6 +31,9 @@ public:
     qint64 nowMillis() const override { return now_; }
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;
+    // At once, on the calling thread, unless background work is held.
+    void runInBackground(QObject* owner, std::function<void()> work,
+                         std::function<void()> done) override;
     void quit() override { ++quitCount; }
     void watchUser(std::function<void()> onInput, std::function<void()> onBackground) override;
 
@@ -45,6 +50,14 @@ public:
     // Moves the clock on and fires every timer tick that falls due, in order.
     void advance(qint64 millis);
     int activeTimers() const { return static_cast<int>(timers_.size()); }
+
+    // While set, background work waits until the test releases it, so that
+    // a test can look at a screen while its work is under way.
+    bool holdBackground = false;
+    // Runs the work held so far, each followed by its answer (for an owner
+    // that still exists). Returns how many ran.
+    int releaseBackground();
+    int heldBackground() const { return static_cast<int>(held_.size()); }
 
     // A key press, click or touch in the window.
     void userInput();
@@ -69,8 +82,15 @@ private:
         std::function<void()> onTick;
     };
     class Handle;
+    struct Work {
+        QPointer<QObject> owner;
+        std::function<void()> work;
+        std::function<void()> done;
+    };
+    static void run(Work& work);
 
     std::vector<PendingBox> pending_;
+    std::vector<Work> held_;
     std::function<void()> onInput_;
     std::function<void()> onBackground_;
     std::map<int, Timer> timers_;

@@ -1242,6 +1242,11 @@ void AES::clearKeyCache() {
     keyCache().clear();
 }
 
+std::span<const std::byte> AES::keyCacheStorage() {
+    const KeyCache& cache = keyCache();
+    return {reinterpret_cast<const std::byte*>(&cache), sizeof cache};
+}
+
 // ---- KeyStream ---------------------------------------------------------------
 
 KeyStream::KeyStream(std::u16string_view passPhrase, int keyMode,

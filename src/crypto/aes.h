@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -138,6 +139,9 @@ public:
     // running call uses them any more (for instance before a process hands
     // its memory back, or to measure the uncached path).
     static void clearKeyCache();
+    // Where the cache keeps its round keys (one block, for the whole
+    // process), so that the app can lock it into memory.
+    static std::span<const std::byte> keyCacheStorage();
 
 private:
     AES() = delete;

@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "app/guard.h"
+#include "app/secret_memory.h"
 
 namespace tavrel {
 
@@ -31,6 +32,17 @@ void Control::setPlaceholder(const QString& placeholder) {
 void Control::setText(const QString& text) {
     if (text_ == text) return;
     text_ = text;
+    emit textChanged();
+}
+
+void Control::wipeText(bool everywhere) {
+    if (text_.isNull()) return;
+    const bool userText = kind_ == Kind::Input || kind_ == Kind::Area;
+    if ((everywhere && userText) || !text_.data_ptr().isShared()) {
+        wipeTextEverywhere(text_);
+    } else {
+        text_ = QString();
+    }
     emit textChanged();
 }
 

@@ -65,6 +65,13 @@ public:
     void setImage(const QUrl& image);
     void setModel(QAbstractItemModel* model);
     void setCurrentIndex(int index);
+    // Overwrites the text where it lies and empties it, as a screen that
+    // goes drops what it showed. Only a text that nothing else shares,
+    // unless `everywhere`: then an input's text is overwritten in every
+    // holder of its buffer (the view's copy included), for a lock or a quit
+    // that drops all of them at once. Other kinds' texts (labels, captions
+    // of the system's own) are overwritten only where unshared.
+    void wipeText(bool everywhere);
 
     // The user's actions. Each returns whether its handler ran.
     Q_INVOKABLE bool edit(const QString& text);

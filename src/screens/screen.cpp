@@ -57,6 +57,12 @@ void Screen::created() {
     my_dbCheck();
 }
 
+void Screen::forgetShown(bool everywhere) {
+    for (Control* c : controls_) {
+        c->wipeText(everywhere);
+    }
+}
+
 Control& Screen::add(const QString& name, Control::Kind kind, const QString& caption) {
     if (control(name)) {
         throw std::logic_error("two controls named " + name.toStdString());
@@ -243,9 +249,15 @@ QString Screen::clipboardNotice(const QString& copied) const {
 // ---- moves ----
 
 void Screen::unloadME() {
-    // A secret copied from the vault does not outlive the app.
+    // A secret copied from the vault does not outlive the app, nor does
+    // anything of the vault in its memory.
     if (context_.clipboard) {
         context_.clipboard->clearNow();
+    }
+    if (context_.navigator) {
+        context_.navigator->forgetSecrets();
+    } else {
+        context_.forgetKey();
     }
     context_.platform.quit();
 }

@@ -57,6 +57,7 @@ public:
 
     // The creation handler: opens what the screen needs and loads it.
     void created() override;
+    void forgetShown(bool everywhere) override;
 
     AppContext& context() const { return context_; }
     const DataRecord& data() const { return data_; }
@@ -81,7 +82,9 @@ public:
     RowStore execute_list_query(const QString& sql);
     Database& database();
 
-    const QString& strMyKey() const { return context_.vaultKey; }
+    // The key over its locked memory, without a copy (see VaultKey::text);
+    // the empty text while the vault is locked.
+    QString strMyKey() const { return context_.vaultKey.text(); }
     QString AES_Encriptme(const QString& text, const QString& passPhrase) const;
     QString AES_Decriptme(const QString& text, const QString& passPhrase) const;
 

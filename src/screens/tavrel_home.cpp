@@ -1,6 +1,9 @@
 #include "tavrel_home.h"
 
 #include "app/addresses.h"
+#include "app/password_strength.h"
+#include "screens/generator_panel.h"
+#include "screens/vault_unlock.h"
 
 #include <QDateTime>
 
@@ -12,6 +15,24 @@ const QString kLogInTitle = QStringLiteral("Welcome to Corvane Vazoz");
 const QString kCodeTitle = QStringLiteral("Home");
 const QString kInvalidCode = QStringLiteral("Invalid Login Code");
 const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
+const QString kSealedUnderOther =
+    QStringLiteral("This vault's key is already locked under another login code, and only that "
+                   "code opens its records. Type the code you chose before.");
+
+// Below this a code is guessed soon enough by whoever has a copy of the
+// vault's files: each guess costs one derivation, and no throttle holds
+// them back.
+constexpr double kWeakBits = 40;
+
+// The strength line under the new code; empty for the empty text.
+QString codeStrength(const QString& code) {
+    const QString line = strengthText(code);
+    if (line.isEmpty() || passwordStrength(code).bits >= kWeakBits) {
+        return line;
+    }
+    return line + QStringLiteral(". Anyone with a copy of your vault's files could open it by "
+                                 "guessing a code this weak.");
+}
 
 // "Too many wrong codes. Try again in 0:20", in whole seconds rounded up.
 QString waitText(qint64 millis) {
@@ -70,11 +91,20 @@ TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const Da
                   QStringLiteral("How AES encryption protects your vault"))),
       lblWait_(add(QStringLiteral("lblWait"), Control::Kind::Label,
                    QStringLiteral("Wait before the next attempt"))),
+      lblStrength_(add(QStringLiteral("lblStrength"), Control::Kind::Label,
+                       QStringLiteral("Strength of the new login code"))),
       btnCancelChange_(addButton(QStringLiteral("btnCancelChange"),
                                  QStringLiteral("Back to logging in"), [this] { backAtBottom(); })),
       throttle_(Settings(context.dataDir)) {
-    txtOldCode_.onEdited = [this] { checkOldCOde(); };
-    txtNewCode_.onEdited = [this] { checkCode(); };
+    // Made at start, after a lock or back from home: a sealed key is opened
+    // by the log-in, and nothing opened before outlives this screen.
+    if (context.keyFile != KeyFile::Kind::Plain) {
+        context.forgetKey();
+    }
+    txtNewCode_.onEdited = [this] {
+        lblStrength_.setText(codeStrength(txtNewCode_.text()));
+        checkCode();
+    };
     txtConfCode_.onEdited = [this] { checkCode(); };
     lnkAES_.onTap = [this] { naviGatetoAES(); };
     grpAlert_.setVisible(false);
@@ -91,12 +121,11 @@ void TavrelHome::my_dbCheck() {
 }
 
 void TavrelHome::getLcode() {
+    // The stored code is read only to know whether there is one: it is
+    // decrypted at the log-in, with the key the typed code opens.
     const Rows rows = execute_my_query(QStringLiteral("SELECT * FROM login_master"));
     if (rows.isEmpty()) {
         enterState(QString::fromLatin1(kStateFirstCode));
-    } else {
-        myPassword_ =
-            AES_Decriptme(rows.first().value(QStringLiteral("LCODE")).toString(), strMyKey());
     }
     checkFail();
 }
@@ -115,28 +144,83 @@ void TavrelHome::checkFail() {
     }
 }
 
+namespace {
+
+// What a piece of key work is given and gives back. The codes are copies of
+// its own: a quit wipes the inputs' texts where they lie while the work may
+// still be reading them. They are wiped when the work is over.
+struct CodeWork {
+    CodeWork(const QString& typed, const QString& old)
+        : code(typed.constData(), typed.size()), oldCode(old.constData(), old.size()) {}
+    ~CodeWork() {
+        wipeTextEverywhere(code);
+        wipeTextEverywhere(oldCode);
+    }
+    CodeWork(const CodeWork&) = delete;
+    CodeWork& operator=(const CodeWork&) = delete;
+
+    QString code;
+    QString oldCode;
+    KeyWork result;
+};
+
+} // namespace
+
 void TavrelHome::pushtoHome() {
-    if (waitRemaining() > 0) {
+    if (waitRemaining() > 0 || busy()) {
         return; // the button is shut meanwhile; nothing is tried or logged
     }
-    if (myPassword_ == txtLoginCode_.text()) {
+    auto work = std::make_shared<CodeWork>(txtLoginCode_.text(), QString());
+    startWork(
+        QStringLiteral("Opening your vault…"),
+        [work, dir = context().dataDir, policy = context().sealPolicy,
+         now = context().platform.nowMillis()] {
+            work->result = unlockVault(dir, work->code, policy, now);
+        },
+        [this, work] { loggedIn(work->result); });
+}
+
+void TavrelHome::loggedIn(KeyWork& work) {
+    switch (work.outcome) {
+    case KeyWork::Outcome::Done: {
+        // Logged first: a log that cannot be written ends the log-in here,
+        // and the key goes with the work.
         logme(1);
         throttle_.succeeded();
+        context().vaultKey = std::move(work.key);
+        context().keyFile = work.keyFile;
         push(QStringLiteral("home"));
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
         lblMIss_.setText(QString());
-    } else {
-        lblMIss_.setText(kInvalidCode);
-        // Counted before the attempt is logged, so that a log that cannot be
-        // written does not lift the wait.
-        throttle_.failed(context().platform.nowMillis());
-        followWait();
-        // Typing the next code replaces the refused one.
-        txtLoginCode_.requestSelectAll();
-        logme(0);
-        checkFail();
+        if (!work.notice.isEmpty()) {
+            context().platform.showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"),
+                                                   work.notice, MessageButtons::Ok, std::nullopt},
+                                           {});
+        }
+        break;
     }
+    case KeyWork::Outcome::WrongCode:
+    case KeyWork::Outcome::SealedUnderOtherCode:
+        refuseCode(txtLoginCode_, lblMIss_, kInvalidCode);
+        break;
+    case KeyWork::Outcome::Failed:
+        alert(work.error, txtLoginCode_.name());
+        break;
+    }
+}
+
+void TavrelHome::refuseCode(Control& input, Control& message, const QString& text) {
+    message.setText(text);
+    // Counted before the attempt is logged, so that a log that cannot be
+    // written does not lift the wait.
+    throttle_.failed(context().platform.nowMillis());
+    followWait();
+    // Typing the next code replaces the refused one.
+    setFocus(input.name());
+    input.requestSelectAll();
+    logme(0);
+    checkFail();
 }
 
 void TavrelHome::logme(int status) {
@@ -150,47 +234,93 @@ void TavrelHome::logme(int status) {
 }
 
 void TavrelHome::loadChangeCode() {
+    // All three inputs are open at once: the old code is checked only when
+    // the new one is saved, as a log-in attempt, so that typing it tells
+    // nothing on the way.
     enterState(QString::fromLatin1(kStateChangeCode));
-    txtNewCode_.setEnabled(false);
-    txtConfCode_.setEnabled(false);
-}
-
-void TavrelHome::checkOldCOde() {
-    const bool known = txtOldCode_.text() == myPassword_;
-    txtNewCode_.setEnabled(known);
-    txtConfCode_.setEnabled(known);
-    if (!known) {
-        // Otherwise a new code typed while the old one was right could still
-        // be stored after the old code has been changed to a wrong one.
-        btnSetCode_.setEnabled(false);
-    }
 }
 
 void TavrelHome::checkCode() {
-    if (txtNewCode_.text() == txtConfCode_.text()) {
-        btnSetCode_.setEnabled(true);
-        lblConf_.setText(QString());
-    } else {
-        btnSetCode_.setEnabled(false);
-        lblConf_.setText(kMismatch);
-    }
+    const bool same = txtNewCode_.text() == txtConfCode_.text();
+    // An empty code protects nothing: the button waits for a code.
+    codesAgree_ = same && !txtNewCode_.text().isEmpty();
+    lblConf_.setText(same ? QString() : kMismatch);
+    updateShut();
 }
 
 void TavrelHome::setNewCode() {
-    // Naming rowid 1 keeps the table at one row, however often the code is
-    // changed.
-    runStatement(QStringLiteral("INSERT OR REPLACE INTO login_master (rowid,LCODE,LDATE) VALUES "
-                                "(1,:LCODE,:LDATE)"),
-                 {{QStringLiteral(":LCODE"), AES_Encriptme(txtNewCode_.text(), strMyKey())},
-                  {QStringLiteral(":LDATE"), QVariant(QMetaType::fromType<QString>())}});
-    const bool changed = state() == QLatin1String(kStateChangeCode);
-    enterState(QString::fromLatin1(kStateLogIn));
-    // The prompt says that it worked.
-    setPrompt(changed ? QStringLiteral("Your login code has been changed. Enter the new code "
-                                       "to open your vault.")
-                      : QStringLiteral("Your login code has been set. Enter it to open your "
-                                       "vault."));
-    getLcode();
+    if (busy() || waitRemaining() > 0 || !codesAgree_) {
+        return;
+    }
+    const bool change = state() == QLatin1String(kStateChangeCode);
+    auto work = std::make_shared<CodeWork>(txtNewCode_.text(), txtOldCode_.text());
+    startWork(
+        change ? QStringLiteral("Changing your login code…")
+               : QStringLiteral("Locking your vault with your login code…"),
+        [work, change, dir = context().dataDir, policy = context().sealPolicy,
+         now = context().platform.nowMillis()] {
+            work->result = change ? changeCode(dir, work->oldCode, work->code, policy, now)
+                                  : setFirstCode(dir, work->code, policy, now);
+        },
+        [this, work, change] { codeStored(work->result, change); });
+}
+
+void TavrelHome::codeStored(KeyWork& work, bool changed) {
+    switch (work.outcome) {
+    case KeyWork::Outcome::Done:
+        context().keyFile = work.keyFile;
+        // The key is sealed now (unless it could not be): the log-in opens it.
+        if (work.keyFile != KeyFile::Kind::Plain) {
+            context().forgetKey();
+        }
+        enterState(QString::fromLatin1(kStateLogIn));
+        // The prompt says that it worked.
+        setPrompt(changed ? QStringLiteral("Your login code has been changed. Enter the new code "
+                                           "to open your vault.")
+                          : QStringLiteral("Your login code has been set. Enter it to open your "
+                                           "vault."));
+        getLcode();
+        if (!work.notice.isEmpty()) {
+            showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), work.notice,
+                                MessageButtons::Ok, std::nullopt});
+        }
+        break;
+    case KeyWork::Outcome::WrongCode:
+        refuseCode(txtOldCode_, lblMIss_, kInvalidCode);
+        break;
+    case KeyWork::Outcome::SealedUnderOtherCode:
+        refuseCode(txtNewCode_, lblConf_, kSealedUnderOther);
+        break;
+    case KeyWork::Outcome::Failed:
+        alert(work.error);
+        break;
+    }
+}
+
+void TavrelHome::startWork(const QString& what, std::function<void()> work,
+                           std::function<void()> done) {
+    busyText_ = what;
+    emit busyChanged();
+    updateShut();
+    context().platform.runInBackground(this, std::move(work), [this, done = std::move(done)] {
+        busyText_.clear();
+        emit busyChanged();
+        updateShut();
+        // The input that had the keyboard was shut meanwhile.
+        setFocus(focusControl());
+        done();
+    });
+}
+
+void TavrelHome::updateShut() {
+    const bool shut = busy() || waitRemaining() > 0;
+    for (Control* c :
+         {&txtLoginCode_, &btnLogin_, &btnChangeCode_, &txtOldCode_, &txtNewCode_, &txtConfCode_}) {
+        c->setEnabled(!shut);
+    }
+    btnSetCode_.setEnabled(!shut && codesAgree_);
+    // Leaving the change of code stores nothing; only its work holds it.
+    btnCancelChange_.setEnabled(!busy());
 }
 
 qint64 TavrelHome::waitRemaining() {
@@ -200,19 +330,20 @@ qint64 TavrelHome::waitRemaining() {
 void TavrelHome::followWait() {
     const qint64 left = waitRemaining();
     const bool waiting = left > 0;
-    txtLoginCode_.setEnabled(!waiting);
-    btnLogin_.setEnabled(!waiting);
-    btnChangeCode_.setEnabled(!waiting);
+    updateShut();
     lblWait_.setVisible(waiting);
     lblWait_.setText(waiting ? waitText(left) : QString());
     if (!waiting) {
         if (waitTimer_) {
             waitTimer_.reset();
-            if (state() == QLatin1String(kStateLogIn)) {
-                setFocus(txtLoginCode_.name());
-                if (!lblMIss_.text().isEmpty()) {
-                    txtLoginCode_.requestSelectAll();
-                }
+            // The state's first input, with the refused code selected.
+            const bool firstCode = state() == QLatin1String(kStateFirstCode);
+            Control& input = state() == QLatin1String(kStateLogIn) ? txtLoginCode_
+                             : firstCode                           ? txtNewCode_
+                                                                   : txtOldCode_;
+            setFocus(input.name());
+            if (!(firstCode ? lblConf_ : lblMIss_).text().isEmpty()) {
+                input.requestSelectAll();
             }
         }
         return;
@@ -229,13 +360,13 @@ void TavrelHome::naviGatetoAES() {
 }
 
 void TavrelHome::acceptInput(const QString& name) {
-    if (context().platform.messageOpen()) {
+    if (context().platform.messageOpen() || busy()) {
         return;
     }
     if (name == txtLoginCode_.name()) {
         btnLogin_.tap();
     } else if (name == txtOldCode_.name()) {
-        if (txtNewCode_.isEnabled()) setFocus(txtNewCode_.name());
+        setFocus(txtNewCode_.name());
     } else if (name == txtNewCode_.name()) {
         setFocus(txtConfCode_.name());
     } else if (name == txtConfCode_.name()) {
@@ -247,7 +378,11 @@ void TavrelHome::acceptInput(const QString& name) {
 bool TavrelHome::backAtBottom() {
     // Nothing lies below this screen. In "Change_code", which has no control
     // of its own to leave it, back returns to logging in and stores nothing;
-    // in the other states it has nowhere to go.
+    // in the other states it has nowhere to go. While a code is being
+    // checked or stored, back waits for it.
+    if (busy()) {
+        return true;
+    }
     if (state() != QLatin1String(kStateChangeCode)) {
         return false;
     }
@@ -266,25 +401,28 @@ void TavrelHome::enterState(const QString& next) {
     const bool logIn = next == QLatin1String(kStateLogIn);
     const bool change = next == QLatin1String(kStateChangeCode);
 
+    if (next != state()) {
+        // The message of a refused code belongs to the state it was typed in.
+        lblMIss_.setText(QString());
+    }
     txtLoginCode_.setVisible(logIn);
     btnLogin_.setVisible(logIn);
-    lblMIss_.setVisible(logIn);
+    lblMIss_.setVisible(logIn || change);
     btnChangeCode_.setVisible(logIn);
     txtOldCode_.setVisible(change);
     btnCancelChange_.setVisible(change);
     txtNewCode_.setVisible(!logIn);
+    lblStrength_.setVisible(!logIn);
     txtConfCode_.setVisible(!logIn);
     lblConf_.setVisible(!logIn);
     btnSetCode_.setVisible(!logIn);
 
     if (!logIn) {
         // Only checkCode enables the button, after an edit of the new code.
-        btnSetCode_.setEnabled(false);
+        codesAgree_ = false;
+        lblStrength_.setText(codeStrength(txtNewCode_.text()));
     }
-    if (next == QLatin1String(kStateFirstCode)) {
-        txtNewCode_.setEnabled(true);
-        txtConfCode_.setEnabled(true);
-    }
+    updateShut();
 
     QString prompt;
     if (logIn) {

@@ -1,12 +1,20 @@
 // TavrelHome, the login screen and the first screen of every run.
 //
 // It guards the vault with a login code kept encrypted under the vault key
-// in the one row of login_master. The first run has the user set the code,
-// later runs ask for it, and the code can be changed once the old one has
-// been typed. Every log-in attempt is written to watchdog, and failed
+// in the one row of login_master, and the vault key itself is kept in
+// vault.key sealed under that code (vault_unlock.h): a log-in opens the
+// seal with the typed code and compares the stored code, off the user
+// interface thread, while the view shows that it is busy and every input
+// and button is shut. The first run has the user set the code, later runs
+// ask for it, and the code can be changed; the old code is checked only
+// when the new one is saved, as a log-in attempt. Every log-in attempt,
+// the old code of a change included, is written to watchdog, and failed
 // attempts nobody has looked at yet are announced here. After three failed
-// log-ins in a row each further attempt waits (LoginThrottle); the wait is
-// counted down in lblWait while the code input and the buttons are shut.
+// attempts in a row each further one waits (LoginThrottle); the wait is
+// counted down in lblWait while the inputs and the buttons are shut.
+//
+// The screen holds no key before the log-in: made again (at start, after a
+// lock, back from home) it wipes the key of a sealed vault.
 //
 // Its three view states (log in, first code, change code) are held here:
 // the state, the title and which controls show. The view only binds.
@@ -19,6 +27,8 @@
 
 namespace tavrel {
 
+struct KeyWork;
+
 class TavrelHome : public tavrel::Screen {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +36,10 @@ class TavrelHome : public tavrel::Screen {
     // One line under the product icon that tells the user what to do in the
     // state on show.
     Q_PROPERTY(QString prompt READ prompt NOTIFY promptChanged)
+    // While the key is being derived from a code: the view shows a busy
+    // indicator with `busyText`, and the inputs and buttons are shut.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString busyText READ busyText NOTIFY busyChanged)
 
 public:
     static constexpr const char* kStateLogIn = "State1";
@@ -35,6 +49,8 @@ public:
     TavrelHome(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     const QString& prompt() const { return prompt_; }
+    bool busy() const { return !busyText_.isEmpty(); }
+    const QString& busyText() const { return busyText_; }
 
     // Enter in one of the code inputs: logs in from txtLoginCode, moves on
     // from txtOldCode and txtNewCode, and sets the code from txtConfCode when
@@ -48,6 +64,7 @@ public:
 
 signals:
     void promptChanged();
+    void busyChanged();
 
 protected:
     void my_dbCheck() override;
@@ -58,11 +75,22 @@ private:
     void pushtoHome();
     void logme(int status);
     void loadChangeCode();
-    void checkOldCOde();
     void checkCode();
     void setNewCode();
     void naviGatetoAES();
 
+    // What a wrong code costs, whichever input it was typed in: the message
+    // under it, a count for the throttle, a failed attempt in the log and
+    // the announcement worked out again.
+    void refuseCode(Control& input, Control& message, const QString& text);
+    // The answers of the background work.
+    void loggedIn(KeyWork& work);
+    void codeStored(KeyWork& work, bool changed);
+
+    // Runs `work` in the background while the screen shows `what` as busy.
+    void startWork(const QString& what, std::function<void()> work, std::function<void()> done);
+    // Shuts or opens the inputs and buttons after a wait or a piece of work.
+    void updateShut();
     // Shuts the log-in while a wait is on and counts it down; opens it again
     // when the wait is over.
     void followWait();
@@ -85,13 +113,17 @@ private:
     Control& lblFail_;
     Control& lnkAES_;
     Control& lblWait_;
+    // Ours: how strong the new code is, under txtNewCode.
+    Control& lblStrength_;
     // Ours: the way back from changing the code, shown in that state; it
     // does what the back action does there. (The title bar has no buttons.)
     Control& btnCancelChange_;
 
-    // The stored login code in clear as last read; empty while none is stored.
-    QString myPassword_;
     QString prompt_;
+    QString busyText_;
+    // Whether checkCode allows btnSetCode: the new code and its confirmation
+    // agree and are not empty. Cleared whenever a code state is entered.
+    bool codesAgree_ = false;
     LoginThrottle throttle_;
     std::unique_ptr<TimerHandle> waitTimer_;
 };

@@ -63,7 +63,8 @@ protected:
 
     QTemporaryDir dir;
     TestPlatform platform;
-    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dir.path(),
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
     std::vector<std::string> failures;
     FailureSink previous;

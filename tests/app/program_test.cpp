@@ -184,7 +184,7 @@ TEST(Program, BothProgramsRunWithoutCoreDumps) {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The app at its login screen, with the vault key in memory.
+    // The app at its login screen (a first start: it installs the vault).
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(QStringLiteral(TAVREL_PROGRAM), {QStringLiteral("--data-dir"), dir.path()});
@@ -201,8 +201,8 @@ TEST(Program, BothProgramsRunWithoutCoreDumps) {
     ::setrlimit(RLIMIT_CORE, &saved);
     ASSERT_TRUE(app.waitForStarted());
     ASSERT_TRUE(cli.waitForStarted());
-    const QString key = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
-    for (int i = 0; i < 300 && !QFile::exists(key); ++i) {
+    const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+    for (int i = 0; i < 300 && !QFile::exists(vault); ++i) {
         QThread::msleep(10);
     }
     QThread::msleep(100);
@@ -215,7 +215,8 @@ TEST(Program, BothProgramsRunWithoutCoreDumps) {
 }
 
 // What the start-up benchmark relies on: asked to, the app says when its
-// first frame is on screen and ends; the first start has made the vault.
+// first frame is on screen and ends; the first start has made the vault,
+// and no key yet (the first code makes it).
 TEST(Program, AskedToItEndsAtTheFirstFrameWithOneLine) {
     QTemporaryDir dir;
     const Outcome run =
@@ -224,7 +225,7 @@ TEST(Program, AskedToItEndsAtTheFirstFrameWithOneLine) {
                 {QStringLiteral("TAVREL_EXIT_AT_FIRST_FRAME"), QStringLiteral("1")}});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "tavrel: first frame\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"tavrel.db", "vault.key"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tavrel.db"});
 }
 
 } // namespace

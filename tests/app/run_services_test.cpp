@@ -1,6 +1,7 @@
 // What lasts for the whole run beside the screen stack: a copied secret that
 // leaves the clipboard after its delay, and the lock that returns the app to
 // the login screen (idle, Ctrl+L and the lock button, the background).
+#include "crypto/aes.h"
 #include "support/vault_fixture.h"
 
 #include <QFile>
@@ -57,6 +58,20 @@ protected:
         EXPECT_EQ(screen().state(), "State1");
         EXPECT_EQ(control("txtLoginCode").text(), "");
         EXPECT_FALSE(platform.messageOpen());
+        EXPECT_FALSE(context->vaultKey.isSet()) << "the key goes with the screens";
+    }
+
+    // Opens a bank account whose password is `kSecret`; its editor on top.
+    void openAccount() {
+        sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,PWD) VALUES (:B,'1',:P)"),
+            {{QStringLiteral(":B"), QStringLiteral("North") + QStringLiteral("bank")},
+             {QStringLiteral(":P"), encrypt(kSecret)}});
+        ViewData data;
+        data.Screen = 5;
+        data.Title = QStringLiteral("Bank Accounts");
+        data.Lst = sql(QStringLiteral("SELECT 5 AS SCREEN,* FROM bank_master")).constLast();
+        ASSERT_TRUE(navigator->push(QStringLiteral("bank_entry"), data));
+        ASSERT_EQ(control("txtPWD").text(), kSecret);
     }
 };
 
@@ -201,6 +216,45 @@ TEST_F(RunServicesTest, LockingClosesABoxAsCancelOrNoAndWhatItsAnswerPushesGoesT
     platform.advance(300'000);
     EXPECT_EQ(answers, (QStringList{"No", "Cancel", "OK"}));
     expectLocked();
+}
+
+TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed) {
+    const QString zeros(kSecret.size(), QChar(0));
+    for (const bool logOut : {false, true}) {
+        SCOPED_TRACE(logOut ? "log-out" : "lock");
+        logIn();
+        openAccount();
+        // An ordinary move wipes nothing that the record below still holds.
+        screen().gotoHome();
+        settle();
+        ASSERT_TRUE(back());
+        const ViewData* below = std::get_if<ViewData>(navigator->currentData());
+        ASSERT_TRUE(below && below->Lst);
+        EXPECT_EQ(below->Lst->value("BANK").toString(), "Northbank");
+        EXPECT_EQ(decrypt(below->Lst->value("PWD").toString()), kSecret);
+        EXPECT_EQ(control("txtPWD").text(), kSecret);
+        // A copy that shares the shown text's buffer, as the view's does.
+        const QString shown = control("txtPWD").text();
+
+        sql(QStringLiteral("INSERT INTO watchdog (LGDATE,LGSTAT,VIEWED) VALUES ('x',0,0)"));
+        const std::uint64_t expansions = crypto::AES::keyExpansionCount();
+        if (logOut) {
+            tap("btnLogOut");
+            EXPECT_EQ(platform.quitCount, 1);
+        } else {
+            tap("btnLock");
+        }
+        settle();
+        EXPECT_FALSE(context->vaultKey.isSet());
+        EXPECT_EQ(shown, zeros) << "wiped where it lay, the view's copy included";
+        // The cipher derives the key's working key anew: the cache forgot it.
+        decrypt(encrypt(kSecret));
+        EXPECT_GT(crypto::AES::keyExpansionCount(), expansions);
+        if (logOut) break;
+        expectLocked();
+        EXPECT_EQ(control("lblFail").text(), "Failed Login Attempts 1,Check you Log Files.")
+            << "what the new login screen shows stays";
+    }
 }
 
 TEST_F(RunServicesTest, AnIdleDelayOfZeroNeverLocks) {

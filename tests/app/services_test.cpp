@@ -39,7 +39,8 @@ protected:
 
     QTemporaryDir dir;
     TestPlatform platform;
-    AppContext context{platform, dir.path(), QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dir.path(),
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     std::vector<std::string> failures;
     FailureSink previous;
 };
@@ -119,6 +120,18 @@ TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyInTheSecondOfThePlatformsC
               crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, nonce));
     EXPECT_EQ(s.AES_Decriptme(stored, s.strMyKey()), "pässword");
     EXPECT_EQ(s.AES_Encriptme(QString(), s.strMyKey()).size(), 12);
+}
+
+TEST_F(ServicesTest, TheCipherReadsTheVaultKeyWhereItLiesInLockedMemory) {
+    ServiceScreen s(context);
+    const QString key = s.strMyKey();
+    EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()))
+        << "no copy";
+    const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), key);
+    EXPECT_EQ(s.AES_Decriptme(stored, key), "pässword");
+    // utf16() would have copied it to the heap to end it with a zero.
+    EXPECT_FALSE(key.data_ptr().isMutable());
+    EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()));
 }
 
 TEST_F(ServicesTest, NoTwoOfAHundredThousandEncryptionsInOneClockSecondShareANonce) {

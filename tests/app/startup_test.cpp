@@ -1,7 +1,9 @@
 // What the start makes sure of before the first screen: an empty vault
-// file counts as absent, a key is made only for a vault that holds
-// nothing yet, the files are the user's alone, and a killed start's
-// leftovers go.
+// file counts as absent, a vault without a key file starts only when it
+// holds nothing yet (and none is made), a plain key is read and a sealed
+// one left for the log-in, the files are the user's alone, and a killed
+// start's leftovers go.
+#include "app/key_seal.h"
 #include "app/startup.h"
 #include "app/vault_key.h"
 #include "storage/database.h"
@@ -35,30 +37,49 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(StartupTest, AnEmptyVaultFileIsReplacedByTheShippedVault) {
+TEST_F(StartupTest, AnEmptyVaultFileIsReplacedByTheShippedVaultAndNoKeyIsMade) {
     write("tavrel.db", {});
     const StartCheck start = prepareStart(dir.path());
     ASSERT_TRUE(start.ok()) << start.error.toStdString();
-    EXPECT_TRUE(isVaultKeyText(start.key)) << "a vault that holds nothing gets a new key";
+    EXPECT_EQ(start.keyFile, KeyFile::Kind::Missing) << "the first code makes the key";
+    EXPECT_FALSE(start.key.isSet());
     Database db(vault());
     EXPECT_EQ(db.run(QStringLiteral("SELECT * FROM home")).size(), 9);
     EXPECT_TRUE(checkVault(vault()).fresh);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"tavrel.db", "vault.key"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tavrel.db"});
 }
 
-TEST_F(StartupTest, AKeyIsMadeOnlyForAVaultThatHoldsNoCodeAndNoRecord) {
+TEST_F(StartupTest, EachKindOfKeyFileStartsOrStopsTheStartAndNothingIsWritten) {
+    const QByteArray plain = "0123456789ABCDEF0123456789\n";
+    const VaultKey key = VaultKey::fromDigits(u"0123456789ABCDEF0123456789");
+    const QByteArray sealed =
+        formatSealedKey({{sealVaultKey(key, u"2468", SealPolicy::minimum())}});
+    QByteArray damaged = sealed;
+    damaged.chop(5); // the end of the sealed key, and the newline
+    damaged += '\n';
     const struct {
         const char* what;
-        const char* statement; // run on a shipped vault
-        bool keyMade;
+        const char* statement;     // run on a shipped vault
+        const QByteArray* keyFile; // none: no vault.key
+        KeyFile::Kind starts;      // Failed: the start stops
+        const char* fault;         // in the message of a start that stops
     } cases[] = {
-        {"the shipped vault", nullptr, true},
+        {"the shipped vault", nullptr, nullptr, KeyFile::Kind::Missing, nullptr},
         {"opened once, no code set yet",
-         "CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)", true},
-        {"a login code", "CREATE TABLE login_master AS SELECT 'x' AS LCODE, NULL AS LDATE", false},
-        {"a note", "INSERT INTO notes_master (TITLE) VALUES ('n')", false},
-        {"a template record", "INSERT INTO tmpl_data (TMPLID) VALUES (12)", false},
+         "CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)", nullptr,
+         KeyFile::Kind::Missing, nullptr},
+        {"a login code without a key",
+         "CREATE TABLE login_master AS SELECT 'x' AS LCODE, NULL AS LDATE", nullptr,
+         KeyFile::Kind::Failed, "Put that vault's key"},
+        {"a note without a key", "INSERT INTO notes_master (TITLE) VALUES ('n')", nullptr,
+         KeyFile::Kind::Failed, "Put that vault's key"},
+        {"a template record without a key", "INSERT INTO tmpl_data (TMPLID) VALUES (12)", nullptr,
+         KeyFile::Kind::Failed, "Put that vault's key"},
+        {"a plain key", "INSERT INTO notes_master (TITLE) VALUES ('n')", &plain,
+         KeyFile::Kind::Plain, nullptr},
+        {"a sealed key", "INSERT INTO notes_master (TITLE) VALUES ('n')", &sealed,
+         KeyFile::Kind::Sealed, nullptr},
+        {"a damaged seal", nullptr, &damaged, KeyFile::Kind::Failed, "is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,13 +89,33 @@ TEST_F(StartupTest, AKeyIsMadeOnlyForAVaultThatHoldsNoCodeAndNoRecord) {
             Database db(QDir(here.path()).filePath(QStringLiteral("tavrel.db")));
             db.run(QString::fromLatin1(c.statement));
         }
-        const StartCheck start = prepareStart(here.path());
         const QString keyFile = vaultKeyPath(here.path());
-        EXPECT_EQ(start.ok(), c.keyMade) << start.error.toStdString();
-        EXPECT_EQ(QFile::exists(keyFile), c.keyMade);
-        if (!c.keyMade) {
+        if (c.keyFile) {
+            QFile file(keyFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.keyFile);
+        }
+        const QStringList before = QDir(here.path()).entryList(QDir::Files | QDir::Hidden);
+        const StartCheck start = prepareStart(here.path());
+        EXPECT_EQ(start.ok(), c.starts != KeyFile::Kind::Failed) << start.error.toStdString();
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files | QDir::Hidden), before)
+            << "no key file is made or changed";
+        if (c.starts == KeyFile::Kind::Failed) {
             EXPECT_TRUE(start.error.contains(keyFile)) << start.error.toStdString();
-            EXPECT_TRUE(start.key.isEmpty());
+            EXPECT_TRUE(start.error.contains(QLatin1String(c.fault))) << start.error.toStdString();
+            EXPECT_FALSE(start.key.isSet());
+            continue;
+        }
+        EXPECT_EQ(start.keyFile, c.starts);
+        EXPECT_EQ(start.key.isSet(), c.starts == KeyFile::Kind::Plain)
+            << "only a plain key is read";
+        if (start.key.isSet()) {
+            EXPECT_EQ(start.key.units(), key.units());
+        }
+        if (c.keyFile) {
+            QFile file(keyFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.keyFile);
         }
     }
 }
@@ -87,7 +128,7 @@ TEST_F(StartupTest, FilesOthersCouldReadBecomeTheUsersAlone) {
     }
     const StartCheck start = prepareStart(dir.path());
     ASSERT_TRUE(start.ok()) << start.error.toStdString();
-    EXPECT_EQ(start.key, "0123456789ABCDEF0123456789");
+    EXPECT_EQ(start.key.text(), "0123456789ABCDEF0123456789");
     ASSERT_EQ(start.notes.size(), 2);
     for (const char* name : {"tavrel.db", "vault.key"}) {
         struct stat st {};
@@ -95,7 +136,7 @@ TEST_F(StartupTest, FilesOthersCouldReadBecomeTheUsersAlone) {
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
         EXPECT_TRUE(start.notes.join('\n').contains(path(name)));
     }
-    EXPECT_FALSE(start.notes.join('\n').contains(start.key)) << "no note holds the key";
+    EXPECT_FALSE(start.notes.join('\n').contains(start.key.text())) << "no note holds the key";
     EXPECT_TRUE(prepareStart(dir.path()).notes.isEmpty()) << "said once";
 }
 

@@ -1,13 +1,19 @@
-// The child of the crash test: saves, updates and deletes bank records
-// through the real editor, on the vault in argv[1], until it is killed.
-// Before each operation it writes what it is about to do, and once the
-// editor has confirmed it ("Saved", or the list after a delete) it writes
-// that it is done:
+// The child of the crash test, on the vault in argv[1], until it is killed.
+//
+// crash_child DATA_DIR SEED: saves, updates and deletes bank records through
+// the real editor. Before each operation it writes what it is about to do,
+// and once the editor has confirmed it ("Saved", or the list after a
+// delete) it writes that it is done:
 //   B I <fields>        about to add a record
 //   B U <key> <fields>  about to update record <key>
 //   B D <key>           about to delete record <key>
 //   D <key>             done (for an add, the key the record got)
 // <fields> are BANK ACNO ADDRESS LOGIN PWD, each as hexadecimal UTF-16.
+//
+// crash_child DATA_DIR SEED change FROM TO: changes the login code through
+// the real login screen, from FROM to TO and back, again and again:
+//   C <old> <new>       about to change the code
+//   D <new>             done: the screen is back at logging in
 #include "app/navigator.h"
 #include "app/test_platform.h"
 #include "screens/registry.h"
@@ -19,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -66,7 +73,8 @@ int main(int argc, char** argv) {
     std::mt19937 random(static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10)));
 
     TestPlatform platform;
-    AppContext context{platform, dataDir, QStringLiteral("0123456789ABCDEF0123456789")};
+    AppContext context{platform, dataDir,
+                       VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
     registerScreens(registry);
     Tavrel navigator(context, registry);
@@ -89,6 +97,29 @@ int main(int argc, char** argv) {
         if (!c) die("no such control");
         return *c;
     };
+
+    if (argc >= 6 && std::strcmp(argv[3], "change") == 0) {
+        // A sealed vault, at its login screen as after a start.
+        QString from = QString::fromLocal8Bit(argv[4]);
+        QString to = QString::fromLocal8Bit(argv[5]);
+        context.forgetKey();
+        context.keyFile = KeyFile::Kind::Sealed;
+        context.sealPolicy = SealPolicy::minimum();
+        navigator.start();
+        for (;;) {
+            settle();
+            input("btnChangeCode").tap();
+            if (screen().state() != QLatin1String("Change_code")) die("no change of code");
+            input("txtOldCode").edit(from);
+            input("txtNewCode").edit(to);
+            input("txtConfCode").edit(to);
+            say(QStringLiteral("C ") + from + QLatin1Char(' ') + to);
+            input("btnSetCode").tap();
+            if (screen().state() != QLatin1String("State1")) die("the change was refused");
+            say(QStringLiteral("D ") + to);
+            std::swap(from, to);
+        }
+    }
 
     for (;;) {
         const Rows rows = reader.run(QStringLiteral("select 5 as SCREEN,* from bank_master"));

@@ -5,10 +5,17 @@
 // ok, and the records are exactly those of every operation the child
 // confirmed, plus at most the one it was in the middle of.
 //
-// TAVREL_CRASH_RUNS sets the number of runs (default 300); the test stops
-// early after TAVREL_CRASH_SECONDS (default 50) so that it stays about a
-// minute long in CI.
+// The same for a change of the login code through the real login screen:
+// after each kill the vault opens with the old code or the new one (its
+// seal and login_master agree on exactly one), and its records read as
+// before.
+//
+// TAVREL_CRASH_RUNS sets the number of runs (default 300, and half of that
+// for the change of code); each test stops early after TAVREL_CRASH_SECONDS
+// (default 50, and 25) so that it stays about a minute long in CI.
 #include "app/field_cipher.h"
+#include "app/key_seal.h"
+#include "app/vault_key.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
@@ -157,6 +164,111 @@ TEST(Crash, AKilledAppLosesNothingItConfirmedAndLeavesASoundVault) {
                 confirmed, inFlightApplied);
     EXPECT_GE(done, std::min(runs, 20));
     EXPECT_GT(confirmed, 0) << "the child never got an operation done";
+}
+
+// Whether `code` opens the vault in `dir` as a log-in does: it opens the
+// seal, and the stored code decrypts under the key to `code`. The key must
+// be the vault's.
+bool opensWith(const QString& dir, Database& db, const QString& code) {
+    const KeyFile file = readKeyFile(dir);
+    EXPECT_EQ(file.kind, KeyFile::Kind::Sealed) << file.error.toStdString();
+    const std::optional<OpenedKey> opened = openVaultKey(file.sealed, code);
+    if (!opened) return false;
+    EXPECT_EQ(opened->key.text(), kKey) << "a seal holds another key";
+    const Rows rows = db.run(QStringLiteral("SELECT * FROM login_master"));
+    return rows.size() == 1 && decryptField(rows[0].value("LCODE").toString(), kKey) == code;
+}
+
+TEST(Crash, AChangeOfCodeKilledAtAnyMomentLeavesAVaultTheOldOrTheNewCodeOpens) {
+    const int runs = std::max(1, setting("TAVREL_CRASH_RUNS", 300) / 2);
+    const int seconds = std::max(1, setting("TAVREL_CRASH_SECONDS", 50) / 2);
+    const QString codes[] = {QStringLiteral("first-code"), QStringLiteral("second-code")};
+    QTemporaryDir dir;
+    ASSERT_TRUE(installShippedDatabase(dir.path()));
+    const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+    std::map<qint64, Record> expected;
+    {
+        // A sealed vault with its code and a few records.
+        Database db(vault);
+        db.run(QStringLiteral("CREATE TABLE login_master (LCODE TEXT,LDATE TEXT)"));
+        db.run(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
+               {{QStringLiteral(":C"), encryptField(codes[0], kKey, 1'700'000'000'000)}});
+        for (int i = 1; i <= 3; ++i) {
+            const Record record{QStringLiteral("Bank %1").arg(i), QString::number(i),
+                                QStringLiteral("Street %1").arg(i), QStringLiteral("me%1").arg(i),
+                                QStringLiteral("pässword %1").arg(i)};
+            db.run(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,ADDRESS,LOGIN,PWD) VALUES "
+                                  "(:B,:A,:D,:L,:P)"),
+                   {{QStringLiteral(":B"), record[0]},
+                    {QStringLiteral(":A"), record[1]},
+                    {QStringLiteral(":D"), record[2]},
+                    {QStringLiteral(":L"), encryptField(record[3], kKey, 1'700'000'000'000 + i)},
+                    {QStringLiteral(":P"), encryptField(record[4], kKey, 1'700'000'100'000 + i)}});
+            expected[db.lastInsertId()] = record;
+        }
+    }
+    ASSERT_EQ(writeSealedKeyFile(
+                  vaultKeyPath(dir.path()),
+                  {{sealVaultKey(VaultKey::fromDigits(kKey), codes[0], SealPolicy::minimum())}}),
+              "");
+
+    std::mt19937 random(std::random_device{}());
+    int current = 0; // the code that opens the vault now
+    int done = 0;
+    int changes = 0;
+    int cutShort = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; done < runs && clock.elapsed() < seconds * 1000; ++done) {
+        QProcess child;
+        child.start(QStringLiteral(TAVREL_CRASH_CHILD),
+                    {dir.path(), QString::number(random()), QStringLiteral("change"),
+                     codes[current], codes[1 - current]});
+        ASSERT_TRUE(child.waitForStarted());
+        QThread::msleep(std::uniform_int_distribution<unsigned>(20, 400)(random));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the child ended on its own: " << child.readAllStandardError().toStdString();
+
+        // The code the child last confirmed, and the change it was making.
+        QString confirmed = codes[current];
+        QStringList inFlight;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QStringList words = QString::fromLatin1(line).split(QLatin1Char(' '));
+            if (words.value(0) == QLatin1String("C") && words.size() == 3) {
+                ASSERT_EQ(words[1], confirmed) << "a change from a code the vault did not have";
+                inFlight = words.mid(1);
+            } else if (words.value(0) == QLatin1String("D") && words.size() == 2) {
+                ASSERT_EQ(inFlight.value(1), words[1]);
+                confirmed = words[1];
+                inFlight.clear();
+                ++changes;
+            }
+        }
+
+        Database db(vault);
+        ASSERT_EQ(db.run(QStringLiteral("PRAGMA integrity_check")).value(0).first().toString(),
+                  "ok")
+            << "after run " << done;
+        const bool first = opensWith(dir.path(), db, codes[0]);
+        const bool second = opensWith(dir.path(), db, codes[1]);
+        ASSERT_NE(first, second) << "run " << done << ": exactly one of the codes opens it";
+        const QString opens = first ? codes[0] : codes[1];
+        if (inFlight.isEmpty()) {
+            ASSERT_EQ(opens, confirmed) << "run " << done << ": a confirmed change was lost";
+        } else {
+            ASSERT_TRUE(inFlight.contains(opens)) << "run " << done;
+            ++cutShort;
+        }
+        ASSERT_TRUE(readVault(db) == expected) << "run " << done << ": the records changed";
+        current = first ? 0 : 1;
+    }
+    std::printf("crash test (change of code): %d runs, %d confirmed changes, %d cut short\n", done,
+                changes, cutShort);
+    EXPECT_GE(done, std::min(runs, 20));
+    EXPECT_GT(changes, 0) << "the child never got a change done";
+    EXPECT_GT(cutShort, 0) << "no kill fell inside a change";
 }
 
 } // namespace

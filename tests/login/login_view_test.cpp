@@ -17,6 +17,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace tavrel::testing {
 namespace {
@@ -25,7 +28,8 @@ namespace {
 // are built only when their state is entered.
 const QStringList kNamedControls = {"btnLogin",    "lblMIss", "btnChangeCode", "txtNewCode",
                                     "txtConfCode", "lblConf", "btnSetCode",    "grpAlert",
-                                    "lblFail",     "lnkAES",  "lblWait",       "btnCancelChange"};
+                                    "lblFail",     "lnkAES",  "lblWait",       "btnCancelChange",
+                                    "lblStrength"};
 const QStringList kLaterInputs = {"txtLoginCode", "txtOldCode"};
 
 QString objectName(QObject* object) {
@@ -141,17 +145,16 @@ TEST_F(LoginViewTest, BindsEveryControlAndWorksFromTheKeyboard) {
     EXPECT_EQ(platform.openedUrls.size(), 1);
 
     // Changing the code: the old code's input is built as the state is
-    // entered, has the focus and opens the new-code inputs once it matches.
+    // entered and has the focus; the new-code inputs are open at once.
     qobject_cast<QQuickItem*>(harness.find("btnChangeCode"))->forceActiveFocus();
     key(Qt::Key_Space);
     ASSERT_EQ(screen().property("state").toString(), "Change_code");
     EXPECT_EQ(harness.missing({"txtOldCode", "txtNewCode", "txtConfCode"}), QStringList{});
     expectNamed({"txtOldCode", "txtNewCode", "txtConfCode"});
     EXPECT_EQ(focused(), "txtOldCode");
-    EXPECT_FALSE(harness.find("txtNewCode")->property("enabled").toBool());
+    EXPECT_TRUE(harness.find("txtNewCode")->property("enabled").toBool());
     typeKeys("42");
     EXPECT_EQ(control("txtOldCode").text(), "42");
-    EXPECT_TRUE(harness.find("txtNewCode")->property("enabled").toBool());
     key(Qt::Key_Return);
     EXPECT_EQ(focused(), "txtNewCode");
     EXPECT_EQ(harness.find("txtNewCode")->property("text").toString(), "42")
@@ -202,11 +205,52 @@ TEST_F(LoginViewTest, TheWaitAfterWrongCodesShowsAndShutsTheInput) {
     EXPECT_TRUE(harness.find("txtLoginCode")->property("enabled").toBool());
 }
 
+TEST_F(LoginViewTest, WhileTheKeyIsDerivedTheViewIsBusyAndARefusedOldCodeIsToldUnderIt) {
+    start();
+    control("txtNewCode").edit(QStringLiteral("1"));
+    control("txtConfCode").edit(QStringLiteral("1"));
+    control("btnSetCode").tap();
+    control("btnChangeCode").tap();
+    ASSERT_NE(harness.load(QStringLiteral("LoginView.qml"), &screen()), nullptr)
+        << harness.errors().join('\n').toStdString();
+    EXPECT_FALSE(itemVisible(harness.find("busy")));
+    control("txtOldCode").edit(QStringLiteral("2"));
+    control("txtNewCode").edit(QStringLiteral("3"));
+    EXPECT_TRUE(itemVisible(harness.find("lblStrength")));
+    EXPECT_TRUE(harness.find("lblStrength")->property("text").toString().startsWith("Strength: "));
+    control("txtConfCode").edit(QStringLiteral("3"));
+
+    platform.holdBackground = true;
+    control("btnSetCode").tap();
+    harness.settle();
+    EXPECT_TRUE(itemVisible(harness.find("busy")));
+    for (const char* shut : {"txtOldCode", "txtNewCode", "txtConfCode", "btnSetCode"}) {
+        EXPECT_FALSE(harness.find(shut)->property("enabled").toBool()) << shut;
+    }
+    platform.releaseBackground();
+    harness.settle();
+    EXPECT_FALSE(itemVisible(harness.find("busy")));
+    EXPECT_TRUE(harness.find("txtOldCode")->property("enabled").toBool());
+    auto* refused = qobject_cast<QQuickItem*>(harness.find("lblMIss"));
+    auto* old = qobject_cast<QQuickItem*>(harness.find("txtOldCode"));
+    ASSERT_TRUE(refused && old);
+    EXPECT_TRUE(refused->isVisible());
+    EXPECT_EQ(refused->property("text").toString(), "Invalid Login Code");
+    // Laid out right after the old code's input (the Loader that holds it).
+    QQuickItem* form = refused->parentItem();
+    QQuickItem* oldRow = old;
+    while (oldRow && oldRow->parentItem() != form)
+        oldRow = oldRow->parentItem();
+    ASSERT_NE(oldRow, nullptr);
+    EXPECT_EQ(form->childItems().indexOf(refused), form->childItems().indexOf(oldRow) + 1);
+}
+
 // The window as the app builds it: Main.qml with the navigator, the message
 // box model of the Qt platform and the run's services, on a fresh vault.
 struct AppWindow {
     AppWindow() {
         installShippedDatabase(dir.path());
+        context.sealPolicy = SealPolicy::minimum();
         registerScreens(registry);
         window = showMainWindow(engine, navigator, platform);
         if (window) page = window->findChild<QObject*>(QStringLiteral("page"));
@@ -217,7 +261,7 @@ struct AppWindow {
 
     QTemporaryDir dir;
     QtPlatform platform;
-    AppContext context{platform, dir.path(), kTestVaultKey};
+    AppContext context{platform, dir.path(), {}};
     ScreenRegistry registry;
     Tavrel navigator{context, registry, viewsUrl()};
     RunServices services{context, Settings(dir.path())};
@@ -245,6 +289,10 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
     login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));
     login->at(QStringLiteral("btnSetCode")).tap();
+    // The key is sealed on a thread of its own; the window answers meanwhile.
+    EXPECT_TRUE(login->busy());
+    ASSERT_TRUE(waitFor([login] { return login->state() == QLatin1String("State1"); }));
+    EXPECT_FALSE(login->busy());
     login->at(QStringLiteral("btnChangeCode")).tap();
     ASSERT_EQ(login->state(), "Change_code");
     EXPECT_EQ(objectName(window->activeFocusItem()), "txtOldCode");
@@ -298,7 +346,7 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     QTest::keyClick(window, '7');
     EXPECT_EQ(login->at(QStringLiteral("txtLoginCode")).text(), "7");
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(navigator.screenClass(), "home");
+    ASSERT_TRUE(waitFor([&navigator] { return navigator.screenClass() == "home"; }));
     view = page->property("item").value<QQuickItem*>();
     ASSERT_NE(view, nullptr);
     EXPECT_NE(view->objectName(), "LoginView");
@@ -320,10 +368,11 @@ TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
             login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
             login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));
             login->at(QStringLiteral("btnSetCode")).tap();
+            ASSERT_TRUE(waitFor([login] { return login->state() == QLatin1String("State1"); }));
         }
         login->at(QStringLiteral("txtLoginCode")).edit(QStringLiteral("7"));
         login->at(QStringLiteral("btnLogin")).tap();
-        ASSERT_EQ(navigator.screenClass(), "home");
+        ASSERT_TRUE(waitFor([&navigator] { return navigator.screenClass() == "home"; }));
     };
 
     logIn();
@@ -340,6 +389,7 @@ TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
     EXPECT_EQ(navigator.screenClass(), "TavrelHome");
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_EQ(view()->objectName(), "LoginView");
+    EXPECT_FALSE(app.context.vaultKey.isSet()) << "locked: the key is gone";
     EXPECT_TRUE(waitFor([box] { return !box->property("visible").toBool(); }));
 
     logIn();
@@ -350,6 +400,50 @@ TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
                       lock->mapToScene(QPointF(lock->width() / 2, lock->height() / 2)).toPoint());
     EXPECT_EQ(navigator.screenClass(), "TavrelHome");
     EXPECT_EQ(view()->objectName(), "LoginView");
+}
+
+// Background work on the Qt platform: a thread of its own, its answer on the
+// user interface thread through the event loop, none for an owner that has
+// gone, and work still running when the platform goes is waited for.
+TEST(QtPlatformWork, RunsAwayFromTheUiThreadAndAnswersOnItWhileItsOwnerLives) {
+    QtPlatform platform;
+    QObject owner;
+    std::atomic<Qt::HANDLE> worker{nullptr};
+    Qt::HANDLE answeredOn = nullptr;
+    platform.runInBackground(
+        &owner, [&] { worker = QThread::currentThreadId(); },
+        [&] { answeredOn = QThread::currentThreadId(); });
+    EXPECT_EQ(answeredOn, nullptr) << "the answer comes through the event loop";
+    ASSERT_TRUE(waitFor([&] { return answeredOn != nullptr; }));
+    EXPECT_NE(worker.load(), QThread::currentThreadId());
+    EXPECT_EQ(answeredOn, QThread::currentThreadId());
+
+    auto gone = std::make_unique<QObject>();
+    std::atomic<bool> ran{false};
+    bool answered = false;
+    platform.runInBackground(
+        gone.get(),
+        [&] {
+            QThread::msleep(50);
+            ran = true;
+        },
+        [&] { answered = true; });
+    gone.reset();
+    ASSERT_TRUE(waitFor([&] { return ran.load(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(answered);
+
+    {
+        QtPlatform shortLived;
+        shortLived.runInBackground(
+            &owner,
+            [&] {
+                QThread::msleep(100);
+                ran = false;
+            },
+            [] {});
+    }
+    EXPECT_FALSE(ran.load()) << "the platform waited for its work";
 }
 
 // The Qt platform's part: input seen once per event, a box closed as Esc

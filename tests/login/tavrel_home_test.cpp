@@ -2,106 +2,19 @@
 // log-in, the log of attempts and its announcement, the change of code, and
 // the wait after wrong codes.
 #include "app/addresses.h"
+#include "login/login_fixture.h"
 #include "app/field_cipher.h"
-#include "app/settings.h"
 #include "crypto/aes.h"
-#include "screens/tavrel_home.h"
-#include "support/vault_fixture.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include <functional>
 
 namespace tavrel::testing {
 namespace {
-
-const QString kLogInTitle = QStringLiteral("Welcome to Corvane Vazoz");
-const QString kInvalid = QStringLiteral("Invalid Login Code");
-const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
-
-QString announcement(int failed) {
-    return QStringLiteral("Failed Login Attempts %1,Check you Log Files.").arg(failed);
-}
-
-qint64 utcMillis(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC).toMSecsSinceEpoch();
-}
-
-class LoginTest : public VaultFixture {
-protected:
-    TavrelHome& login() { return top<TavrelHome>(); }
-    QString text(const QString& name) { return control(name).text(); }
-    bool shown(const QString& name) { return control(name).isVisible(); }
-    bool enabled(const QString& name) { return control(name).isEnabled(); }
-
-    // A vault whose code was set on an earlier run, under `key`.
-    void storeCode(const QString& code, const QString& key = kTestVaultKey) {
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
-        sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-            {{QStringLiteral(":C"),
-              encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
-    }
-
-    void logInWith(const QString& code) {
-        type(QStringLiteral("txtLoginCode"), code);
-        tap(QStringLiteral("btnLogin"));
-    }
-
-    void typeNewCode(const QString& code, const QString& confirmation) {
-        type(QStringLiteral("txtNewCode"), code);
-        type(QStringLiteral("txtConfCode"), confirmation);
-    }
-
-    // The next run of the app: a new stack, started afresh on the same vault.
-    void restart() {
-        navigator.reset();
-        navigator = std::make_unique<Tavrel>(*context, registry);
-        start();
-    }
-
-    // "LGDATE|LGSTAT|VIEWED" per row of the log, in the order of the attempts.
-    QStringList attempts() {
-        QStringList out;
-        for (const Row& r :
-             sql(QStringLiteral("SELECT LGDATE,LGSTAT,VIEWED FROM watchdog ORDER BY rowid"))) {
-            out << r.value("LGDATE").toString() + '|' + r.value("LGSTAT").toString() + '|' +
-                       r.value("VIEWED").toString();
-        }
-        return out;
-    }
-    QStringList statuses() {
-        QStringList out;
-        for (const QString& a : attempts()) {
-            out << a.section('|', 1, 1);
-        }
-        return out;
-    }
-
-    QString storedCode() {
-        const Rows rows = sql(QStringLiteral("SELECT rowid AS R,* FROM login_master"));
-        EXPECT_EQ(rows.size(), 1) << "login_master holds exactly one row";
-        if (rows.isEmpty()) return {};
-        EXPECT_EQ(rows[0].value("R").toLongLong(), 1);
-        EXPECT_TRUE(rows[0].value("LDATE").isNull());
-        return decrypt(rows[0].value("LCODE").toString());
-    }
-
-    QStringList visibleControls() {
-        QStringList out;
-        for (const QString& name : screen().controlNames()) {
-            if (control(name).isVisible()) out << name;
-        }
-        return out;
-    }
-};
 
 TEST_F(LoginTest, FirstRunAsksForANewCodeAndCreatesAnEmptyCodeTable) {
     const QString tableQuery =
@@ -140,7 +53,8 @@ TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
     };
     const Case cases[] = {
         {"setLoginCode", [] {}, "Home",
-         QStringList{"txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail", "lnkAES"},
+         QStringList{"txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail", "lnkAES",
+                     "lblStrength"},
          "txtNewCode"},
         {"State1", [this] { storeCode("1357"); }, kLogInTitle,
          QStringList{"txtLoginCode", "btnLogin", "lblMIss", "btnChangeCode", "lblFail", "lnkAES"},
@@ -152,8 +66,8 @@ TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
              tap("btnChangeCode");
          },
          "Home",
-         QStringList{"txtOldCode", "txtNewCode", "txtConfCode", "lblConf", "btnSetCode", "lblFail",
-                     "lnkAES", "btnCancelChange"},
+         QStringList{"lblMIss", "txtOldCode", "txtNewCode", "txtConfCode", "lblConf", "btnSetCode",
+                     "lblFail", "lnkAES", "lblStrength", "btnCancelChange"},
          "txtOldCode"},
     };
     for (const Case& c : cases) {
@@ -226,26 +140,28 @@ TEST_F(LoginTest, SettingACodeStoresItEncryptedAtRowOneAndAsksForIt) {
     EXPECT_EQ(statuses(), QStringList{"1"});
 }
 
-TEST_F(LoginTest, AnEmptyCodeCanBeStoredAndThenAnEmptyInputLogsIn) {
+TEST_F(LoginTest, AnEmptyCodeCannotBeSetAndAnEmptyInputDoesNotLogIn) {
     start();
-    tap("btnSetCode");
-    EXPECT_EQ(count(QStringLiteral("login_master")), 0) << "disabled until an edit";
-
+    EXPECT_FALSE(enabled("btnSetCode")) << "both inputs empty";
     type("txtNewCode", "x");
     EXPECT_FALSE(enabled("btnSetCode"));
     type("txtNewCode", "");
-    EXPECT_TRUE(enabled("btnSetCode"));
-    EXPECT_EQ(text("lblConf"), "");
+    EXPECT_EQ(text("lblConf"), "") << "the two inputs agree";
+    EXPECT_FALSE(enabled("btnSetCode")) << "but there is no code";
     tap("btnSetCode");
+    login().acceptInput("txtConfCode");
+    EXPECT_EQ(count(QStringLiteral("login_master")), 0);
+    EXPECT_FALSE(looksSealed(keyFileBytes()));
 
-    const QString stored =
-        sql(QStringLiteral("SELECT LCODE FROM login_master")).value(0).value("LCODE").toString();
-    EXPECT_EQ(stored.size(), 12) << "the encryption of the empty text";
-    EXPECT_EQ(storedCode(), "");
+    typeNewCode("7", "7");
+    EXPECT_TRUE(enabled("btnSetCode"));
+    tap("btnSetCode");
+    ASSERT_EQ(storedCode(), "7");
 
-    tap("btnLogin");
-    EXPECT_EQ(topClass(), "home");
-    EXPECT_EQ(statuses(), QStringList{"1"});
+    logInWith("");
+    EXPECT_EQ(topClass(), "TavrelHome");
+    EXPECT_EQ(text("lblMIss"), kInvalid);
+    EXPECT_EQ(statuses(), QStringList{"0"});
 }
 
 TEST_F(LoginTest, AWrongCodeIsRefusedLoggedAndAnnouncedAtOnce) {
@@ -330,63 +246,94 @@ TEST_F(LoginTest, AttemptsAreStampedInLocalTimeWithoutLeadingZeros) {
     }
 }
 
-TEST_F(LoginTest, ChangingTheCodeNeedsTheOldCodeInFullAndReplacesTheOneRow) {
-    storeCode("old1");
-    start();
+TEST_F(LoginTest, ChangingTheCodeOpensEveryInputAndChecksTheOldCodeOnlyWhenSaved) {
+    setFirstCode("old1");
+    const QByteArray sealed = keyFileBytes();
     tap("btnChangeCode");
     EXPECT_EQ(login().state(), "Change_code");
-    EXPECT_FALSE(enabled("txtNewCode"));
-    EXPECT_FALSE(enabled("txtConfCode"));
+    for (const char* input : {"txtOldCode", "txtNewCode", "txtConfCode"}) {
+        EXPECT_TRUE(enabled(input)) << input;
+    }
     EXPECT_FALSE(enabled("btnSetCode"));
-    EXPECT_FALSE(control("txtNewCode").edit("typed too early")) << "a disabled input takes nothing";
 
-    const struct {
-        const char* old;
-        bool open;
-    } steps[] = {{"o", false},   {"old", false},  {"old1", true}, {"old12", false},
-                 {"old1", true}, {"Old1", false}, {"old1", true}};
-    for (const auto& step : steps) {
-        type("txtOldCode", step.old);
-        EXPECT_EQ(enabled("txtNewCode"), step.open) << step.old;
-        EXPECT_EQ(enabled("txtConfCode"), step.open) << step.old;
-        EXPECT_EQ(text("lblConf"), "") << "a wrong old code shows nothing";
+    // Typing the old code, right or wrong, tells nothing: every control
+    // stays as it was.
+    const auto shownState = [this] {
+        QStringList out;
+        for (const QString& name : screen().controlNames()) {
+            const Control& c = control(name);
+            out << name + (c.isEnabled() ? "+" : "-") + (c.isVisible() ? "v" : "h") +
+                       (c.controlKind() == Control::Kind::Input ? QString() : c.text());
+        }
+        return out;
+    };
+    const QStringList before = shownState();
+    for (const char* old : {"o", "old1", "old12", "Old1"}) {
+        type("txtOldCode", old);
+        EXPECT_EQ(shownState(), before) << old;
     }
 
+    // A wrong old code is a failed attempt, told under the old code.
     typeNewCode("new2", "new2");
-    EXPECT_TRUE(enabled("btnSetCode"));
+    ASSERT_TRUE(enabled("btnSetCode"));
+    for (int i = 1; i <= 2; ++i) {
+        tap("btnSetCode");
+        EXPECT_EQ(login().state(), "Change_code");
+        EXPECT_TRUE(shown("lblMIss"));
+        EXPECT_EQ(text("lblMIss"), kInvalid);
+        EXPECT_EQ(login().focusControl(), "txtOldCode");
+        EXPECT_EQ(attempts().size(), i);
+        EXPECT_TRUE(attempts().constLast().endsWith("|0|0"));
+        EXPECT_EQ(throttled(), i);
+        EXPECT_EQ(text("lblFail"), announcement(i));
+    }
+    EXPECT_EQ(storedCode(), "old1");
+    EXPECT_EQ(keyFileBytes(), sealed) << "nothing written";
+
+    type("txtOldCode", "old1");
     tap("btnSetCode");
     EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(text("lblMIss"), "");
     EXPECT_EQ(storedCode(), "new2");
-    EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
+    EXPECT_EQ(attempts().size(), 2) << "a change is no log-in";
+    // The key stays; only its seal is new, and the old code opens it no more.
+    const KeyFile file = readKeyFile(dir.path());
+    ASSERT_EQ(file.kind, KeyFile::Kind::Sealed);
+    EXPECT_EQ(file.sealed.seals.size(), 1u);
+    EXPECT_FALSE(keyFileOpens("old1").isSet());
+    EXPECT_EQ(keyFileOpens("new2").text(), kTestVaultKey);
 
     logInWith("old1");
     EXPECT_EQ(text("lblMIss"), kInvalid);
+    platform.advance(login().waitRemaining());
     logInWith("new2");
     EXPECT_EQ(topClass(), "home");
-    EXPECT_EQ(statuses(), (QStringList{"0", "1"}));
+    EXPECT_EQ(statuses(), (QStringList{"0", "0", "0", "1"}));
 }
 
-TEST_F(LoginTest, ANewCodeCannotBeSavedOnceTheOldCodeNoLongerMatches) {
-    storeCode("old1");
-    start();
+TEST_F(LoginTest, WrongOldCodesAreThrottledLikeLogIns) {
+    setFirstCode("right");
     tap("btnChangeCode");
-    type("txtOldCode", "old1");
-    typeNewCode("new2", "new2");
-    ASSERT_TRUE(enabled("btnSetCode"));
-
-    type("txtOldCode", "old1x");
-    EXPECT_FALSE(enabled("btnSetCode"));
+    type("txtOldCode", "wrong");
+    typeNewCode("next", "next");
+    for (int i = 0; i < 3; ++i) {
+        tap("btnSetCode");
+    }
+    EXPECT_EQ(login().waitRemaining(), 5000);
+    for (const char* shut : {"txtOldCode", "txtNewCode", "txtConfCode", "btnSetCode"}) {
+        EXPECT_FALSE(enabled(shut)) << shut;
+    }
+    EXPECT_TRUE(shown("lblWait"));
     tap("btnSetCode");
-    login().acceptInput("txtConfCode");
-    EXPECT_EQ(storedCode(), "old1");
-    EXPECT_EQ(login().state(), "Change_code");
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 3) << "nothing tried meanwhile";
 
-    // Right again: the inputs open, and the button follows the next edit.
-    type("txtOldCode", "old1");
-    EXPECT_TRUE(enabled("txtConfCode"));
-    type("txtConfCode", "new");
-    type("txtConfCode", "new2");
+    platform.advance(5000);
     EXPECT_TRUE(enabled("btnSetCode"));
+    EXPECT_EQ(login().focusControl(), "txtOldCode");
+    type("txtOldCode", "right");
+    tap("btnSetCode");
+    EXPECT_EQ(storedCode(), "next");
+    EXPECT_EQ(throttled(), 3) << "only a log-in starts the count again";
 }
 
 TEST_F(LoginTest, ACodeStoredUnderAnotherVaultKeyDoesNotMatch) {
@@ -409,7 +356,9 @@ TEST_F(LoginTest, BackFromHomeShowsALoginScreenMadeAnewAndLogsNothing) {
     settle();
     EXPECT_TRUE(first.isNull());
 
+    ASSERT_TRUE(context->vaultKey.isSet());
     ASSERT_TRUE(back());
+    EXPECT_FALSE(context->vaultKey.isSet()) << "the vault is sealed: the log-in opens it again";
     EXPECT_EQ(login().state(), "State1");
     EXPECT_EQ(login().title(), kLogInTitle);
     EXPECT_EQ(text("txtLoginCode"), "") << "a new screen, not the old one";
@@ -439,10 +388,12 @@ TEST_F(LoginTest, BackLeavesTheChangeOfCodeOnlyAndStoresNothing) {
     EXPECT_EQ(storedCode(), "first");
     EXPECT_EQ(navigator->depth(), 1);
 
-    // Coming back to the change starts with the set button disabled again.
+    // Coming back to the change starts with the set button disabled again,
+    // the inputs open.
     tap("btnChangeCode");
     EXPECT_FALSE(enabled("btnSetCode"));
-    EXPECT_FALSE(enabled("txtNewCode"));
+    EXPECT_TRUE(enabled("txtNewCode"));
+    EXPECT_EQ(text("txtNewCode"), "second") << "a state change clears no input";
 }
 
 TEST_F(LoginTest, EnterLogsInMovesOnAndSetsTheCodeOnlyWhenAllowed) {
@@ -460,10 +411,7 @@ TEST_F(LoginTest, EnterLogsInMovesOnAndSetsTheCodeOnlyWhenAllowed) {
     tap("btnChangeCode");
     type("txtOldCode", "5");
     login().acceptInput("txtOldCode");
-    EXPECT_EQ(login().focusControl(), "txtOldCode") << "the new code stays shut";
-    type("txtOldCode", "55");
-    login().acceptInput("txtOldCode");
-    EXPECT_EQ(login().focusControl(), "txtNewCode");
+    EXPECT_EQ(login().focusControl(), "txtNewCode") << "whatever the old code";
     back();
 
     type("txtLoginCode", "55");

@@ -12,9 +12,14 @@
 # screenshot and the app's output).
 
 data="$work/vault"
+# The key a road plants in a new vault (plant_key), as the pass phrase
+# tavrel-cli reads the vault's fields with: once a code is set, vault.key
+# holds the key sealed.
+road_key="$work/road.key"
+# The shipped schema, for roads that build a vault as an earlier build left it.
+schema="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/src/storage/tavrel.sql"
 app_pid=""
 window=""
-login_code=""
 step_no=0
 
 # How long a wait may take before the road fails, in tenths of a second.
@@ -66,9 +71,21 @@ wait_title() {
     fail "the window's title stayed \"$(title)\", not \"$want\""
 }
 
+# Waits until the display answers: an app started before would fail with
+# "could not connect to display".
+wait_display() {
+    local i
+    for ((i = 0; i < patience; i++)); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the display $DISPLAY does not answer"
+}
+
 # Starts the app on the road's vault and gives its window the keyboard.
 start_app() {
     note "start the app"
+    wait_display
     "$tavrel" --data-dir "$data" >>"$work/app.log" 2>&1 &
     app_pid=$!
     local i
@@ -155,16 +172,41 @@ expect_vault() {
     fail "the vault gave \"$got\" for \"$1\", not \"$2\""
 }
 
-# tavrel-cli on the road's vault, opened with the login code the road last
-# logged in with, from a file (the road's standard input is no terminal).
-vault_cli() {
-    (umask 077 && printf '%s' "$login_code" >"$work/code")
-    "$tavrel_cli" "$@" --data-dir "$data" --code-file "$work/code"
+# A new data directory whose vault.key holds a key in the clear, as every
+# vault written before the seal did (nothing when the vault has a key file
+# already). The first code keeps that key and seals it, so the road knows
+# the key of its vault: road_key holds it.
+plant_key() {
+    mkdir -m 700 -p "$data"
+    [ -e "$data/vault.key" ] && return 0
+    od -An -N13 -tx1 /dev/urandom | tr -d ' \n' | tr a-f A-F >"$road_key"
+    printf '\n' >>"$road_key"
+    chmod 600 "$road_key"
+    cp "$road_key" "$data/vault.key"
 }
 
 # The clear text of an encrypted value, read with the vault's key.
 decrypted() {
-    printf '%s\n' "$1" | vault_cli decrypt
+    printf '%s\n' "$1" | "$tavrel_cli" decrypt --pass-file "$road_key"
+}
+
+# A text encrypted under the vault's key, as the app stores it.
+encrypted() {
+    printf '%s' "$1" | "$tavrel_cli" encrypt --pass-file "$road_key"
+}
+
+# vault.key holds the key sealed (`$1` seals, default one), and no key in
+# the clear: no run of 26 hexadecimal digits.
+expect_sealed() {
+    local key="$data/vault.key"
+    [ "$(head -n 1 "$key")" = "tavrel-sealed-key 1" ] || fail "vault.key is not sealed"
+    [ "$(grep -c '^seal argon2id13 ' "$key")" = "${1:-1}" ] ||
+        fail "vault.key holds $(grep -c '^seal ' "$key") seals, not ${1:-1}"
+    if grep -Eq '[0-9A-Fa-f]{26}' "$key"; then fail "vault.key holds a key in the clear"; fi
+    if [ -s "$road_key" ] && grep -qF "$(head -c 26 "$road_key")" "$data"/* 2>/dev/null; then
+        fail "a file of the vault holds its key in the clear"
+    fi
+    return 0
 }
 
 # Logs out with the title bar's log-out button, the last at its end, and
@@ -186,7 +228,10 @@ log_out() {
 # ---- common stretches of road ----
 
 # The first start: set the login code (typed twice), then log in with it.
+# The vault's key is the road's own (plant_key); setting the code seals it,
+# which takes a second or so (the title changes when it is done).
 set_code_and_log_in() {
+    plant_key
     start_app
     wait_title Home
     note "set the login code"
@@ -196,6 +241,7 @@ set_code_and_log_in() {
     press Return
     wait_title "Welcome to Corvane Vazoz"
     expect_vault "SELECT count(*) FROM login_master" 1
+    expect_sealed
     log_in_with "$1"
 }
 
@@ -206,9 +252,10 @@ start_and_log_in() {
     log_in_with "$1"
 }
 
+# Logs in with `$1` and waits for home: the title changes once the key has
+# been derived from the code (about a second).
 log_in_with() {
     note "log in"
-    login_code=$1
     typed "$1"
     press Return
     wait_title Home

@@ -34,9 +34,10 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and says which, so roads can run side
-# by side.
+# by side. -noreset: the display stays when the app that was its last
+# client quits, so the next start finds it.
 road_screen=$(sed -n 's/^road_screen=\([0-9]*x[0-9]*\)$/\1/p' "$road_file")
-Xvfb -displayfd 3 -screen 0 "${road_screen:-720x1280}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${road_screen:-720x1280}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do
     [ -s "$work/display" ] && break

@@ -1,6 +1,7 @@
 #include "app/key_seal.h"
 #include "app/secret_memory.h"
 #include "app/vault_key.h"
+#include "crypto/aes.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +126,7 @@ TEST(KeySeal, FilesThatAreNotAWellFormedSealAreRefused) {
         {"a leading zero", withField(3, "02")},
         {"a sign", withField(3, "+2")},
         {"a short salt", withField(4, "AAAA")},
-        {"a salt that is not Base64", withField(4, f[4].replace('A', '*'))},
+        {"a salt that is not Base64", withField(4, '*' + f[4].mid(1))},
         {"a field too many", good.trimmed() + " x\n"},
         {"a blank line", QByteArray(kSealedKeyTag) + "\n\n" + line + '\n'},
     };
@@ -281,6 +282,44 @@ TEST(VaultKeyMemory, WipingATextClearsEveryHolderOfItsBuffer) {
     wipeTextEverywhere(literal); // must not write into the program's constants
     EXPECT_TRUE(literal.isEmpty());
     EXPECT_EQ(QStringLiteral("read-only data").size(), 14);
+}
+
+} // namespace
+} // namespace tavrel
+
+namespace tavrel {
+namespace {
+
+// The "Locked:" size, in kB, of the mapping of this process that holds
+// `address` (/proc/self/smaps), or -1 when none does.
+long lockedKiB(const void* address) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return -1;
+    const auto at = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    // Read whole: a /proc file has no size, so atEnd() holds from the start.
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("Locked:")) {
+            bool ok1 = false, ok2 = false;
+            const quintptr begin = line.left(dash).toULongLong(&ok1, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            if (ok1 && ok2) inside = begin <= at && at < end;
+        } else if (inside && line.startsWith("Locked:")) {
+            return line.mid(7).trimmed().split(' ').first().toLong();
+        }
+    }
+    return -1;
+}
+
+TEST(VaultKeyMemory, TheCiphersKeyCacheIsLockedIntoMemory) {
+    const std::span<const std::byte> cache = crypto::AES::keyCacheStorage();
+    ASSERT_GT(cache.size(), 0u);
+    ASSERT_TRUE(lockCipherKeyCache());
+    EXPECT_TRUE(lockCipherKeyCache()) << "once is enough; asking again is harmless";
+    EXPECT_GT(lockedKiB(cache.data()), 0);
+    EXPECT_GT(lockedKiB(cache.data() + cache.size() - 1), 0);
 }
 
 } // namespace

@@ -2,17 +2,25 @@
 
 #include "app/field_cipher.h"
 #include "crypto/aes.h"
+#include "app/vault_key.h"
 #include "screens/registry.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace tavrel::testing {
 
 VaultFixture::VaultFixture() {
     installShippedDatabase(dir.path());
-    context = std::make_unique<AppContext>(AppContext{platform, dir.path(), kTestVaultKey});
+    if (const QString error = writeVaultKeyFile(keyFilePath(), kTestVaultKey); !error.isEmpty()) {
+        ADD_FAILURE() << error.toStdString();
+    }
+    context = std::make_unique<AppContext>(
+        AppContext{platform, dir.path(), VaultKey::fromDigits(kTestVaultKey)});
+    context->keyFile = KeyFile::Kind::Plain;
+    context->sealPolicy = SealPolicy::minimum();
     registerScreens(registry);
     navigator = std::make_unique<Tavrel>(*context, registry);
     readSettings();
@@ -28,6 +36,33 @@ VaultFixture::~VaultFixture() {
 
 void VaultFixture::start() {
     navigator->start();
+}
+
+void VaultFixture::firstRun() {
+    QFile::remove(keyFilePath());
+    context->forgetKey();
+    context->keyFile = KeyFile::Kind::Missing;
+}
+
+QString VaultFixture::keyFilePath() const {
+    return vaultKeyPath(dir.path());
+}
+
+QByteArray VaultFixture::keyFileBytes() const {
+    QFile file(keyFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+VaultKey VaultFixture::keyFileOpens(const QString& code) const {
+    KeyFile file = readKeyFile(dir.path());
+    if (file.kind == KeyFile::Kind::Plain) {
+        return std::move(file.plainKey);
+    }
+    if (file.kind != KeyFile::Kind::Sealed) {
+        return {};
+    }
+    std::optional<OpenedKey> opened = openVaultKey(file.sealed, code);
+    return opened ? std::move(opened->key) : VaultKey();
 }
 
 Screen& VaultFixture::screen() {

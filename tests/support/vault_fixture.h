@@ -2,6 +2,12 @@
 // navigator with every screen of the app and the run's services (clipboard
 // keeper, idle lock): what a headless screen test needs to type, tap, answer
 // message boxes and read the database.
+//
+// The vault is one of the current build: its vault.key holds kTestVaultKey
+// in the clear, and the context holds that key, as if logged in, so that a
+// test may push any screen at once. Its first code keeps that key and seals
+// it; firstRun() makes it a vault that has no key file yet. Seals cost
+// SealPolicy::minimum(), so that tests stay fast.
 #pragma once
 
 #include "app/guard.h"
@@ -34,6 +40,14 @@ protected:
 
     // Starts the app: TavrelHome becomes the first screen.
     void start();
+    // A data directory as at the very first start: no vault.key, no key in
+    // the context (the first code makes one).
+    void firstRun();
+    // The vault key that vault.key holds and `code` opens (a plain key needs
+    // none); no key when it does not open.
+    VaultKey keyFileOpens(const QString& code) const;
+    QString keyFilePath() const;
+    QByteArray keyFileBytes() const;
 
     // The screen on top, as the class the test expects (fails the test
     // otherwise).

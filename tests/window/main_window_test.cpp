@@ -42,6 +42,11 @@ protected:
     MainWindowTest() {
         installShippedDatabase(dir.path());
         registerScreens(registry);
+        // A vault of the current build: its key in the clear, sealed with
+        // the first code at the cheapest cost.
+        writeVaultKeyFile(vaultKeyPath(dir.path()), kTestVaultKey);
+        context.keyFile = KeyFile::Kind::Plain;
+        context.sealPolicy = SealPolicy::minimum();
     }
 
     void SetUp() override {
@@ -220,7 +225,7 @@ protected:
 
     QTemporaryDir dir;
     QtPlatform platform;
-    AppContext context{platform, dir.path(), kTestVaultKey};
+    AppContext context{platform, dir.path(), VaultKey::fromDigits(kTestVaultKey)};
     ScreenRegistry registry;
     Tavrel navigator{context, registry, viewsUrl()};
     QQmlApplicationEngine engine;

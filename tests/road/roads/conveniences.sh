@@ -55,8 +55,8 @@ road() {
     # drive.
     note "two website logins in the vault, the second with a password"
     local empty old
-    empty=$(printf '' | vault_cli encrypt)
-    old=$(printf '%s' oldsecret7 | vault_cli encrypt)
+    empty=$(encrypted '')
+    old=$(encrypted oldsecret7)
     vault "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP)
            VALUES ('Alpha Bank portal','alpha.example','$empty','$empty','',0),
                   ('Zürich Post','post.example','$empty','$old','',0)"
