@@ -1,6 +1,7 @@
 #include "tavrel_home.h"
 
 #include "app/addresses.h"
+#include "app/login_log.h"
 #include "app/password_strength.h"
 #include "screens/generator_panel.h"
 #include "screens/vault_unlock.h"
@@ -40,21 +41,6 @@ QString waitText(qint64 millis) {
     return QStringLiteral("Too many wrong codes. Try again in %1:%2")
         .arg(seconds / 60)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The local date and time of an attempt as the log keeps it: every number in
-// plain decimal, without leading zeros ("2026-7-4 9:5:30").
-QString attemptStamp(qint64 millis) {
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime);
-    const QDate day = at.date();
-    const QTime time = at.time();
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(day.year())
-        .arg(day.month())
-        .arg(day.day())
-        .arg(time.hour())
-        .arg(time.minute())
-        .arg(time.second());
 }
 
 Control& codeInput(Screen& screen, const QString& name, const QString& caption) {
@@ -226,8 +212,7 @@ void TavrelHome::refuseCode(Control& input, Control& message, const QString& tex
 void TavrelHome::logme(int status) {
     // A good attempt counts as seen at once; a failed one stays unseen until
     // the log screen is opened.
-    runStatement(QStringLiteral("INSERT INTO watchdog ('LGDATE','LGSTAT','VIEWED') VALUES "
-                                "(:LGDATE,:LGSTAT,:VIEWED)"),
+    runStatement(QString::fromLatin1(kLogAttemptStatement),
                  {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
                   {QStringLiteral(":LGSTAT"), status},
                   {QStringLiteral(":VIEWED"), status}});

@@ -1,7 +1,7 @@
 #include "screens/vault_reencrypt.h"
 
 #include "app/field_cipher.h"
-#include "app/nonce_clock.h"
+#include "app/nonce_source.h"
 #include "screens/record_kind.h"
 
 namespace tavrel {
@@ -37,7 +37,7 @@ bool tableExists(Database& db, const QString& table) {
 } // namespace
 
 QString encryptFresh(const QString& text, const QString& key, qint64 nowMillis) {
-    return encryptField(text, key, nonceMillis(nowMillis));
+    return encryptField(text, key, NonceSource::process().next(nowMillis));
 }
 
 std::vector<EncryptedColumns> encryptedColumns() {

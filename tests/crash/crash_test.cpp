@@ -16,6 +16,7 @@
 #include "app/field_cipher.h"
 #include "app/key_seal.h"
 #include "app/vault_key.h"
+#include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
@@ -192,7 +193,8 @@ TEST(Crash, AChangeOfCodeKilledAtAnyMomentLeavesAVaultTheOldOrTheNewCodeOpens) {
         Database db(vault);
         db.run(QStringLiteral("CREATE TABLE login_master (LCODE TEXT,LDATE TEXT)"));
         db.run(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-               {{QStringLiteral(":C"), encryptField(codes[0], kKey, 1'700'000'000'000)}});
+               {{QStringLiteral(":C"),
+                 encryptField(codes[0], kKey, crypto::AES::nonceFor(1'700'000'000'000))}});
         for (int i = 1; i <= 3; ++i) {
             const Record record{QStringLiteral("Bank %1").arg(i), QString::number(i),
                                 QStringLiteral("Street %1").arg(i), QStringLiteral("me%1").arg(i),
@@ -202,8 +204,10 @@ TEST(Crash, AChangeOfCodeKilledAtAnyMomentLeavesAVaultTheOldOrTheNewCodeOpens) {
                    {{QStringLiteral(":B"), record[0]},
                     {QStringLiteral(":A"), record[1]},
                     {QStringLiteral(":D"), record[2]},
-                    {QStringLiteral(":L"), encryptField(record[3], kKey, 1'700'000'000'000 + i)},
-                    {QStringLiteral(":P"), encryptField(record[4], kKey, 1'700'000'100'000 + i)}});
+                    {QStringLiteral(":L"),
+                     encryptField(record[3], kKey, crypto::AES::nonceFor(1'700'000'000'000 + i))},
+                    {QStringLiteral(":P"),
+                     encryptField(record[4], kKey, crypto::AES::nonceFor(1'700'000'100'000 + i))}});
             expected[db.lastInsertId()] = record;
         }
     }
