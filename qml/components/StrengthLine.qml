@@ -15,6 +15,7 @@ Label {
     color: Theme.secondaryText
     font.pixelSize: 12
     topPadding: 2
+    wrapMode: Text.Wrap
     Layout.fillWidth: true
     Accessible.role: Accessible.StaticText
     Accessible.name: text !== "" ? text : (control ? control.caption : "")

@@ -217,7 +217,14 @@ TEST_F(LoginViewTest, WhileTheKeyIsDerivedTheViewIsBusyAndARefusedOldCodeIsToldU
     control("txtOldCode").edit(QStringLiteral("2"));
     control("txtNewCode").edit(QStringLiteral("3"));
     EXPECT_TRUE(itemVisible(harness.find("lblStrength")));
-    EXPECT_TRUE(harness.find("lblStrength")->property("text").toString().startsWith("Strength: "));
+    auto* strength = qobject_cast<QQuickItem*>(harness.find("lblStrength"));
+    ASSERT_NE(strength, nullptr);
+    EXPECT_TRUE(strength->property("text").toString().startsWith("Strength: "));
+    // The warning of a weak code wraps inside its card rather than running
+    // past the window's edge.
+    harness.settle();
+    EXPECT_GT(strength->property("lineCount").toInt(), 1);
+    EXPECT_LE(strength->property("contentWidth").toReal(), strength->width());
     control("txtConfCode").edit(QStringLiteral("3"));
 
     platform.holdBackground = true;
