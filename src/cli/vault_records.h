@@ -20,6 +20,7 @@
 #pragma once
 
 #include "app/secret_memory.h"
+#include "cli/command.h"
 #include "cli/login_code.h"
 #include "cli/table.h"
 #include "screens/record_kind.h"
@@ -31,23 +32,9 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace tavrel::cli {
-
-// A fault that ends a command with exit status `status`; the message never
-// holds a key or a field.
-class CommandError : public std::runtime_error {
-public:
-    CommandError(int status, const QString& message)
-        : std::runtime_error(message.toStdString()), status_(status) {}
-    int status() const { return status_; }
-    QString message() const { return QString::fromStdString(what()); }
-
-private:
-    int status_;
-};
 
 struct Category {
     qint64 id = 0; // the row id of its home row
