@@ -57,7 +57,7 @@ void writeJson(std::ostream& out, const QJsonValue& value) {
 }
 
 QJsonObject recordJson(Vault& vault, const Category& category, const Row& record) {
-    return QJsonObject{{QStringLiteral("key"), vault.key(category, record)},
+    return QJsonObject{{QStringLiteral("key"), QString::number(vault.key(category, record))},
                        {QStringLiteral("first"), vault.line(record, true)},
                        {QStringLiteral("second"), vault.line(record, false)}};
 }
@@ -65,7 +65,7 @@ QJsonObject recordJson(Vault& vault, const Category& category, const Row& record
 void printRecordLine(Vault& vault, const Category& category, const Row& record, std::ostream& out) {
     const QString second = vault.line(record, false);
     out << utf8(QStringLiteral("  ") +
-                padded(vault.key(category, record), 6, true) +
+                padded(QString::number(vault.key(category, record)), 6, true) +
                 QStringLiteral("  ") + printable(vault.line(record, true), false) +
                 (second.isEmpty() ? QString()
                                   : QStringLiteral("  \u2014  ") + printable(second, false)))

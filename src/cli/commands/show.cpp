@@ -13,24 +13,36 @@ namespace tavrel::cli {
 
 namespace {
 
-void show(Vault& vault, const QString& id, bool json, bool reveal, std::ostream& out) {
-    const qsizetype slash = id.lastIndexOf(u'/');
-    const QString key = slash < 0 ? QString() : id.mid(slash + 1);
+struct RecordName {
+    QString category;
+    qint64 key = 0;
+};
+
+// CATEGORY/KEY: the category as ls names it, the key a number.
+RecordName recordName(const QString& text) {
+    const qsizetype slash = text.lastIndexOf(u'/');
     bool number = false;
-    key.toLongLong(&number);
+    const qint64 key = slash < 0 ? 0 : text.mid(slash + 1).toLongLong(&number);
     if (slash <= 0 || !number) {
         throw CommandError(kExitUsage, QStringLiteral("name the record as CATEGORY/KEY, e.g. "
                                                       "Websites/3 (the keys are listed by "
                                                       "tavrel-cli ls CATEGORY)"));
     }
-    const Category c = vault.category(id.left(slash));
+    return {text.left(slash), key};
+}
+
+void show(Vault& vault, const QString& name, bool json, bool reveal, std::ostream& out) {
+    const RecordName wanted = recordName(name);
+    const Category c = vault.category(wanted.category);
     const Rows records = vault.records(c);
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&](const Row& row) { return vault.key(c, row) == key; });
+    const auto found = std::find_if(records.begin(), records.end(), [&](const Row& row) {
+        return vault.key(c, row) == wanted.key;
+    });
     if (found == records.end()) {
-        throw CommandError(kExitUsage,
-                           QStringLiteral("%1 holds no record with the key %2").arg(c.title, key));
+        throw CommandError(kExitUsage, QStringLiteral("%1 holds no record with the key %2")
+                                           .arg(c.title, name.mid(name.lastIndexOf(u'/') + 1)));
     }
+    const QString key = QString::number(wanted.key);
     const std::vector<ShownField> fields = vault.fields(c, vault.titles(c));
     QJsonArray jsonFields;
     qsizetype width = 0;
