@@ -41,12 +41,18 @@ std::string fill(const std::string& lead, const std::vector<std::string>& tokens
     return out + "\n";
 }
 
+// "--data-dir DIR", "--json".
+std::string optionLabel(const OptionSpec& spec) {
+    return std::string(spec.name) +
+           (spec.takesValue() ? " " + std::string(spec.value) : std::string());
+}
+
+// The command and its arguments: the options it requires, its positionals,
+// then the options it may be given, in the order it declares them.
 std::string synopsis(const std::string& lead, const Command& command) {
     std::vector<std::string> tokens;
     const auto optionText = [](const OptionUse& use) {
-        const OptionSpec& spec = optionSpec(use.option);
-        return std::string(spec.name) +
-               (spec.takesValue() ? " " + std::string(spec.value) : std::string());
+        return optionLabel(optionSpec(use.option));
     };
     for (const OptionUse& use : command.options()) {
         if (use.required) tokens.push_back(optionText(use));
@@ -85,11 +91,6 @@ std::string columns(const std::vector<Entry>& entries) {
                                                             : label + "\n" + help;
     }
     return out;
-}
-
-std::string optionLabel(const OptionSpec& spec) {
-    return std::string(spec.name) +
-           (spec.takesValue() ? " " + std::string(spec.value) : std::string());
 }
 
 } // namespace
