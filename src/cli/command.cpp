@@ -43,8 +43,8 @@ std::size_t commandWordAt(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!looksLikeOption(arg)) return i;
-        const OptionSpec* spec = findOption(arg);
-        if (spec && spec->takesValue()) ++i; // its value follows
+        const OptionEntry* entry = findOption(arg);
+        if (entry && entry->takesValue()) ++i; // its value follows
     }
     return args.size();
 }
@@ -79,21 +79,21 @@ Arguments parseArguments(const Command& command, const std::vector<std::string>&
             continue;
         }
         const std::string name(optionName(arg));
-        const OptionSpec* spec = findOption(name);
-        const OptionUse* use = spec ? command.use(spec->id) : nullptr;
+        const OptionEntry* entry = findOption(name);
+        const OptionUse* use = entry ? command.use(entry->id) : nullptr;
         if (!use) {
-            throw UsageError(spec ? "option " + name + " does not apply to " + command.name()
-                                  : "unknown option '" + name + "'");
+            throw UsageError(entry ? "option " + name + " does not apply to " + command.name()
+                                   : "unknown option '" + name + "'");
         }
         const bool inlineValue = name.size() < arg.size();
-        if (!spec->takesValue() && inlineValue) {
+        if (!entry->takesValue() && inlineValue) {
             throw UsageError("option " + name + " takes no value");
         }
-        if (!seen.insert(spec->id).second) {
+        if (!seen.insert(entry->id).second) {
             throw UsageError("option " + name + " given more than once");
         }
-        if (!spec->takesValue()) {
-            read.flags_.insert(spec->id);
+        if (!entry->takesValue()) {
+            read.flags_.insert(entry->id);
             continue;
         }
         std::string value;
@@ -107,21 +107,21 @@ Arguments parseArguments(const Command& command, const std::vector<std::string>&
         if (value.empty() && !use->mayBeEmpty) {
             throw UsageError("option " + name + " needs a value");
         }
-        read.values_[spec->id] = std::move(value);
+        read.values_[entry->id] = std::move(value);
     }
     for (std::size_t i = read.positionals_.size(); i < command.positionals().size(); ++i) {
         if (command.positionals()[i].required) throw UsageError(command.positionals()[i].missing);
     }
     for (const OptionUse& use : command.options()) {
-        const OptionSpec& spec = optionSpec(use.option);
+        const OptionEntry& entry = optionEntry(use.option);
         const std::string* value = read.value(use.option);
         if (use.required && !read.has(use.option)) {
-            throw UsageError(command.name() + " needs " + std::string(spec.name) +
-                             (spec.takesValue() ? " " + std::string(spec.value) : ""));
+            throw UsageError(command.name() + " needs " + std::string(entry.name) +
+                             (entry.takesValue() ? " " + std::string(entry.value) : ""));
         }
         if (value && !use.choices.empty() &&
             std::find(use.choices.begin(), use.choices.end(), *value) == use.choices.end()) {
-            throw UsageError(std::string(spec.name) + " must be " + oneOf(use.choices));
+            throw UsageError(std::string(entry.name) + " must be " + oneOf(use.choices));
         }
     }
     return read;

@@ -25,7 +25,7 @@ enum class Opt {
     Force,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     Opt id;
     std::string_view name;  // "--data-dir"
     std::string_view value; // what its value is called ("DIR"); empty for a flag
@@ -35,10 +35,10 @@ struct OptionSpec {
 };
 
 // In the order the program's help lists them.
-std::span<const OptionSpec> optionTable();
-const OptionSpec& optionSpec(Opt id);
+std::span<const OptionEntry> optionTable();
+const OptionEntry& optionEntry(Opt id);
 // The option called `name` ("--data-dir"); none when no command takes it.
-const OptionSpec* findOption(std::string_view name);
+const OptionEntry* findOption(std::string_view name);
 
 // The default data directory, as the help shows it.
 std::string defaultDataDirText();

@@ -425,7 +425,7 @@ std::vector<OptionUse> textCipherOptions() {
                  "the pass phrase. Only its first 32 bytes count in the 256-bit mode (24 and 16 "
                  "in the others)."},
         {.option = Opt::CodeFile,
-         .help = std::string(optionSpec(Opt::CodeFile).help) +
+         .help = std::string(optionEntry(Opt::CodeFile).help) +
                  " Not with --pass-file, which replaces the vault key."},
         {.option = Opt::DataDir,
          .help = "Read the vault key from DIR/vault.key and the login code it is checked against "

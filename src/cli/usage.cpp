@@ -42,9 +42,9 @@ std::string fill(const std::string& lead, const std::vector<std::string>& tokens
 }
 
 // "--data-dir DIR", "--json".
-std::string optionLabel(const OptionSpec& spec) {
-    return std::string(spec.name) +
-           (spec.takesValue() ? " " + std::string(spec.value) : std::string());
+std::string optionLabel(const OptionEntry& entry) {
+    return std::string(entry.name) +
+           (entry.takesValue() ? " " + std::string(entry.value) : std::string());
 }
 
 // The command and its arguments: the options it requires, its positionals,
@@ -52,7 +52,7 @@ std::string optionLabel(const OptionSpec& spec) {
 std::string synopsis(const std::string& lead, const Command& command) {
     std::vector<std::string> tokens;
     const auto optionText = [](const OptionUse& use) {
-        return optionLabel(optionSpec(use.option));
+        return optionLabel(optionEntry(use.option));
     };
     for (const OptionUse& use : command.options()) {
         if (use.required) tokens.push_back(optionText(use));
@@ -142,10 +142,10 @@ std::string commandHelp(const Program& program, const Command& command) {
     }
     std::vector<Entry> entries;
     for (const OptionUse& use : command.options()) {
-        const OptionSpec& spec = optionSpec(use.option);
-        std::string help = use.help.empty() ? std::string(spec.help) : use.help;
+        const OptionEntry& entry = optionEntry(use.option);
+        std::string help = use.help.empty() ? std::string(entry.help) : use.help;
         if (use.defaultValue) help += "\nDefault: " + use.defaultValue();
-        entries.push_back({optionLabel(spec), help});
+        entries.push_back({optionLabel(entry), help});
     }
     entries.push_back({"-h, --help", "Show this help and exit."});
     return out + "\nOptions:\n" + columns(entries);
@@ -169,10 +169,10 @@ std::string programHelp(const Program& program) {
         commands.push_back({command->name(), command->summary()});
     out += "\nCommands:\n" + columns(commands);
     std::vector<Entry> options;
-    for (const OptionSpec& spec : optionTable()) {
-        std::string help(spec.help);
-        if (spec.id == Opt::DataDir) help += "\nDefault: " + defaultDataDirText();
-        options.push_back({optionLabel(spec), help});
+    for (const OptionEntry& entry : optionTable()) {
+        std::string help(entry.help);
+        if (entry.id == Opt::DataDir) help += "\nDefault: " + defaultDataDirText();
+        options.push_back({optionLabel(entry), help});
     }
     options.push_back({"-h, --help", "Show this help, or with a command that command's help, "
                                      "and exit."});
