@@ -1,5 +1,6 @@
-// tavrel-cli: encrypts and decrypts single texts in the vault's stored format
-// from the command line, under the vault key or a pass phrase from a file.
+// tavrel-cli: the command line of Tavrel. Its commands (commands/) encrypt
+// and decrypt single texts in the vault's stored format, back the vault up
+// and restore it, and list, show, search, export and import its records.
 #pragma once
 
 #include <iosfwd>
@@ -8,15 +9,22 @@
 
 namespace tavrel::cli {
 
+struct Program;
+
+inline constexpr char kProgram[] = "tavrel-cli";
+
 enum ExitStatus : int {
     kExitOk = 0,
     kExitOutputFailed = 1, // stdout could not be written
     kExitUsage = 2,        // bad arguments or input, or no key to work with
 };
 
-// Runs the program with `args` (without the program name), reading the text
-// from `in` and writing the result to `out` and messages to `err`. Neither
-// the pass phrase nor the vault key is ever written to either stream.
+// The program and its commands, as its help lists them.
+const Program& program();
+
+// Runs the program with `args` (without the program name), reading input
+// from `in` and writing the result to `out` and messages to `err`. No pass
+// phrase, login code or vault key is ever written to either stream.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err);
 

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tavrel::cli {
 
@@ -164,8 +165,8 @@ QString Vault::value(const Row& record, const Field& field) const {
     return field.encrypted ? decrypt(stored.toString()) : stored.toString();
 }
 
-QString Vault::key(const Category& category, const Row& record) const {
-    return record.value(category.kind->editor.keyColumn).toString();
+qint64 Vault::key(const Category& category, const Row& record) const {
+    return record.value(category.kind->editor.keyColumn).toLongLong();
 }
 
 QString Vault::line(const Row& record, bool first) const {
@@ -268,22 +269,24 @@ private:
             endRecord();
             haveRecord_ = true;
             recordPlace_ = place;
-            current_ = ImportPlan::Record{target_, QStringList(fields_.size())};
+            current_ = ImportPlan::Record{target_, {}};
         }
-        const qsizetype at = fieldFor(field);
-        if (at < 0) {
+        const QString column = columnFor(field);
+        if (column.isEmpty()) {
             fault(QStringLiteral("%1 has no field \"%2\"").arg(groupTitle_, field));
         }
-        current_.values[at] = template_fields::typed(value);
+        current_.values.insert(column, template_fields::typed(value));
     }
 
-    qsizetype fieldFor(const QString& caption) const {
+    // The column of the field captioned `caption`; empty when there is none.
+    QString columnFor(const QString& caption) const {
         // A template may give two fields one title: the first not yet filled.
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const qsizetype at = static_cast<qsizetype>(i);
-            if (fields_[i].caption == caption && current_.values[at].isNull()) return at;
+        for (const ShownField& shown : fields_) {
+            if (shown.caption == caption && !current_.values.contains(shown.field->column)) {
+                return shown.field->column;
+            }
         }
-        return -1;
+        return {};
     }
 
     void startGroup(const QString& title, bool isTemplate) {
@@ -495,12 +498,12 @@ ImportPlan planForeignImport(const Table& table, const Category& category) {
     plan.targets.push_back(ImportPlan::Target{category.title, &kind, 0, -1, {}, 0});
     // columns.fields are the kind's fields in the order of Vault::fields.
     for (const TableRow& row : table.rows) {
-        ImportPlan::Record record{0, QStringList(static_cast<qsizetype>(columns.fields.size()))};
+        ImportPlan::Record record{0, {}};
         for (std::size_t f = 0; f < columns.fields.size(); ++f) {
             const qsizetype at = match.columns[static_cast<qsizetype>(f)];
             if (at >= 0) {
-                record.values[static_cast<qsizetype>(f)] =
-                    template_fields::typed(row.values.value(at));
+                record.values.insert(columns.fields[f]->column,
+                                     template_fields::typed(row.values.value(at)));
             }
         }
         plan.records.push_back(std::move(record));
@@ -520,15 +523,20 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
                    template_fields::homeParameters(t.name, t.description));
             const qint64 id = db.lastInsertId();
             QVariantMap definition = template_fields::definitionParameters(t.titles);
-            definition.insert(QStringLiteral(":TMPLID"), QString::number(id));
+            definition.insert(QStringLiteral(":TMPLID"), id);
             db.run(QString::fromLatin1(template_fields::kDefinitionInsert), definition);
             created.push_back(id);
         }
         struct Writer {
             EditorDescription description;
             QString statement;
-            QString templateId;
-            QHash<QString, qsizetype> place; // a field's control -> its value's place
+            // The editor's parameters ask for its inputs' texts; the plan
+            // holds them by column.
+            QHash<QString, QString> columnOf; // control -> its column
+            // A template record's template, bound as the number it is; its
+            // column is the form's first field (the template's id).
+            std::optional<qint64> templateId;
+            QString templateIdColumn;
         };
         std::vector<Writer> writers;
         for (const ImportPlan::Target& target : plan.targets) {
@@ -537,29 +545,27 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
                                 ? kinds::templateRecordForm(target.titles.value(0))
                                 : target.kind->description();
             w.statement = saveStatement(w.description, false);
-            const Category shape{0, target.title, {}, target.kind};
-            const std::vector<ShownField> fields = vault.fields(shape, target.titles);
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                w.place.insert(fields[i].field->control, static_cast<qsizetype>(i));
+            for (const Field& field : w.description.fields) {
+                if (!field.column.isEmpty()) w.columnOf.insert(field.control, field.column);
             }
             if (target.kind->isTemplate()) {
-                const qint64 id = target.newTemplate >= 0
-                                      ? created[static_cast<std::size_t>(target.newTemplate)]
-                                      : target.templateId;
-                w.templateId = QString::number(id);
+                w.templateId = target.newTemplate >= 0
+                                   ? created[static_cast<std::size_t>(target.newTemplate)]
+                                   : target.templateId;
+                w.templateIdColumn = w.description.fields.front().column;
             }
             writers.push_back(std::move(w));
         }
         const auto encrypt = [&vault](const QString& text) { return vault.encrypt(text); };
         for (const ImportPlan::Record& record : plan.records) {
             const Writer& w = writers[static_cast<std::size_t>(record.target)];
-            const auto typed = [&](const QString& control) {
-                if (control == w.description.fields.front().control && !w.templateId.isEmpty()) {
-                    return w.templateId;
-                }
-                return record.values.value(w.place.value(control, -1));
+            const auto textOf = [&](const QString& control) {
+                return record.values.value(w.columnOf.value(control));
             };
-            db.run(w.statement, saveParameters(w.description, false, typed, encrypt));
+            QVariantMap parameters = saveParameters(w.description, false, textOf, encrypt);
+            if (w.templateId)
+                parameters.insert(QLatin1Char(':') + w.templateIdColumn, *w.templateId);
+            db.run(w.statement, parameters);
         }
     });
 }

@@ -20,34 +20,22 @@
 #pragma once
 
 #include "app/secret_memory.h"
+#include "cli/command.h"
 #include "cli/login_code.h"
 #include "cli/table.h"
 #include "screens/record_kind.h"
 #include "storage/database.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace tavrel::cli {
-
-// A fault that ends a command with exit status `status`; the message never
-// holds a key or a field.
-class CommandError : public std::runtime_error {
-public:
-    CommandError(int status, const QString& message)
-        : std::runtime_error(message.toStdString()), status_(status) {}
-    int status() const { return status_; }
-    QString message() const { return QString::fromStdString(what()); }
-
-private:
-    int status_;
-};
 
 struct Category {
     qint64 id = 0; // the row id of its home row
@@ -89,7 +77,8 @@ public:
     std::vector<ShownField> fields(const Category& category, const QStringList& titles) const;
     // A field's text as its editor shows it: decrypted, NULL as ''.
     QString value(const Row& record, const Field& field) const;
-    QString key(const Category& category, const Row& record) const;
+    // The record's key, the value of its kind's key column.
+    qint64 key(const Category& category, const Row& record) const;
     // The record list's two lines.
     QString line(const Row& record, bool first) const;
 
@@ -125,9 +114,9 @@ struct ImportPlan {
     };
     struct Record {
         int target = 0;
-        // By the place of their field in Vault::fields of the target; a
-        // null text for a field the file does not give.
-        QStringList values;
+        // The texts of the record by the columns of its fields; a column the
+        // file gives no value for is absent (and written as the empty text).
+        QHash<QString, QString> values;
     };
     std::vector<NewTemplate> templates;
     std::vector<Target> targets;

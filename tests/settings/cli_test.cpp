@@ -3,6 +3,8 @@
 // at a terminal.
 #include "app/login_throttle.h"
 #include "app/settings.h"
+#include "cli/cli.h"
+#include "cli/command.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "support/test_vault.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,13 @@ protected:
     }
 
     Outcome start(const QString& program, const QStringList& args, const QByteArray& input) const {
+        return startIn(env_, program, args, input);
+    }
+
+    static Outcome startIn(const QProcessEnvironment& env, const QString& program,
+                           const QStringList& args, const QByteArray& input) {
         QProcess p;
-        p.setProcessEnvironment(env_);
+        p.setProcessEnvironment(env);
         p.start(program, args);
         EXPECT_TRUE(p.waitForStarted());
         p.write(input);
@@ -400,6 +408,186 @@ TEST_F(CliTest, UsageErrorsAndHelp) {
             EXPECT_TRUE(help.out.contains(word)) << word;
         }
     }
+}
+
+// One table knows every option: the value of an option that takes one is
+// never taken for the command word (the value "backup" of --format below
+// once made the program run backup), and an option of another command is
+// said not to apply rather than to be unknown.
+TEST_F(CliTest, EveryCommandReadsItsOptionsFromTheOneTable) {
+    const QString csv = file(QStringLiteral("in.csv"), "name,url,password\nA,a.example,pw\n");
+    const QString dir = test::makeTestVault(tmp_.filePath(QStringLiteral("data")), KeyForm::Sealed,
+                                            QString::fromLatin1(kVaultKey));
+    const QString code = file(QStringLiteral("code"), test::kTestCode.toUtf8());
+    struct Case {
+        QStringList args;
+        QByteArray says;  // the message
+        QByteArray usage; // the usage printed with it, if any
+    };
+    const Case cases[] = {
+        {{"--format", "backup", "export", "out"},
+         "tavrel-cli: --format must be csv or json\n",
+         "Usage: tavrel-cli export --format csv|json FILE"},
+        {{"--category", "restore", "import", "--format", "csv", csv, "--data-dir", dir,
+          "--code-file", code},
+         "no category \"restore\"",
+         {}},
+        {{"encrypt", "--json"},
+         "tavrel-cli: option --json does not apply to encrypt\n",
+         "Usage: tavrel-cli encrypt [--bits 128|192|256]"},
+        {{"backup", "d", "--format=csv"},
+         "tavrel-cli: option --format does not apply to backup\n",
+         "Usage: tavrel-cli backup DEST-DIR [--data-dir DIR]\n"},
+        {{"ls", "--nope"}, "tavrel-cli: unknown option '--nope'\n", "Usage: tavrel-cli ls"},
+        {{"--nope", "ls"}, "tavrel-cli: unknown option '--nope'\n", "Usage: tavrel-cli ls"},
+        {{"--json", "lss"}, "tavrel-cli: unknown command 'lss'\n", "       tavrel-cli import"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains("Usage: "), !c.usage.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.usage)) << r.err.toStdString();
+    }
+    // The import's own fault: nothing was written.
+    EXPECT_EQ(run({"ls", "websites", "--data-dir", dir, "--code-file", code}).out,
+              "Websites (id 3): 0 records\n");
+}
+
+TEST_F(CliTest, HelpIsTheCommandsWhereverTheFlagStands) {
+    for (const QStringList& args : {QStringList{"show", "--help"}, QStringList{"-h", "show"},
+                                    QStringList{"--data-dir", "d", "show", "X/1", "--bogus", "-h"},
+                                    QStringList{"--pass-file", "--help", "show"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome help = run(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.err.isEmpty());
+        EXPECT_TRUE(help.out.startsWith("Usage: tavrel-cli show CATEGORY/KEY"))
+            << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("\n  --reveal "));
+        EXPECT_FALSE(help.out.contains("--bits"));
+    }
+    // A word that names no command asks for the program's help.
+    const Outcome program = run({"shw", "--help"});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_TRUE(program.out.contains("Commands:\n  encrypt "));
+}
+
+// The parser, on a command that takes a bit of everything: what it reads,
+// and the first fault it finds.
+TEST(CliArguments, AreReadByTheCommandsDeclaration) {
+    using cli::Opt;
+    class Probe final : public cli::Command {
+    public:
+        Probe()
+            : Command(
+                  {.name = "probe",
+                   .positionals = {{.name = "A", .missing = "probe needs A", .empty = "A empty"},
+                                   {.name = "B", .required = false, .empty = "B empty"}},
+                   .options = {
+                       {.option = Opt::Format, .required = true, .choices = {"csv", "json"}},
+                       {.option = Opt::Bits, .mayBeEmpty = true},
+                       {.option = Opt::DataDir},
+                       {.option = Opt::Force}}}) {}
+        int run(const cli::Arguments&, cli::Io&) const override { return 0; }
+    } probe;
+    struct Case {
+        std::vector<std::string> args;
+        std::string fault; // empty: read as `read`
+        std::string read;  // A|B|format|bits|data-dir|force
+    };
+    const Case cases[] = {
+        {{"probe", "a", "--format", "csv"}, {}, "a||csv|-|-|0"},
+        {{"--format=json", "probe", "a", "b", "--force", "--data-dir=d"}, {}, "a|b|json|-|d|1"},
+        {{"probe", "a", "--format", "csv", "--bits="}, {}, "a||csv||-|0"},
+        // The next argument is the value, whatever it looks like.
+        {{"probe", "a", "--format", "csv", "--data-dir", "--force"}, {}, "a||csv|-|--force|0"},
+        {{"probe", "a", "--format", "csv", "--data-dir="}, "option --data-dir needs a value", {}},
+        {{"probe", "a", "--format", "csv", "--data-dir"}, "option --data-dir needs a value", {}},
+        {{"probe", "a", "--format", "xml"}, "--format must be csv or json", {}},
+        {{"probe", "a"}, "probe needs --format csv|json", {}},
+        {{"probe", "--format", "csv"}, "probe needs A", {}},
+        {{"probe", "", "--format", "csv"}, "A empty", {}},
+        {{"probe", "a", "", "--format", "csv"}, "B empty", {}},
+        {{"probe", "a", "b", "c", "--format", "csv"}, "unexpected argument 'c'", {}},
+        {{"probe", "a", "--format", "csv", "--force=1"}, "option --force takes no value", {}},
+        {{"probe", "a", "--force", "--force", "--format", "csv"},
+         "option --force given more than once",
+         {}},
+        {{"probe", "a", "--format", "csv", "--format=csv"},
+         "option --format given more than once",
+         {}},
+        {{"probe", "a", "--json", "--format", "csv"}, "option --json does not apply to probe", {}},
+        {{"probe", "a", "--jsn=1"}, "unknown option '--jsn'", {}},
+        {{"probe", "-", "--format", "csv"}, {}, "-||csv|-|-|0"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += "[" + a + "]";
+        SCOPED_TRACE(joined);
+        const std::size_t at = cli::commandWordAt(c.args);
+        ASSERT_LT(at, c.args.size());
+        ASSERT_EQ(c.args[at], "probe");
+        try {
+            const cli::Arguments read = cli::parseArguments(probe, c.args, at);
+            const auto text = [&](Opt o) { return read.has(o) ? read.valueOr(o, "") : "-"; };
+            const auto& p = read.positionals();
+            EXPECT_EQ((p.empty() ? "" : p[0]) + "|" + (p.size() > 1 ? p[1] : "") + "|" +
+                          text(Opt::Format) + "|" + text(Opt::Bits) + "|" + text(Opt::DataDir) +
+                          "|" + (read.has(Opt::Force) ? "1" : "0"),
+                      c.read);
+            EXPECT_TRUE(c.fault.empty()) << "read, though it should fail";
+        } catch (const cli::UsageError& e) {
+            EXPECT_EQ(e.what(), c.fault);
+        }
+    }
+    // The value of an option of the table is skipped when the command word
+    // is looked for, also when this command does not take that option.
+    EXPECT_EQ(cli::commandWordAt({"--category", "probe", "--json", "x"}), 3u);
+    EXPECT_EQ(cli::commandWordAt({"--category=probe", "x"}), 1u);
+    EXPECT_EQ(cli::commandWordAt({"--code-file", "x"}), 2u);
+}
+
+// The help that README.md quotes: each block that starts "$ tavrel-cli ...
+// --help" is exactly the program's output, as a user called "you" without
+// XDG_DATA_HOME sees it, and the program's help and every command's are
+// quoted. tools/cli-help-readme.sh writes the blocks anew from a build.
+TEST_F(CliTest, ReadmeQuotesEveryHelpExactly) {
+    QFile readme(QStringLiteral(TAVREL_README_PATH));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    QProcessEnvironment env = env_;
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/home/you"));
+    const QString prompt = QStringLiteral("$ tavrel-cli ");
+    std::set<std::string> quoted;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != "```console" || !lines[i + 1].startsWith(prompt) ||
+            !lines[i + 1].endsWith("--help")) {
+            continue;
+        }
+        const QStringList args = lines[i + 1].mid(prompt.size()).split(u' ');
+        SCOPED_TRACE(lines[i + 1].toStdString());
+        QString block;
+        qsizetype j = i + 2;
+        for (; j < lines.size() && lines[j] != "```"; ++j)
+            block += lines[j] + u'\n';
+        ASSERT_LT(j, lines.size()) << "the block ends";
+        const Outcome help = startIn(env, QStringLiteral(TAVREL_CLI_PATH), args, {});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.toStdString(), block.toStdString());
+        for (const QString& line : QString::fromUtf8(help.out).split(u'\n')) {
+            EXPECT_LE(line.size(), 79) << line.toStdString();
+        }
+        quoted.insert(args.size() == 2 ? args.front().toStdString() : std::string());
+    }
+    std::set<std::string> every{""};
+    for (const auto& command : cli::program().commands)
+        every.insert(command->name());
+    EXPECT_EQ(quoted, every);
 }
 
 // Every command that opens the vault, on a sealed vault and on one whose key

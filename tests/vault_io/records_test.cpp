@@ -371,6 +371,10 @@ TEST_F(RecordsTest, ListShowAndSearchReadAsTheAppShowsAndShowMasksSecrets) {
     EXPECT_NE(wifi.out.find("Key:  k1"), std::string::npos) << wifi.out;
     EXPECT_NE(wifi.out.find("Key:  k2"), std::string::npos);
     EXPECT_EQ(wifi.out.find("hidden"), std::string::npos);
+    // A key is a number: 02 names record 2, which JSON still gives as text.
+    const Outcome byNumber = cli({"show", "websites/02", "--json"}, dir);
+    ASSERT_EQ(byNumber.status, 0) << byNumber.err;
+    EXPECT_NE(byNumber.out.find("\"key\": \"2\""), std::string::npos) << byNumber.out;
     EXPECT_EQ(cli({"show", "Websites/1"}, dir).status, 2) << "key 1 was deleted";
     EXPECT_EQ(cli({"show", "Nowhere/1"}, dir).status, 2);
 

@@ -1,0 +1,39 @@
+// What the record commands (ls, show, search, export, import) share: the
+// vault opened from their arguments, and their output for people (texts
+// that cannot drive the terminal, padded columns, a record's list line) and
+// for scripts (JSON).
+#pragma once
+
+#include "cli/command.h"
+#include "cli/vault_records.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace tavrel::cli {
+
+// The vault of --data-dir (or the default data directory), opened with the
+// login code from --code-file or the terminal. CommandError when it cannot be.
+std::unique_ptr<Vault> openVault(const Arguments& args);
+
+QString fromArg(const std::string& arg);
+std::string utf8(const QString& text);
+
+// A text for a terminal: control characters (which could move the cursor or
+// recolour the screen) are shown as U+FFFD; a line break, in a one-line
+// place, as "\u21b5", else as a new line that starts with `indent`.
+QString printable(const QString& text, bool multiline, const QString& indent = {});
+QString padded(const QString& text, qsizetype width, bool right = false);
+
+void writeJson(std::ostream& out, const QJsonValue& value);
+
+// A record as ls and search list it: its key and its two lines.
+QJsonObject recordJson(Vault& vault, const Category& category, const Row& record);
+void printRecordLine(Vault& vault, const Category& category, const Row& record, std::ostream& out);
+
+} // namespace tavrel::cli
