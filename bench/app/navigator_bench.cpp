@@ -134,7 +134,7 @@ void BM_NavigatorPushesAndBacks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Tavrel nav(vault.context, registry);
+            Navigator nav(vault.context, registry);
             nav.start();
             settle();
             measureMoves(

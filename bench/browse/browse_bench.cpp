@@ -145,8 +145,8 @@ std::u16string plainLine(const PlainRows& rows, std::size_t row, const ListLine&
 void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool keep) {
     BenchVault& vault = benchVault(records);
     const ViewData data = categoryOf(kind, vault);
-    const RecordKind& record = recordKindFor(data.Screen);
-    const std::string sql = listStatementFor(record, data.TMPLID).toStdString();
+    const RecordKind& record = recordKindFor(data.categoryCode);
+    const std::string sql = listStatementFor(record, data.templateId).toStdString();
     const std::u16string key = kBenchKey.toStdU16String();
     for (auto _ : state) {
         sqlite3* db = nullptr;

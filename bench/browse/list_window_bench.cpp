@@ -177,9 +177,9 @@ void firstFrame(benchmark::State& state, const BenchKind& kind) {
 void reportOpen(const char* which, const BenchKind& kind) {
     const BenchVault& vault = benchVault(kRecords);
     const ViewData data = categoryOf(kind, vault);
-    const RecordKind& record = recordKindFor(data.Screen);
+    const RecordKind& record = recordKindFor(data.categoryCode);
     const Sizes sizes =
-        statementSizes(vault, record, listStatementFor(record, data.TMPLID).toStdString());
+        statementSizes(vault, record, listStatementFor(record, data.templateId).toStdString());
     malloc_trim(0); // what earlier opens freed goes back first, so none is reused
     const long before = residentKiB();
     Shown shown = openInWindow(kind);

@@ -28,13 +28,13 @@ const QString kScreenColumn = QStringLiteral("SCREEN");
 } // namespace
 
 bank_home::bank_home(AppContext& context, const QString& screenClass, const DataRecord& data)
-    : Screen(context, screenClass, data), kind_(recordKindFor(ownData(*this).Screen)),
+    : Screen(context, screenClass, data), kind_(recordKindFor(ownData(*this).categoryCode)),
       list_({[this](const RowRef& row) { return loadMyLabel(row); },
              [this](const RowRef& row) { return loadMessage(row); },
              {}},
             this),
       banner_(*this) {
-    setTitle(ownData(*this).Title);
+    setTitle(ownData(*this).title);
     addTitleBar();
     Control& records =
         add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Records"));
@@ -69,7 +69,7 @@ void bank_home::my_dbCheck() {
 }
 
 void bank_home::getAllData() {
-    const QString statement = listStatementFor(kind_, ownData(*this).TMPLID);
+    const QString statement = listStatementFor(kind_, ownData(*this).templateId);
     list_.setRows(statement.isEmpty() ? RowStore{} : execute_list_query(statement));
 
     const bool any = list_.count() > 0;
@@ -82,7 +82,7 @@ void bank_home::getAllData() {
 }
 
 int bank_home::currentRow() const {
-    const QVariant& wanted = ownData(*this).Current;
+    const QVariant& wanted = ownData(*this).currentKey;
     const QString key = kind_.editor.keyColumn;
     if (wanted.isValid() && !key.isEmpty()) {
         for (int i = 0; i < list_.count(); ++i) {
@@ -119,12 +119,9 @@ void bank_home::loadBankEntry(const Row* row) {
         return;
     }
     const ViewData& own = ownData(*this);
-    ViewData next;
-    next.Screen = own.Screen;
-    next.Title = own.Title;
-    next.TMPLID = own.TMPLID;
+    ViewData next = own.categoryOnly();
     if (row) {
-        next.Lst = *row;
+        next.record = kind_.choose(*row);
     }
     push(kind_.editorClass, next);
 }

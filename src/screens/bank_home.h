@@ -44,7 +44,7 @@ protected:
 
 private:
     void getAllData();
-    // The row of the record the list opens on: the one ViewData.Current
+    // The row of the record the list opens on: the one ViewData.currentKey
     // names, else the first.
     int currentRow() const;
     template <class R> QString line(const R& row, bool first) const;

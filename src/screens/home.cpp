@@ -57,9 +57,9 @@ void home::loadSC(int row) {
     ViewData next;
     // DID as stored: NULL for a template, which the record list reads as
     // "not a built-in code".
-    next.Screen = category->value(QStringLiteral("DID"));
-    next.Title = category->value(QStringLiteral("DNAME")).toString();
-    next.TMPLID = category->value(QStringLiteral("rowid")).toLongLong();
+    next.categoryCode = category->value(QStringLiteral("DID"));
+    next.title = category->value(QStringLiteral("DNAME")).toString();
+    next.templateId = category->value(QStringLiteral("rowid")).toLongLong();
     push(QStringLiteral("bank_home"), next);
 }
 

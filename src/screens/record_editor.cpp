@@ -78,9 +78,9 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
     addTitleBar([this] { back_bank_home(); });
     buildForm();
     if (const ViewData* v = viewData()) {
-        setTitle(v->Title);
-        if (v->Lst) {
-            fillFromRow(*v->Lst);
+        setTitle(v->title);
+        if (v->record) {
+            fillFromRow(v->record->row);
         }
     }
 }

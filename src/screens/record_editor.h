@@ -6,7 +6,7 @@
 // it is settled when the editor opens and never changes afterwards.
 //
 //   opening      every input takes its column's value from the row handed
-//                over in ViewData.Lst (encrypted columns decrypted under the
+//                over in ViewData.record (encrypted columns decrypted under the
 //                vault key) and the id label takes the key; without a row
 //                everything stays empty. Masked inputs open masked.
 //   my_dbCheck   opens the editor's own connection. An editor of a stored

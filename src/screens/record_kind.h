@@ -81,6 +81,12 @@ struct RecordKind {
     QString view() const {
         return editorView.isEmpty() ? QStringLiteral("RecordEditorView.qml") : editorView;
     }
+    // A row of this kind's list as its editor receives it: its key (the
+    // value of the key column) and the row.
+    ChosenRecord choose(Row row) const {
+        QVariant key = row.value(editor.keyColumn);
+        return ChosenRecord{std::move(key), std::move(row)};
+    }
 };
 
 // The editor class T for a kind: T is made with the kind's description, or

@@ -279,11 +279,9 @@ void Screen::gotoHome() {
 void Screen::back_bank_home(const QVariant& current) {
     ViewData next;
     if (const ViewData* own = viewData()) {
-        next.Screen = own->Screen;
-        next.Title = own->Title;
-        next.TMPLID = own->TMPLID;
+        next = own->categoryOnly();
     }
-    next.Current = current;
+    next.currentKey = current;
     push(QStringLiteral("bank_home"), next);
 }
 

@@ -18,7 +18,7 @@ search_home::search_home(AppContext& context, const QString& screenClass, const 
     search_ = new ListSearch(
         *this, results, records_, ListSearch::Shown::Always, SearchFilter::EmptyQuery::ShowsNone,
         {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
-    search_->filter().setSections([this](int row) { return categoryOf(row).data.Title; });
+    search_->filter().setSections([this](int row) { return categoryOf(row).data.title; });
     results.onActivated = [this](int row) { openResult(row); };
     add(QStringLiteral("lblSearchHint"), Control::Kind::Label)
         .setText(QStringLiteral("Type to find a record in every category."));
@@ -44,10 +44,10 @@ void search_home::getAllData() {
         const QString statement = listStatementFor(kind, id);
         if (statement.isEmpty() || !kind.hasRecords()) continue;
         Pending entry;
-        entry.category.data.Screen = code;
-        entry.category.data.Title = category.value(QStringLiteral("DNAME")).toString();
-        entry.category.data.TMPLID = id;
-        entry.category.editorClass = kind.editorClass;
+        entry.category.data.categoryCode = code;
+        entry.category.data.title = category.value(QStringLiteral("DNAME")).toString();
+        entry.category.data.templateId = id;
+        entry.category.kind = &kind;
         entry.statement = statement;
         pending_.push_back(std::move(entry));
     }
@@ -95,8 +95,8 @@ void search_home::openResult(int row) {
     if (!record) return;
     const Category& category = categoryOf(source);
     ViewData next = category.data;
-    next.Lst = *record;
-    push(category.editorClass, next);
+    next.record = category.kind->choose(*record);
+    push(category.kind->editorClass, next);
 }
 
 } // namespace tavrel

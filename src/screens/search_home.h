@@ -12,6 +12,7 @@
 #pragma once
 
 #include "screens/list_search.h"
+#include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
 
@@ -32,8 +33,8 @@ public:
 
     // A category as the home screen hands it to its record list.
     struct Category {
-        ViewData data; // Screen, Title, TMPLID
-        QString editorClass;
+        ViewData data; // categoryCode, title, templateId
+        const RecordKind* kind = nullptr;
     };
 
     const std::vector<Category>& categories() const { return categories_; }

@@ -28,7 +28,7 @@ tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const Data
     // stored record as for a new one; it is never shown.
     Control& templateId = at(kTemplateId);
     const ViewData* v = viewData();
-    templateId.setText(v ? QString::number(v->TMPLID) : QString());
+    templateId.setText(v ? QString::number(v->templateId) : QString());
     templateId.setVisible(false);
     Control& note = add(kNoDefinition, Control::Kind::Label);
     note.setText(QStringLiteral("The field titles of this template are missing, so its records "
@@ -38,7 +38,7 @@ tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const Data
 
 void tmpl_data::getAllData() {
     const ViewData* v = viewData();
-    myArrTemplets_ = execute_my_query(definitionStatementFor(v ? v->TMPLID : 0));
+    myArrTemplets_ = execute_my_query(definitionStatementFor(v ? v->templateId : 0));
 }
 
 void tmpl_data::prepareForm() {

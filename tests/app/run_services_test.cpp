@@ -2,6 +2,7 @@
 // leaves the clipboard after its delay, and the lock that returns the app to
 // the login screen (idle, Ctrl+L and the lock button, the background).
 #include "crypto/aes.h"
+#include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 
 #include <QFile>
@@ -39,14 +40,14 @@ protected:
     void goDeep() {
         logIn();
         ViewData banks;
-        banks.Screen = 5;
-        banks.Title = QStringLiteral("Bank Accounts");
+        banks.categoryCode = 5;
+        banks.title = QStringLiteral("Bank Accounts");
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), banks));
         ASSERT_TRUE(navigator->push(QStringLiteral("about")));
         ASSERT_TRUE(navigator->push(QStringLiteral("logFile")));
         settle();
         ASSERT_EQ(navigator->depth(), 5);
-        ASSERT_EQ(Tavrel::liveScreens(), 1);
+        ASSERT_EQ(Navigator::liveScreens(), 1);
     }
 
     // The app is at its start: one new login screen asking for the code.
@@ -54,7 +55,7 @@ protected:
         settle();
         EXPECT_EQ(topClass(), "TavrelHome");
         EXPECT_EQ(navigator->depth(), 1);
-        EXPECT_EQ(Tavrel::liveScreens(), 1) << "every screen above the login screen is gone";
+        EXPECT_EQ(Navigator::liveScreens(), 1) << "every screen above the login screen is gone";
         EXPECT_EQ(screen().state(), "State1");
         EXPECT_EQ(control("txtLoginCode").text(), "");
         EXPECT_FALSE(platform.messageOpen());
@@ -67,9 +68,10 @@ protected:
             {{QStringLiteral(":B"), QStringLiteral("North") + QStringLiteral("bank")},
              {QStringLiteral(":P"), encrypt(kSecret)}});
         ViewData data;
-        data.Screen = 5;
-        data.Title = QStringLiteral("Bank Accounts");
-        data.Lst = sql(QStringLiteral("SELECT 5 AS SCREEN,* FROM bank_master")).constLast();
+        data.categoryCode = 5;
+        data.title = QStringLiteral("Bank Accounts");
+        data.record = recordKindFor(5).choose(
+            sql(QStringLiteral("SELECT 5 AS SCREEN,* FROM bank_master")).constLast());
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_entry"), data));
         ASSERT_EQ(control("txtPWD").text(), kSecret);
     }
@@ -229,9 +231,9 @@ TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed
         settle();
         ASSERT_TRUE(back());
         const ViewData* below = std::get_if<ViewData>(navigator->currentData());
-        ASSERT_TRUE(below && below->Lst);
-        EXPECT_EQ(below->Lst->value("BANK").toString(), "Northbank");
-        EXPECT_EQ(decrypt(below->Lst->value("PWD").toString()), kSecret);
+        ASSERT_TRUE(below && below->record);
+        EXPECT_EQ(below->record->row.value("BANK").toString(), "Northbank");
+        EXPECT_EQ(decrypt(below->record->row.value("PWD").toString()), kSecret);
         EXPECT_EQ(control("txtPWD").text(), kSecret);
         // A copy that shares the shown text's buffer, as the view's does.
         const QString shown = control("txtPWD").text();

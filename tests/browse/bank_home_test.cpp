@@ -154,10 +154,10 @@ TEST_F(BankHomeTest, ATemplateCategoryListsItsOwnRecordsDecrypted) {
     ASSERT_EQ(topClass(), "tmpl_data");
     const ViewData* pushed = topData();
     ASSERT_NE(pushed, nullptr);
-    EXPECT_TRUE(pushed->Screen.isNull());
-    EXPECT_EQ(pushed->Title, "Empty");
-    EXPECT_EQ(pushed->TMPLID, empty);
-    EXPECT_FALSE(pushed->Lst.has_value());
+    EXPECT_TRUE(pushed->categoryCode.isNull());
+    EXPECT_EQ(pushed->title, "Empty");
+    EXPECT_EQ(pushed->templateId, empty);
+    EXPECT_FALSE(pushed->record.has_value());
 }
 
 TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
@@ -189,15 +189,15 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
         ASSERT_EQ(topClass(), c.editor);
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Screen, c.code);
-        EXPECT_EQ(pushed->Title, "Mine");
-        EXPECT_EQ(pushed->TMPLID, 77);
-        ASSERT_EQ(pushed->Lst.has_value(), c.tapped >= 0);
+        EXPECT_EQ(pushed->categoryCode, c.code);
+        EXPECT_EQ(pushed->title, "Mine");
+        EXPECT_EQ(pushed->templateId, 77);
+        ASSERT_EQ(pushed->record.has_value(), c.tapped >= 0);
         if (c.tapped >= 0) {
             // The row as the statement read it: its SCREEN column, and the
             // secret columns still encrypted.
-            EXPECT_EQ(*pushed->Lst, expected);
-            EXPECT_TRUE(pushed->Lst->contains("SCREEN"));
+            EXPECT_EQ(pushed->record->row, expected);
+            EXPECT_TRUE(pushed->record->row.contains("SCREEN"));
         }
         back();
         settle();

@@ -46,9 +46,9 @@ protected:
 
     bank_home& openList(const QVariant& code, const QString& title, qint64 templateId = 0) {
         ViewData data;
-        data.Screen = code;
-        data.Title = title;
-        data.TMPLID = templateId;
+        data.categoryCode = code;
+        data.title = title;
+        data.templateId = templateId;
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), data));
         return top<bank_home>();
     }

@@ -93,7 +93,7 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     keyThatMoves(Qt::Key_Return);
     ASSERT_EQ(topClass(), "bank_home");
     ASSERT_NE(topData(), nullptr);
-    EXPECT_EQ(topData()->Title, second);
+    EXPECT_EQ(topData()->title, second);
 }
 
 TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
@@ -122,7 +122,7 @@ TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
     EXPECT_EQ(focused(), "btnAdd");
     keyThatMoves(Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(topClass(), "bank_entry");
-    EXPECT_FALSE(topData()->Lst.has_value()) << "the add button opens a new record";
+    EXPECT_FALSE(topData()->record.has_value()) << "the add button opens a new record";
 }
 
 TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
@@ -164,8 +164,8 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
         }
         ASSERT_EQ(topClass(), "bank_entry");
         ASSERT_NE(topData(), nullptr);
-        EXPECT_EQ(topData()->Lst.has_value(), c.row >= 0);
-        if (c.row >= 0) EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+        EXPECT_EQ(topData()->record.has_value(), c.row >= 0);
+        if (c.row >= 0) EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
         back();
         settle();
     }
@@ -224,7 +224,7 @@ TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeG
     key(Qt::Key_S);
     keyThatMoves(Qt::Key_Return); // the first result: South
     ASSERT_EQ(topClass(), "bank_entry");
-    EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+    EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
 }
 
 TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
@@ -272,8 +272,8 @@ TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
         key(k);
     keyThatMoves(Qt::Key_Return);
     ASSERT_EQ(topClass(), "web_entry");
-    EXPECT_EQ(topData()->Lst->value("RNAME").toString(), "Mail");
-    EXPECT_EQ(topData()->Title, "Websites");
+    EXPECT_EQ(topData()->record->row.value("RNAME").toString(), "Mail");
+    EXPECT_EQ(topData()->title, "Websites");
 }
 
 TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {

@@ -104,13 +104,13 @@ TEST_F(HomeTest, ATapOpensTheCategorysListAndATapOnNoRowNothing) {
         ASSERT_EQ(topClass(), "bank_home");
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Title, c.name);
-        EXPECT_EQ(pushed->TMPLID, c.rowid);
-        EXPECT_FALSE(pushed->Lst.has_value());
+        EXPECT_EQ(pushed->title, c.name);
+        EXPECT_EQ(pushed->templateId, c.rowid);
+        EXPECT_FALSE(pushed->record.has_value());
         if (c.code.isValid()) {
-            EXPECT_EQ(pushed->Screen.toInt(), c.code.toInt());
+            EXPECT_EQ(pushed->categoryCode.toInt(), c.code.toInt());
         } else {
-            EXPECT_TRUE(pushed->Screen.isNull()) << "a template carries no screen code";
+            EXPECT_TRUE(pushed->categoryCode.isNull()) << "a template carries no screen code";
         }
         back();
         settle();

@@ -83,11 +83,11 @@ TEST_F(SearchTest, AHitOnlyInADecryptedLineIsFoundAndOpensTheRightRecord) {
     ASSERT_EQ(lines(*control("lstBankList").model()), (Lines{{"X-9", "Bob"}}));
     activate(QStringLiteral("lstBankList"), 0);
     ASSERT_EQ(topClass(), "pp_entry");
-    ASSERT_TRUE(topData()->Lst.has_value());
-    EXPECT_EQ(topData()->Lst->value("OWNER").toString(), "Bob");
-    EXPECT_EQ(decrypt(topData()->Lst->value("DLNO").toString()), "X-9");
-    EXPECT_EQ(topData()->Title, "Passports");
-    EXPECT_EQ(topData()->Screen.toInt(), 9);
+    ASSERT_TRUE(topData()->record.has_value());
+    EXPECT_EQ(topData()->record->row.value("OWNER").toString(), "Bob");
+    EXPECT_EQ(decrypt(topData()->record->row.value("DLNO").toString()), "X-9");
+    EXPECT_EQ(topData()->title, "Passports");
+    EXPECT_EQ(topData()->categoryCode.toInt(), 9);
 
     // The second of two results, and a tap below the rows still adds.
     back();
@@ -95,13 +95,13 @@ TEST_F(SearchTest, AHitOnlyInADecryptedLineIsFoundAndOpensTheRightRecord) {
     tap("btnSearch");
     search(QStringLiteral("p-"));
     activate(QStringLiteral("lstBankList"), 1);
-    EXPECT_EQ(topData()->Lst->value("OWNER").toString(), "Cyd");
+    EXPECT_EQ(topData()->record->row.value("OWNER").toString(), "Cyd");
     back();
     settle();
     tap("btnSearch");
     search(QStringLiteral("p-"));
     activate(QStringLiteral("lstBankList"), -1);
-    EXPECT_FALSE(topData()->Lst.has_value());
+    EXPECT_FALSE(topData()->record.has_value());
 }
 
 TEST_F(SearchTest, TypingOnTheListOpensTheSearchAndEscClosesItBeforeItMeansBack) {
@@ -225,18 +225,18 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
         ASSERT_EQ(topClass(), o.editor);
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Title, o.title);
-        EXPECT_EQ(pushed->Screen.isNull(), o.screen.isNull());
-        if (!o.screen.isNull()) EXPECT_EQ(pushed->Screen.toInt(), o.screen.toInt());
-        if (o.templateId) EXPECT_EQ(pushed->TMPLID, o.templateId);
-        ASSERT_TRUE(pushed->Lst.has_value());
-        EXPECT_EQ(recordListLine(*pushed->Lst, true, kTestVaultKey), o.shown);
+        EXPECT_EQ(pushed->title, o.title);
+        EXPECT_EQ(pushed->categoryCode.isNull(), o.screen.isNull());
+        if (!o.screen.isNull()) EXPECT_EQ(pushed->categoryCode.toInt(), o.screen.toInt());
+        if (o.templateId) EXPECT_EQ(pushed->templateId, o.templateId);
+        ASSERT_TRUE(pushed->record.has_value());
+        EXPECT_EQ(recordListLine(pushed->record->row, true, kTestVaultKey), o.shown);
         // The ViewData the category's own list would have pushed.
         if (!o.templateId) {
             // The home row of the category, as home hands it to its list.
             const Rows row = sql(QStringLiteral("SELECT rowid FROM home WHERE DNAME=:N"),
                                  {{":N", QString::fromUtf8(o.title)}});
-            EXPECT_EQ(pushed->TMPLID, row.value(0).value("rowid").toLongLong());
+            EXPECT_EQ(pushed->templateId, row.value(0).value("rowid").toLongLong());
         }
         back(); // builds the search screen anew, with an empty query
         settle();

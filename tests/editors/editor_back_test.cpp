@@ -57,9 +57,9 @@ protected:
     // The record list of the category, as home pushes it.
     void openList() {
         ViewData v;
-        v.Screen = c().code;
-        v.Title = QStringLiteral("Records");
-        v.TMPLID = 1;
+        v.categoryCode = c().code;
+        v.title = QStringLiteral("Records");
+        v.templateId = 1;
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
     }
 

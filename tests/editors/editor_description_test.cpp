@@ -80,9 +80,9 @@ protected:
 
     probe_entry& open() {
         ViewData v;
-        v.Screen = 11;
-        v.Title = QStringLiteral("Probes");
-        v.TMPLID = 6;
+        v.categoryCode = 11;
+        v.title = QStringLiteral("Probes");
+        v.templateId = 6;
         EXPECT_TRUE(navigator->push(QStringLiteral("probe_entry"), v));
         return top<probe_entry>();
     }

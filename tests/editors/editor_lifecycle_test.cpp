@@ -449,10 +449,10 @@ protected:
 
     ViewData data(std::optional<Row> row = std::nullopt) const {
         ViewData v;
-        v.Screen = c().code;
-        v.Title = str(c().title);
-        v.TMPLID = c().tmplId;
-        v.Lst = std::move(row);
+        v.categoryCode = c().code;
+        v.title = str(c().title);
+        v.templateId = c().tmplId;
+        if (row) v.record = recordKindFor(v.categoryCode).choose(std::move(*row));
         return v;
     }
 
@@ -533,10 +533,10 @@ protected:
         ASSERT_EQ(topClass(), "bank_home");
         const auto* v = std::get_if<ViewData>(navigator->currentData());
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->Screen.toInt(), c().code);
-        EXPECT_EQ(v->Title, str(c().title));
-        EXPECT_EQ(v->TMPLID, c().tmplId);
-        EXPECT_FALSE(v->Lst.has_value());
+        EXPECT_EQ(v->categoryCode.toInt(), c().code);
+        EXPECT_EQ(v->title, str(c().title));
+        EXPECT_EQ(v->templateId, c().tmplId);
+        EXPECT_FALSE(v->record.has_value());
     }
 };
 
@@ -742,8 +742,8 @@ TEST_P(EditorOfASharedTableTest, TheKindFlagIsANumberAndTheRecordIsListedUnderIt
 
     const auto listedKeys = [&](int code) {
         ViewData v;
-        v.Screen = code;
-        v.Title = QStringLiteral("List");
+        v.categoryCode = code;
+        v.title = QStringLiteral("List");
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
         QList<qint64> keys;
         for (const Row& row : rowsOf(top<bank_home>().records())) {

@@ -69,8 +69,8 @@ class RulesTest : public VaultFixture {
 protected:
     void openNew(const char* editor, int code) {
         ViewData v;
-        v.Screen = code;
-        v.Title = QStringLiteral("Records");
+        v.categoryCode = code;
+        v.title = QStringLiteral("Records");
         ASSERT_TRUE(navigator->push(QString::fromLatin1(editor), v));
     }
 };

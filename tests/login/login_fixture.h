@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/field_cipher.h"
-#include "crypto/aes.h"
 #include "app/settings.h"
 #include "app/vault_key.h"
+#include "crypto/aes.h"
 #include "screens/tavrel_home.h"
 #include "support/vault_fixture.h"
 
@@ -42,7 +42,8 @@ protected:
     void storeCode(const QString& code, const QString& key = kTestVaultKey) {
         sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
         sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-            {{QStringLiteral(":C"), encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
+            {{QStringLiteral(":C"),
+              encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
     }
 
     void logInWith(const QString& code) {
@@ -63,7 +64,7 @@ protected:
         KeyFile file = readKeyFile(dir.path());
         context->keyFile = file.kind;
         context->vaultKey = std::move(file.plainKey);
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         start();
     }
 

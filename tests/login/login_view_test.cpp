@@ -270,7 +270,7 @@ struct AppWindow {
     QtPlatform platform;
     AppContext context{platform, dir.path(), {}};
     ScreenRegistry registry;
-    Tavrel navigator{context, registry, viewsUrl()};
+    Navigator navigator{context, registry, viewsUrl()};
     RunServices services{context, Settings(dir.path())};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
@@ -281,7 +281,7 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     AppWindow app;
     ASSERT_TRUE(app.ready());
     QtPlatform& platform = app.platform;
-    Tavrel& navigator = app.navigator;
+    Navigator& navigator = app.navigator;
     QQuickWindow* window = app.window;
     QObject* page = app.page;
     auto* view = page->property("item").value<QQuickItem*>();
@@ -365,7 +365,7 @@ TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
     AppWindow app;
     ASSERT_TRUE(app.ready());
     QtPlatform& platform = app.platform;
-    Tavrel& navigator = app.navigator;
+    Navigator& navigator = app.navigator;
     QQuickWindow* window = app.window;
     const auto view = [page = app.page] { return page->property("item").value<QQuickItem*>(); };
     const auto logIn = [&navigator] {

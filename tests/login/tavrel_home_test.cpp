@@ -2,9 +2,9 @@
 // log-in, the log of attempts and its announcement, the change of code, and
 // the wait after wrong codes.
 #include "app/addresses.h"
-#include "login/login_fixture.h"
 #include "app/field_cipher.h"
 #include "crypto/aes.h"
+#include "login/login_fixture.h"
 
 #include <QPointer>
 
@@ -74,7 +74,7 @@ TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
         SCOPED_TRACE(c.state);
         navigator.reset();
         sql(QStringLiteral("DROP TABLE IF EXISTS login_master"));
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         c.reach();
         if (topClass().isEmpty()) start();
         EXPECT_EQ(login().state(), c.state);

@@ -100,7 +100,7 @@ protected:
     TestPlatform platform;
     std::unique_ptr<AppContext> context;
     ScreenRegistry registry;
-    std::unique_ptr<Tavrel> navigator;
+    std::unique_ptr<Navigator> navigator;
     std::unique_ptr<RunServices> services;
     std::vector<std::string> failures; // lines that would have gone to stderr
 

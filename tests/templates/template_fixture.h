@@ -3,6 +3,7 @@
 // backs, and opens the template screens as the app does.
 #pragma once
 
+#include "screens/record_kind.h"
 #include "screens/template_fields.h"
 #include "screens/tmpl_view.h"
 #include "support/vault_fixture.h"
@@ -89,9 +90,9 @@ protected:
     static ViewData templateData(qint64 templateId, const QString& title,
                                  std::optional<Row> record = std::nullopt) {
         ViewData v;
-        v.Title = title;
-        v.TMPLID = templateId;
-        v.Lst = std::move(record);
+        v.title = title;
+        v.templateId = templateId;
+        if (record) v.record = templateKind().choose(std::move(*record));
         return v;
     }
 

@@ -134,8 +134,8 @@ TEST_F(TemplateRecordTest, ANewRecordStoresNineteenEncryptedTextsAndItsTemplate)
     ASSERT_EQ(topClass(), "bank_home");
     const auto* back = std::get_if<ViewData>(navigator->currentData());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->TMPLID, id);
-    EXPECT_FALSE(back->Lst.has_value());
+    EXPECT_EQ(back->templateId, id);
+    EXPECT_FALSE(back->record.has_value());
 }
 
 TEST_F(TemplateRecordTest, AStoredRecordOpensDecryptedAndAnUpdateKeepsEveryField) {
