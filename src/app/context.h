@@ -17,7 +17,7 @@ class Navigator;
 struct AppContext {
     Platform& platform;
     QString dataDir;
-    // strMyKey: the pass phrase of every encrypted field, in locked memory.
+    // The pass phrase of every encrypted field, in locked memory.
     // None while the vault is locked: a sealed key is opened by the log-in
     // and wiped again by a lock, a log-out and the login screen.
     VaultKey vaultKey;

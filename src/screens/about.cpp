@@ -31,7 +31,7 @@ about::about(AppContext& context, const QString& screenClass, const DataRecord& 
     add(QStringLiteral("txtUrl"), Control::Kind::Label, QStringLiteral("Web site"))
         .setText(QString::fromLatin1(addresses::kMakerSiteShown));
     addButton(QStringLiteral("btnWeb"), QStringLiteral("Visit the web site"),
-              [this] { DialUrl(at(QStringLiteral("txtUrl")).text()); });
+              [this] { openWebAddress(at(QStringLiteral("txtUrl")).text()); });
     addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"), [this] { loadLogs(); });
 
     // Where the vault is kept, so that it can be backed up with its key.
@@ -49,8 +49,8 @@ about::about(AppContext& context, const QString& screenClass, const DataRecord& 
     setFocus(QStringLiteral("btnWeb"));
 }
 
-void about::my_dbCheck() {
-    banner_.init();
+void about::onCreated() {
+    banner_.start();
 }
 
 void about::loadLogs() {

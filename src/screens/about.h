@@ -18,7 +18,7 @@ public:
     const FooterBanner& banner() const { return banner_; }
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     FooterBanner banner_;

@@ -61,16 +61,16 @@ bank_home::bank_home(AppContext& context, const QString& screenClass, const Data
     }
 }
 
-void bank_home::my_dbCheck() {
+void bank_home::onCreated() {
     at(QStringLiteral("lblNoEntries")).setVisible(false);
-    Connect_to_database(QStringLiteral("tavrel.db"));
+    openDatabase();
     getAllData();
-    banner_.init();
+    banner_.start();
 }
 
 void bank_home::getAllData() {
     const QString statement = listStatementFor(kind_, ownData(*this).templateId);
-    list_.setRows(statement.isEmpty() ? RowStore{} : execute_list_query(statement));
+    list_.setRows(statement.isEmpty() ? RowStore{} : runListQuery(statement));
 
     const bool any = list_.count() > 0;
     Control& records = at(QStringLiteral("lstBankList"));
@@ -95,7 +95,7 @@ int bank_home::currentRow() const {
 }
 
 template <class R> QString bank_home::line(const R& row, bool first) const {
-    return recordListLine(row, first, strMyKey());
+    return listLineOf(row, first, [this](const QString& stored) { return decryptSecret(stored); });
 }
 
 QString bank_home::loadMyLabel(const RowRef& row) const {

@@ -40,7 +40,7 @@ public:
     ListSearch* searchObject() const { return search_; }
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getAllData();

@@ -18,10 +18,10 @@ class RecordEditor;
 
 // What a button beside an input does with the input's present text.
 enum class FieldAction {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
+    Copy,  // copyToClipboard, with a notice that never shows the text
+    Dial,  // dialNumber
+    Web,   // openWebAddress
+    Email, // sendEmail: emailValid first, then writeEmail
     // Opens the password generator for the input; "Use" puts its text there.
     // An input with this button also shows the strength of its text.
     Generate,

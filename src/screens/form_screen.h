@@ -22,10 +22,10 @@ QML_NAMED_ELEMENT(FieldAction)
 
 // What a button beside an input does with the input's present text.
 enum class Action {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
+    Copy,  // copyToClipboard, with a notice that never shows the text
+    Dial,  // dialNumber
+    Web,   // openWebAddress
+    Email, // sendEmail: emailValid first, then writeEmail
     Show,  // the toggle that shows a masked input in the clear
     // Opens the password generator for the input; an input with this button
     // also shows the strength of its text.

@@ -19,7 +19,7 @@ home::home(AppContext& context, const QString& screenClass, const DataRecord& da
     addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
               [this] { push(QStringLiteral("search_home")); });
     addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
-              [this] { loadTemplates(); });
+              [this] { openTemplates(); });
     addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { gotoAbout(); });
     Control& categories =
         add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
@@ -27,14 +27,14 @@ home::home(AppContext& context, const QString& screenClass, const DataRecord& da
     categories.onActivated = [this](int row) { loadSC(row); };
 }
 
-void home::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+void home::onCreated() {
+    openDatabase();
     getAllData();
-    banner_.init();
+    banner_.start();
 }
 
 void home::getAllData() {
-    list_.setRows(execute_list_query(QString::fromLatin1(kCategories)));
+    list_.setRows(runListQuery(QString::fromLatin1(kCategories)));
     Control& categories = at(QStringLiteral("lsHome"));
     categories.setCurrentIndex(list_.count() > 0 ? 0 : -1);
     setFocus(QStringLiteral("lsHome"));

@@ -32,7 +32,7 @@ public:
     static RowListModel::Renderer categoryRenderer();
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getAllData();

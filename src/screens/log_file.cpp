@@ -31,25 +31,25 @@ bool logFile::succeeded(const RowRef& row) {
     return ok && status == 1;
 }
 
-void logFile::my_dbCheck() {
+void logFile::onCreated() {
     at(QStringLiteral("lblNoEntries")).setVisible(false);
-    Connect_to_database(QStringLiteral("tavrel.db"));
+    openDatabase();
     // Read first: the rows on show keep the VIEWED they had before this visit.
     getAllData();
     SetAllData();
 }
 
 void logFile::getAllData() {
-    showRows(execute_list_query(QString::fromLatin1(kRead)));
+    showRows(runListQuery(QString::fromLatin1(kRead)));
 }
 
 void logFile::SetAllData() {
-    Insert_my_query(QString::fromLatin1(kMarkSeen));
+    runQuery(QString::fromLatin1(kMarkSeen));
 }
 
 void logFile::clearLogs() {
     // The delete's empty result replaces the rows on show.
-    execute_my_query(QString::fromLatin1(kClear));
+    runQuery(QString::fromLatin1(kClear));
     showRows(RowStore{});
     getAllData();
 }

@@ -25,7 +25,7 @@ public:
     static bool succeeded(const RowRef& row);
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getAllData();

@@ -75,7 +75,7 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
               setFocus(input);
           },
           this) {
-    addTitleBar([this] { back_bank_home(); });
+    addTitleBar([this] { backToRecordList(); });
     buildForm();
     if (const ViewData* v = viewData()) {
         setTitle(v->title);
@@ -128,7 +128,7 @@ void RecordEditor::fillFromRow(const Row& row) {
         QString shown;
         if (field.encrypted) {
             // A column that was never written (NULL) shows as empty.
-            if (!value.isNull()) shown = AES_Decriptme(value.toString(), strMyKey());
+            if (!value.isNull()) shown = decryptSecret(value.toString());
         } else {
             shown = value.toString();
         }
@@ -144,8 +144,8 @@ QString RecordEditor::reloadStatement() const {
 
 void RecordEditor::reloadRow() {
     const Rows rows =
-        runStatement(reloadStatement(),
-                     {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+        runQuery(reloadStatement(),
+                 {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
     if (!rows.isEmpty()) {
         fillFromRow(rows.front());
         return;
@@ -179,8 +179,8 @@ QString RecordEditor::text(const QString& control) const {
     return at(control).text();
 }
 
-void RecordEditor::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+void RecordEditor::onCreated() {
+    openDatabase();
     if (rebuiltByBack() && existing()) {
         reloadRow();
     }
@@ -288,11 +288,11 @@ QString RecordEditor::saveStatement(bool update) const {
 QVariantMap RecordEditor::saveParameters(bool update) const {
     return tavrel::saveParameters(
         description_, update, [this](const QString& control) { return text(control); },
-        [this](const QString& typed) { return AES_Encriptme(typed, strMyKey()); });
+        [this](const QString& typed) { return encryptSecret(typed); });
 }
 
 void RecordEditor::SaveCC(int update) {
-    runStatement(saveStatement(update != 0), saveParameters(update != 0));
+    runQuery(saveStatement(update != 0), saveParameters(update != 0));
     // The list that follows opens on this record: a new row's key is the
     // row id the database gave it.
     savedKey_ =
@@ -301,7 +301,7 @@ void RecordEditor::SaveCC(int update) {
 }
 
 void RecordEditor::Save_onOK() {
-    back_bank_home(savedKey_);
+    backToRecordList(savedKey_);
 }
 
 // ---- cancel and delete ----
@@ -310,7 +310,7 @@ void RecordEditor::CancelMe() {
     if (existing()) {
         DeleteCC();
     } else {
-        back_bank_home();
+        backToRecordList();
     }
 }
 
@@ -323,9 +323,9 @@ QString RecordEditor::deleteStatement() const {
 }
 
 void RecordEditor::Delete_onYes() {
-    runStatement(deleteStatement(),
-                 {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
-    back_bank_home();
+    runQuery(deleteStatement(),
+             {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+    backToRecordList();
 }
 
 // ---- the buttons beside the inputs ----
@@ -336,7 +336,7 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
     const QString caption = at(field.control).caption();
     switch (button.action) {
     case FieldAction::Copy:
-        CopyTOClipBoard(typed);
+        copyToClipboard(typed);
         // Says what was copied, never the text itself.
         showNotice(clipboardNotice(caption.isEmpty()
                                        ? QStringLiteral("Copied to the clipboard")
@@ -346,10 +346,10 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
         generator_.openFor(field.control, caption);
         break;
     case FieldAction::Dial:
-        DialNumber(typed);
+        dialNumber(typed);
         break;
     case FieldAction::Web:
-        DialUrl(typed);
+        openWebAddress(typed);
         break;
     case FieldAction::Email:
         sendEmail(field.control);
@@ -363,7 +363,7 @@ void RecordEditor::sendEmail(const QString& input) {
         alert(kInvalidEmail, input);
         return;
     }
-    DialEmail(address);
+    writeEmail(address);
 }
 
 const Field* RecordEditor::fieldWithMask(const QString& operation) const {

@@ -9,7 +9,7 @@
 //                over in ViewData.record (encrypted columns decrypted under the
 //                vault key) and the id label takes the key; without a row
 //                everything stays empty. Masked inputs open masked.
-//   my_dbCheck   opens the editor's own connection. An editor of a stored
+//   onCreated   opens the editor's own connection. An editor of a stored
 //                record that the back action rebuilt reads its row again by
 //                its key, since the row it was pushed with may be stale
 //                (changed or deleted since): it shows the row as stored now,
@@ -94,7 +94,7 @@ public:
     QString reloadStatement() const;
 
 protected:
-    void my_dbCheck() final;
+    void onCreated() final;
 
     // Runs once the connection is open and before the buttons are labelled:
     // an editor whose form depends on stored data (a template's fields) reads

@@ -1,6 +1,5 @@
 #include "record_kind.h"
 
-#include "app/field_cipher.h"
 #include "screens/kinds/kinds.h"
 
 #include <cmath>

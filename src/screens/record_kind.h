@@ -9,7 +9,6 @@
 #pragma once
 
 #include "app/context.h"
-#include "app/field_cipher.h"
 #include "app/view_data.h"
 #include "screens/editor_description.h"
 
@@ -139,12 +138,6 @@ QString listLineOf(const R& row, bool first,
     }
     const QString stored = row.value(which.column).toString();
     return which.decrypted ? decrypt(stored) : stored;
-}
-
-// The same, decrypted under the vault key.
-template <class R> QString recordListLine(const R& row, bool first, const QString& vaultKey) {
-    return listLineOf(
-        row, first, [&vaultKey](const QString& stored) { return decryptField(stored, vaultKey); });
 }
 
 } // namespace tavrel

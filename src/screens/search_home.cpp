@@ -7,8 +7,8 @@ namespace tavrel {
 
 search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      records_({[this](const RowRef& row) { return recordListLine(row, true, strMyKey()); },
-                [this](const RowRef& row) { return recordListLine(row, false, strMyKey()); },
+      records_({[this](const RowRef& row) { return line(row, true); },
+                [this](const RowRef& row) { return line(row, false); },
                 {}},
                this) {
     setTitle(QStringLiteral("Search"));
@@ -27,8 +27,12 @@ search_home::search_home(AppContext& context, const QString& screenClass, const 
     });
 }
 
-void search_home::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+QString search_home::line(const RowRef& row, bool first) const {
+    return listLineOf(row, first, [this](const QString& stored) { return decryptSecret(stored); });
+}
+
+void search_home::onCreated() {
+    openDatabase();
     getAllData();
     setFocus(QStringLiteral("txtSearch"));
 }
@@ -37,7 +41,7 @@ void search_home::getAllData() {
     // The categories as the home screen lists them, each to be read as its
     // record list reads it.
     pending_.clear();
-    for (const Row& category : execute_my_query(QString::fromLatin1(home::kCategories))) {
+    for (const Row& category : runQuery(QString::fromLatin1(home::kCategories))) {
         const QVariant code = category.value(QStringLiteral("DID"));
         const RecordKind& kind = recordKindFor(code);
         const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
@@ -64,7 +68,7 @@ void search_home::getAllData() {
 void search_home::loadNext() {
     if (loaded()) return;
     Pending& entry = pending_[next_++];
-    RowStore rows = execute_list_query(entry.statement);
+    RowStore rows = runListQuery(entry.statement);
     if (rows.size() > 0) {
         categories_.push_back(entry.category);
         categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),

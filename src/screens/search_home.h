@@ -54,10 +54,12 @@ public:
     void finishLoading();
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getAllData();
+    // One of the two lines of a result, as its category's list draws it.
+    QString line(const RowRef& row, bool first) const;
     // Reads the next category's records and adds them to the results' source.
     void loadNext();
 

@@ -98,10 +98,9 @@ TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const Da
     enterState(QString::fromLatin1(kStateLogIn));
 }
 
-void TavrelHome::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
-    execute_my_query(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
+void TavrelHome::onCreated() {
+    openDatabase();
+    runQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
     getLcode();
     followWait();
 }
@@ -109,7 +108,7 @@ void TavrelHome::my_dbCheck() {
 void TavrelHome::getLcode() {
     // The stored code is read only to know whether there is one: it is
     // decrypted at the log-in, with the key the typed code opens.
-    const Rows rows = execute_my_query(QStringLiteral("SELECT * FROM login_master"));
+    const Rows rows = runQuery(QStringLiteral("SELECT * FROM login_master"));
     if (rows.isEmpty()) {
         enterState(QString::fromLatin1(kStateFirstCode));
     }
@@ -117,7 +116,7 @@ void TavrelHome::getLcode() {
 }
 
 void TavrelHome::checkFail() {
-    const Rows rows = execute_my_query(
+    const Rows rows = runQuery(
         QStringLiteral("Select Count(LGSTAT) as F from watchdog where LGSTAT=0 and VIEWED=0"));
     const qint64 failed = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("F")).toLongLong();
     if (failed == 0) {
@@ -212,10 +211,10 @@ void TavrelHome::refuseCode(Control& input, Control& message, const QString& tex
 void TavrelHome::logme(int status) {
     // A good attempt counts as seen at once; a failed one stays unseen until
     // the log screen is opened.
-    runStatement(QString::fromLatin1(kLogAttemptStatement),
-                 {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
-                  {QStringLiteral(":LGSTAT"), status},
-                  {QStringLiteral(":VIEWED"), status}});
+    runQuery(QString::fromLatin1(kLogAttemptStatement),
+             {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
+              {QStringLiteral(":LGSTAT"), status},
+              {QStringLiteral(":VIEWED"), status}});
 }
 
 void TavrelHome::loadChangeCode() {

@@ -67,7 +67,7 @@ signals:
     void busyChanged();
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getLcode();

@@ -38,7 +38,7 @@ tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const Data
 
 void tmpl_data::getAllData() {
     const ViewData* v = viewData();
-    myArrTemplets_ = execute_my_query(definitionStatementFor(v ? v->templateId : 0));
+    myArrTemplets_ = runQuery(definitionStatementFor(v ? v->templateId : 0));
 }
 
 void tmpl_data::prepareForm() {

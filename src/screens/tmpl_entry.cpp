@@ -28,7 +28,7 @@ constexpr const char* kStoredTemplate =
 
 tmpl_entry::tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data)
     : FormScreen(context, screenClass, data) {
-    addTitleBar([this] { loadTemplates(); });
+    addTitleBar([this] { openTemplates(); });
     add(kBID, Control::Kind::Label, QStringLiteral("Category number"));
     add(kDefID, Control::Kind::Label, QStringLiteral("Definition number"));
     add(kName, Control::Kind::Input, QStringLiteral("Template name"))
@@ -70,14 +70,14 @@ void tmpl_entry::reread() {
     // Shown again by the back action: the entry's row may be out of date, so
     // the template is read again as stored now, and opens as a new one when
     // it no longer exists.
-    const Rows stored = runStatement(
+    const Rows stored = runQuery(
         QString::fromLatin1(kStoredTemplate),
         {{QStringLiteral(":HRID"), text(kBID)}, {QStringLiteral(":TMPLRID"), text(kDefID)}});
     fill(stored.isEmpty() ? nullptr : &stored.front());
 }
 
-void tmpl_entry::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+void tmpl_entry::onCreated() {
+    openDatabase();
     if (rebuiltByBack() && existing()) {
         reread();
         emit existingChanged();
@@ -136,18 +136,17 @@ void tmpl_entry::SaveCC(int update) {
     // are written, so a failure leaves the screen as it was.
     QString homeId;
     database().transaction([&] {
-        runStatement(QString::fromLatin1(update ? kHomeUpdate : kHomeInsert), home);
+        runQuery(QString::fromLatin1(update ? kHomeUpdate : kHomeInsert), home);
         homeId = QString::number(database().lastInsertId());
         definition.insert(QStringLiteral(":TMPLID"), homeId);
-        runStatement(QString::fromLatin1(update ? kDefinitionUpdate : kDefinitionInsert),
-                     definition);
+        runQuery(QString::fromLatin1(update ? kDefinitionUpdate : kDefinitionInsert), definition);
     });
     at(kBID).setText(homeId);
     alert(QStringLiteral("Saved"), {}, [this] { MySave_onOK(); });
 }
 
 void tmpl_entry::MySave_onOK() {
-    loadTemplates();
+    openTemplates();
 }
 
 // ---- cancel and delete ----
@@ -156,7 +155,7 @@ void tmpl_entry::CancelMe() {
     if (existing()) {
         DeleteCC();
     } else {
-        loadTemplates();
+        openTemplates();
     }
 }
 
@@ -166,17 +165,17 @@ void tmpl_entry::DeleteCC() {
 
 void tmpl_entry::Delete_onYes() {
     myArrTmp_ =
-        runStatement(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), text(kBID)}});
+        runQuery(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), text(kBID)}});
     if (myArrTmp_.value(0).value(QStringLiteral("CTID")).toLongLong() != 0) {
         alert(QStringLiteral("Cant Delete this Templet"));
         return;
     }
     database().transaction([this] {
-        runStatement(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), text(kBID)}});
-        runStatement(QString::fromLatin1(kDeleteDefinition),
-                     {{QStringLiteral(":ROWID"), text(kDefID)}});
+        runQuery(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), text(kBID)}});
+        runQuery(QString::fromLatin1(kDeleteDefinition),
+                 {{QStringLiteral(":ROWID"), text(kDefID)}});
     });
-    loadTemplates();
+    openTemplates();
 }
 
 } // namespace tavrel

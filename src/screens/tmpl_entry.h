@@ -50,7 +50,7 @@ public:
     const Rows& myArrTmp() const { return myArrTmp_; }
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void fill(const Row* row);

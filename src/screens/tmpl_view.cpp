@@ -18,14 +18,14 @@ tmpl_view::tmpl_view(AppContext& context, const QString& screenClass, const Data
               [this] { loadBankEntry(); });
 }
 
-void tmpl_view::my_dbCheck() {
+void tmpl_view::onCreated() {
     at(QStringLiteral("lblNoEntries")).setVisible(false);
-    Connect_to_database(QStringLiteral("tavrel.db"));
+    openDatabase();
     getAllData();
 }
 
 void tmpl_view::getAllData() {
-    list_.setRows(execute_list_query(QString::fromLatin1(kTemplates)));
+    list_.setRows(runListQuery(QString::fromLatin1(kTemplates)));
     const bool any = list_.count() > 0;
     Control& templates = at(QStringLiteral("lstBankList"));
     templates.setVisible(any);

@@ -28,7 +28,7 @@ public:
     const RowListModel& templates() const { return list_; }
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void getAllData();

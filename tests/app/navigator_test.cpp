@@ -32,10 +32,10 @@ public:
     }
 
 protected:
-    void my_dbCheck() override {
+    void onCreated() override {
         ++creations;
         rebuilt << rebuiltByBack();
-        Connect_to_database(QStringLiteral("tavrel.db"));
+        openDatabase();
         const ViewData* v = viewData();
         log << screenClass() + QLatin1Char(':') + (v ? v->title : QStringLiteral("-"));
     }

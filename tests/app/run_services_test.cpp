@@ -81,7 +81,7 @@ protected:
 
 TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplaced) {
     logIn();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     EXPECT_EQ(platform.clipboard, kSecret);
     EXPECT_TRUE(platform.clipboardSecret);
     platform.advance(29'999);
@@ -91,16 +91,16 @@ TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplac
     EXPECT_EQ(platform.clipboardWrites, 2);
 
     // The clipboard changed meanwhile, in another app: it is left alone.
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.clipboard = QStringLiteral("copied elsewhere");
     platform.advance(30'000);
     EXPECT_EQ(platform.clipboard, "copied elsewhere");
 
     // A second copy counts its own delay, and the first one's ends nothing;
     // it survives the screen that copied it.
-    screen().CopyTOClipBoard(QStringLiteral("first"));
+    screen().copyToClipboard(QStringLiteral("first"));
     platform.advance(20'000);
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     tap("btnAbout");
     settle();
     platform.advance(29'999);
@@ -111,25 +111,25 @@ TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplac
 
 TEST_F(RunServicesTest, ASecretIsClearedWhenTheAppEndsAndStaysWhenTheDelayIsZero) {
     logIn();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     tap("btnLogOut");
     EXPECT_EQ(platform.quitCount, 1);
     EXPECT_EQ(platform.clipboard, "") << "log-out takes the secret with it";
 
     // The window closed: the run's services end.
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     services.reset();
     EXPECT_EQ(platform.clipboard, "");
 
     // ... but not a text that replaced it.
     readSettings();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.clipboard = QStringLiteral("mine");
     services.reset();
     EXPECT_EQ(platform.clipboard, "mine");
 
     writeSettings("[clipboard]\nclearSeconds=0\n[lock]\nidleSeconds=0\n");
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.advance(24 * 3600'000LL);
     tap("btnLogOut");
     EXPECT_EQ(platform.clipboard, kSecret) << "0 = the secret stays";
@@ -213,7 +213,7 @@ TEST_F(RunServicesTest, LockingClosesABoxAsCancelOrNoAndWhatItsAnswerPushesGoesT
                                  QStringLiteral("Saved"), MessageButtons::Ok},
                          [&](MessageButton b) {
                              answers << messageButtonName(b);
-                             screen().gotoHome();
+                             screen().goHome();
                          });
     platform.advance(300'000);
     EXPECT_EQ(answers, (QStringList{"No", "Cancel", "OK"}));
@@ -227,7 +227,7 @@ TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed
         logIn();
         openAccount();
         // An ordinary move wipes nothing that the record below still holds.
-        screen().gotoHome();
+        screen().goHome();
         settle();
         ASSERT_TRUE(back());
         const ViewData* below = std::get_if<ViewData>(navigator->currentData());

@@ -230,7 +230,9 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
         if (!o.screen.isNull()) EXPECT_EQ(pushed->categoryCode.toInt(), o.screen.toInt());
         if (o.templateId) EXPECT_EQ(pushed->templateId, o.templateId);
         ASSERT_TRUE(pushed->record.has_value());
-        EXPECT_EQ(recordListLine(pushed->record->row, true, kTestVaultKey), o.shown);
+        EXPECT_EQ(
+            listLineOf(pushed->record->row, true, [](const QString& s) { return decrypt(s); }),
+            o.shown);
         // The ViewData the category's own list would have pushed.
         if (!o.templateId) {
             // The home row of the category, as home hands it to its list.

@@ -57,7 +57,7 @@ protected:
     void prepareForm() override {
         EXPECT_TRUE(connected()) << "the hook runs once the connection is open";
         const QString title =
-            execute_my_query(QStringLiteral("SELECT 'Site' AS T")).value(0).value("T").toString();
+            runQuery(QStringLiteral("SELECT 'Site' AS T")).value(0).value("T").toString();
         at(QStringLiteral("txtTitle")).setCaption(title);
         editableDescription().checks[0].message = QStringLiteral("Enter ") + title + " !";
         at(QStringLiteral("vg1")).setVisible(false);
