@@ -22,8 +22,8 @@
 // their ratio. Pin it to one core for figures (taskset -c N).
 #include "bench_vault.h"
 #include "crypto/aes.h"
-#include "screens/bank_home.h"
 #include "screens/record_kind.h"
+#include "screens/record_list_screen.h"
 #include "support/ratio_reporter.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // A record list of 100,000 records in the real view: from the moment the
-// list screen is made to the first frame of BankHomeView, loaded offscreen
+// list screen is made to the first frame of RecordListView, loaded offscreen
 // in a window of phone size and bound to the live screen (its creation
 // handler run, its rows read), and what that costs in resident memory.
 //
@@ -12,7 +12,7 @@
 // statement's columns hold and beside the two columns a row shows.
 #include "app/window.h"
 #include "bench_vault.h"
-#include "screens/bank_home.h"
+#include "screens/record_list_screen.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -122,7 +122,7 @@ Shown openInWindow(const BenchKind& kind) {
     shown.screen->created();
     shown.rowsReadKiB = residentKiB();
     QQmlComponent component(&w.engine,
-                            viewsUrl().resolved(QUrl(QStringLiteral("BankHomeView.qml"))));
+                            viewsUrl().resolved(QUrl(QStringLiteral("RecordListView.qml"))));
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("screen"),
           QVariant::fromValue(static_cast<QObject*>(shown.screen.get()))}});

@@ -5,9 +5,9 @@
 #include "app/test_platform.h"
 #include "bench_vault.h"
 #include "crypto/aes.h"
-#include "screens/bank_home.h"
 #include "screens/record_kind.h"
-#include "screens/search_home.h"
+#include "screens/record_list_screen.h"
+#include "screens/search_screen.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>

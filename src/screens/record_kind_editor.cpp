@@ -3,7 +3,7 @@
 #include "screens/record_kind.h"
 
 #include "screens/record_editor.h"
-#include "screens/tmpl_data.h"
+#include "screens/template_record_editor.h"
 
 namespace tavrel {
 

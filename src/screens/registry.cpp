@@ -1,19 +1,19 @@
 #include "registry.h"
 
 // Login and log
-#include "screens/log_file.h"
-#include "screens/tavrel_home.h"
+#include "screens/login_log_screen.h"
+#include "screens/login_screen.h"
 // Browsing
-#include "screens/about.h"
-#include "screens/bank_home.h"
-#include "screens/home.h"
-#include "screens/search_home.h"
+#include "screens/about_screen.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
+#include "screens/search_screen.h"
 // Record editors
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
 // Custom templates
-#include "screens/tmpl_entry.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_designer.h"
+#include "screens/template_list_screen.h"
 
 namespace tavrel {
 
@@ -38,7 +38,7 @@ void registerScreens(ScreenRegistry& registry) {
 
     // Browsing
     add<home>(registry, QStringLiteral("home"), QStringLiteral("HomeView.qml"));
-    add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
+    add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("RecordListView.qml"));
     add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
     add<search_home>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
 

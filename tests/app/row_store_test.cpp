@@ -1,11 +1,11 @@
 // The compact store of a list's rows: for every list statement of the app,
 // and for values chosen to be awkward, each row and each value is exactly
 // what Database::run gives for the same statement on the same connection.
-#include "screens/home.h"
-#include "screens/log_file.h"
+#include "screens/home_screen.h"
+#include "screens/login_log_screen.h"
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "storage/database.h"
 #include "storage/row_store.h"
 #include "storage/shipped_database.h"

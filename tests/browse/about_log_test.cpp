@@ -3,8 +3,8 @@
 #include "browse_fixture.h"
 
 #include "app/addresses.h"
-#include "screens/about.h"
-#include "screens/log_file.h"
+#include "screens/about_screen.h"
+#include "screens/login_log_screen.h"
 
 #include <QDir>
 #include <QFileInfo>

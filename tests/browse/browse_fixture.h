@@ -3,8 +3,8 @@
 // read a list as the view draws it.
 #pragma once
 
-#include "screens/bank_home.h"
-#include "screens/home.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <ostream>

@@ -2,7 +2,7 @@
 // control is there, lists make delegates (for the rows in view only), and
 // the keyboard reaches what it should.
 #include "browse_fixture.h"
-#include "screens/log_file.h"
+#include "screens/login_log_screen.h"
 #include "support/view_harness.h"
 
 #include <QCoreApplication>
@@ -96,14 +96,14 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     EXPECT_EQ(topData()->title, second);
 }
 
-TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
+TEST_F(BrowseViewTest, RecordListViewMakesDelegatesForTheRowsInViewOnly) {
     for (int i = 0; i < 400; ++i) {
         sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES (:B,:A)"),
             {{":B", QStringLiteral("Bank %1").arg(i)}, {":A", QString::number(1000 + i)}});
     }
     standIn(QStringLiteral("bank_entry"));
     openList(5, QStringLiteral("Bank Accounts"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_EQ(harness.missing(
                   {"lstBankList", "lblNoEntries", "btnAdd", "btnHome", "btnLogOut", "footer"}),
               QStringList{});
@@ -148,7 +148,7 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         openList(5, QStringLiteral("Bank Accounts"));
-        ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+        ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
         activateWindow();
         QQuickItem* list = item("lstBankList");
         QQuickItem* last = delegateAt("lstBankList", 1);
@@ -171,9 +171,9 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
     }
 }
 
-TEST_F(BrowseViewTest, BankHomeViewShowsTheLabelInPlaceOfAnEmptyList) {
+TEST_F(BrowseViewTest, RecordListViewShowsTheLabelInPlaceOfAnEmptyList) {
     openList(7, QStringLiteral("Notes"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_FALSE(shown("lstBankList"));
     EXPECT_TRUE(shown("lblNoEntries"));
     EXPECT_EQ(item("lblNoEntries")->property("text").toString(), control("lblNoEntries").text());
@@ -189,7 +189,7 @@ TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeG
     standIn(QStringLiteral("bank_entry"));
     openHome();
     openList(5, QStringLiteral("Bank Accounts"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"txtSearch", "lblNoHits", "btnSearch"}), QStringList{});
     EXPECT_FALSE(shown("txtSearch"));
     activateWindow();

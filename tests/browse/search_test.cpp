@@ -1,7 +1,7 @@
 // Searching: a record list narrowed as the user types, and the search of
 // every category from the home screen, grouped by category.
 #include "browse_fixture.h"
-#include "screens/search_home.h"
+#include "screens/search_screen.h"
 
 namespace tavrel::testing {
 namespace {

@@ -2,8 +2,8 @@
 // opening, the checks, the three statements, the keys, the encrypted
 // columns, the kind flags, cancel and delete, failing statements, and the
 // buttons beside the inputs.
-#include "screens/bank_home.h"
 #include "screens/record_editor.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The rules of the insurance editor, one by one with a case that meets each
 // and one that passes it, and texts far larger than any form expects.
-#include "screens/bank_home.h"
 #include "screens/record_editor.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/vault_key.h"
 #include "crypto/aes.h"
-#include "screens/tavrel_home.h"
+#include "screens/login_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QDateTime>

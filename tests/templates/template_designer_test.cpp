@@ -2,8 +2,8 @@
 // that keeps both row ids, the delete that is refused while records remain,
 // both rows written or neither when a statement fails, and the designer shown
 // again by back.
-#include "screens/home.h"
-#include "screens/tmpl_entry.h"
+#include "screens/home_screen.h"
+#include "screens/template_designer.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "screens/record_kind.h"
 #include "screens/template_fields.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The template list: only whole templates, by name in byte order, each row
 // handed whole to the designer; the empty list; the ways out.
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>

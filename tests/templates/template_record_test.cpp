@@ -1,7 +1,7 @@
 // The template record editor: the form shaped by the template's titles, its
 // one check, its statements, all nineteen fields encrypted on every save,
 // a stored record shown decrypted, and a template without a definition.
-#include "screens/tmpl_data.h"
+#include "screens/template_record_editor.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The road of a template from the home screen: design it, find it as a
 // category after the built-in ones, add two records through its editor and
 // see them listed with both lines decrypted.
-#include "screens/bank_home.h"
-#include "screens/home.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>

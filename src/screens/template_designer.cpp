@@ -1,4 +1,4 @@
-#include "tmpl_entry.h"
+#include "screens/template_designer.h"
 
 #include "app/guard.h"
 #include "screens/template_fields.h"

@@ -1,4 +1,4 @@
-#include "about.h"
+#include "screens/about_screen.h"
 
 #include "app/addresses.h"
 #include "app/assets.h"

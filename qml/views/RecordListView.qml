@@ -13,7 +13,7 @@ Page {
     readonly property Control add: screen.control("btnAdd")
     readonly property Control empty: screen.control("lblNoEntries")
 
-    objectName: "BankHomeView"
+    objectName: "RecordListView"
 
     background: Rectangle {
         color: Theme.background

@@ -1,4 +1,4 @@
-#include "tavrel_home.h"
+#include "screens/login_screen.h"
 
 #include "app/addresses.h"
 #include "app/login_log.h"

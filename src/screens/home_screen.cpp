@@ -1,4 +1,4 @@
-#include "home.h"
+#include "screens/home_screen.h"
 
 #include "app/assets.h"
 

@@ -1,4 +1,4 @@
-#include "tmpl_data.h"
+#include "screens/template_record_editor.h"
 
 #include "screens/kinds/kinds.h"
 #include "screens/template_fields.h"

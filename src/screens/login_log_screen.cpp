@@ -1,4 +1,4 @@
-#include "log_file.h"
+#include "screens/login_log_screen.h"
 
 #include "app/assets.h"
 

@@ -1,4 +1,4 @@
-#include "bank_home.h"
+#include "screens/record_list_screen.h"
 
 namespace tavrel {
 

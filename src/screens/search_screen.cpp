@@ -1,6 +1,6 @@
-#include "screens/search_home.h"
+#include "screens/search_screen.h"
 
-#include "screens/home.h"
+#include "screens/home_screen.h"
 #include "screens/record_kind.h"
 
 namespace tavrel {

@@ -1,6 +1,6 @@
-#include "tmpl_view.h"
+#include "screens/template_list_screen.h"
 
-#include "screens/home.h"
+#include "screens/home_screen.h"
 
 namespace tavrel {
 
