@@ -65,7 +65,7 @@ void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
     const ViewData data = categoryOf(kind, vault);
     std::size_t kept = 0;
     for (auto _ : state) {
-        bank_home list(vault.context, QStringLiteral("bank_home"), data);
+        RecordListScreen list(vault.context, QStringLiteral("bank_home"), data);
         list.created();
         if (list.records().count() != records) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
@@ -78,7 +78,7 @@ void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
 // The first screenful alone, on a list already open.
 void drawOnly(benchmark::State& state, const BenchKind& kind, int records) {
     BenchVault& vault = benchVault(records);
-    bank_home list(vault.context, QStringLiteral("bank_home"), categoryOf(kind, vault));
+    RecordListScreen list(vault.context, QStringLiteral("bank_home"), categoryOf(kind, vault));
     list.created();
     for (auto _ : state) {
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));

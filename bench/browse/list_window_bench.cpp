@@ -103,7 +103,7 @@ Window& theWindow() {
 }
 
 struct Shown {
-    std::unique_ptr<bank_home> screen;
+    std::unique_ptr<RecordListScreen> screen;
     std::unique_ptr<QQuickItem> view;
     double millis = -1;   // to the first frame; -1: none came
     long rowsReadKiB = 0; // resident memory once the screen has its rows
@@ -117,8 +117,8 @@ Shown openInWindow(const BenchKind& kind) {
     Shown shown;
     QElapsedTimer clock;
     clock.start();
-    shown.screen = std::make_unique<bank_home>(vault.context, QStringLiteral("bank_home"),
-                                               categoryOf(kind, vault));
+    shown.screen = std::make_unique<RecordListScreen>(vault.context, QStringLiteral("bank_home"),
+                                                      categoryOf(kind, vault));
     shown.screen->created();
     shown.rowsReadKiB = residentKiB();
     QQmlComponent component(&w.engine,

@@ -36,7 +36,7 @@ Page {
         }
     }
 
-    required property TavrelHome screen
+    required property LoginScreen screen
 
     objectName: "LoginView"
 

@@ -553,13 +553,14 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
         const auto encrypt = [&vault](const QString& text) { return vault.encrypt(text); };
         for (const ImportPlan::Record& record : plan.records) {
             const Writer& w = writers[static_cast<std::size_t>(record.target)];
-            const auto typed = [&](const QString& control) {
+            const auto typed = [&](const Field& field) {
+                const QString& control = field.control;
                 if (control == w.description.fields.front().control && !w.templateId.isEmpty()) {
                     return w.templateId;
                 }
                 return record.values.value(w.place.value(control, -1));
             };
-            db.run(w.statement, saveParameters(w.description, false, typed, encrypt));
+            db.run(w.statement, saveParameters(w.description, QVariant(), typed, encrypt));
         }
     });
 }

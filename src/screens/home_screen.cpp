@@ -1,4 +1,4 @@
-#include "screens/home_screen.h"
+#include "home_screen.h"
 
 #include "app/assets.h"
 
@@ -12,44 +12,44 @@ const QString kIcon = QStringLiteral("ICO");
 
 } // namespace
 
-home::home(AppContext& context, const QString& screenClass, const DataRecord& data)
+HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), list_(categoryRenderer(), this), banner_(*this) {
     setTitle(QStringLiteral("Home"));
     addTitleBar();
-    addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
-              [this] { push(QStringLiteral("search_home")); });
-    addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
-              [this] { openTemplates(); });
-    addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { gotoAbout(); });
-    Control& categories =
-        add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
-    categories.setModel(&list_);
-    categories.onActivated = [this](int row) { loadSC(row); };
+    searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
+                               [this] { push(QStringLiteral("search_home")); });
+    templatesButton_ = &addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
+                                  [this] { openTemplates(); });
+    aboutButton_ =
+        &addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { openAbout(); });
+    categoryList_ =
+        &add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
+    categoryList_->setModel(&list_);
+    categoryList_->onActivated = [this](int row) { openCategory(row); };
 }
 
-void home::onCreated() {
+void HomeScreen::onCreated() {
     openDatabase();
-    getAllData();
+    loadCategories();
     banner_.start();
 }
 
-void home::getAllData() {
+void HomeScreen::loadCategories() {
     list_.setRows(runListQuery(QString::fromLatin1(kCategories)));
-    Control& categories = at(QStringLiteral("lsHome"));
-    categories.setCurrentIndex(list_.count() > 0 ? 0 : -1);
-    setFocus(QStringLiteral("lsHome"));
+    categoryList_->setCurrentIndex(list_.count() > 0 ? 0 : -1);
+    setFocus(categoryList_->name());
 }
 
-QUrl home::getPhotoURL(const RowRef& row) {
+QUrl HomeScreen::categoryIcon(const RowRef& row) {
     return assetUrl(row.text(kIcon));
 }
 
-RowListModel::Renderer home::categoryRenderer() {
+RowListModel::Renderer HomeScreen::categoryRenderer() {
     return {[](const RowRef& row) { return row.text(kName); },
-            [](const RowRef& row) { return row.text(kDescription); }, &home::getPhotoURL};
+            [](const RowRef& row) { return row.text(kDescription); }, &HomeScreen::categoryIcon};
 }
 
-void home::loadSC(int row) {
+void HomeScreen::openCategory(int row) {
     const std::optional<Row> category = list_.rowAt(row);
     if (!category) {
         return;
@@ -63,7 +63,7 @@ void home::loadSC(int row) {
     push(QStringLiteral("bank_home"), next);
 }
 
-void home::gotoAbout() {
+void HomeScreen::openAbout() {
     push(QStringLiteral("about"));
 }
 

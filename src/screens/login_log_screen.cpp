@@ -4,7 +4,8 @@
 
 namespace tavrel {
 
-logFile::logFile(AppContext& context, const QString& screenClass, const DataRecord& data)
+LoginLogScreen::LoginLogScreen(AppContext& context, const QString& screenClass,
+                               const DataRecord& data)
     : Screen(context, screenClass, data),
       list_({[](const RowRef& row) { return row.text(QStringLiteral("LGDATE")); },
              [](const RowRef& row) {
@@ -17,51 +18,51 @@ logFile::logFile(AppContext& context, const QString& screenClass, const DataReco
             this) {
     setTitle(QStringLiteral("Logs"));
     addTitleBar();
-    Control& attempts =
-        add(QStringLiteral("lstLog"), Control::Kind::List, QStringLiteral("Login attempts"));
-    attempts.setModel(&list_);
-    add(QStringLiteral("lblNoEntries"), Control::Kind::Label)
-        .setText(QStringLiteral("No login attempts recorded"));
-    addButton(QStringLiteral("btnClear"), QStringLiteral("Clear log"), [this] { clearLogs(); });
+    attemptList_ =
+        &add(QStringLiteral("lstLog"), Control::Kind::List, QStringLiteral("Login attempts"));
+    attemptList_->setModel(&list_);
+    emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
+    emptyNote_->setText(QStringLiteral("No login attempts recorded"));
+    clearButton_ =
+        &addButton(QStringLiteral("btnClear"), QStringLiteral("Clear log"), [this] { clearLog(); });
 }
 
-bool logFile::succeeded(const RowRef& row) {
+bool LoginLogScreen::succeeded(const RowRef& row) {
     bool ok = false;
     const double status = row.value(QStringLiteral("LGSTAT")).toDouble(&ok);
     return ok && status == 1;
 }
 
-void logFile::onCreated() {
-    at(QStringLiteral("lblNoEntries")).setVisible(false);
+void LoginLogScreen::onCreated() {
+    emptyNote_->setVisible(false);
     openDatabase();
     // Read first: the rows on show keep the VIEWED they had before this visit.
-    getAllData();
-    SetAllData();
+    loadAttempts();
+    markAllSeen();
 }
 
-void logFile::getAllData() {
+void LoginLogScreen::loadAttempts() {
     showRows(runListQuery(QString::fromLatin1(kRead)));
 }
 
-void logFile::SetAllData() {
+void LoginLogScreen::markAllSeen() {
     runQuery(QString::fromLatin1(kMarkSeen));
 }
 
-void logFile::clearLogs() {
+void LoginLogScreen::clearLog() {
     // The delete's empty result replaces the rows on show.
     runQuery(QString::fromLatin1(kClear));
     showRows(RowStore{});
-    getAllData();
+    loadAttempts();
 }
 
-void logFile::showRows(RowStore rows) {
+void LoginLogScreen::showRows(RowStore rows) {
     list_.setRows(std::move(rows));
     const bool any = list_.count() > 0;
-    Control& attempts = at(QStringLiteral("lstLog"));
-    attempts.setVisible(any);
-    attempts.setCurrentIndex(any ? 0 : -1);
-    at(QStringLiteral("lblNoEntries")).setVisible(!any);
-    setFocus(any ? QStringLiteral("lstLog") : QStringLiteral("btnClear"));
+    attemptList_->setVisible(any);
+    attemptList_->setCurrentIndex(any ? 0 : -1);
+    emptyNote_->setVisible(!any);
+    setFocus(any ? attemptList_->name() : clearButton_->name());
 }
 
 } // namespace tavrel

@@ -1,4 +1,4 @@
-// TavrelHome, the login screen and the first screen of every run.
+// The login screen, the first screen of every run.
 //
 // It guards the vault with a login code kept encrypted under the vault key
 // in the one row of login_master, and the vault key itself is kept in
@@ -11,7 +11,8 @@
 // the old code of a change included, is written to watchdog, and failed
 // attempts nobody has looked at yet are announced here. After three failed
 // attempts in a row each further one waits (LoginThrottle); the wait is
-// counted down in lblWait while the inputs and the buttons are shut.
+// counted down in its line (lblWait) while the inputs and the buttons are
+// shut.
 //
 // The screen holds no key before the log-in: made again (at start, after a
 // lock, back from home) it wipes the key of a sealed vault.
@@ -29,7 +30,7 @@ namespace tavrel {
 
 struct KeyWork;
 
-class TavrelHome : public tavrel::Screen {
+class LoginScreen : public tavrel::Screen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
@@ -40,21 +41,55 @@ class TavrelHome : public tavrel::Screen {
     // indicator with `busyText`, and the inputs and buttons are shut.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString busyText READ busyText NOTIFY busyChanged)
+    // The controls the view binds, by role; their names (objectNames) are
+    // the ones in the comments of the members below.
+    Q_PROPERTY(tavrel::Control* codeInput READ codeInput CONSTANT)
+    Q_PROPERTY(tavrel::Control* logInButton READ logInButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* codeMessage READ codeMessage CONSTANT)
+    Q_PROPERTY(tavrel::Control* changeCodeButton READ changeCodeButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* oldCodeInput READ oldCodeInput CONSTANT)
+    Q_PROPERTY(tavrel::Control* newCodeInput READ newCodeInput CONSTANT)
+    Q_PROPERTY(tavrel::Control* confirmCodeInput READ confirmCodeInput CONSTANT)
+    Q_PROPERTY(tavrel::Control* confirmMessage READ confirmMessage CONSTANT)
+    Q_PROPERTY(tavrel::Control* saveCodeButton READ saveCodeButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* failedAttempts READ failedAttempts CONSTANT)
+    Q_PROPERTY(tavrel::Control* failedAttemptsText READ failedAttemptsText CONSTANT)
+    Q_PROPERTY(tavrel::Control* aesLink READ aesLink CONSTANT)
+    Q_PROPERTY(tavrel::Control* waitLine READ waitLine CONSTANT)
+    Q_PROPERTY(tavrel::Control* strengthLine READ strengthLine CONSTANT)
+    Q_PROPERTY(tavrel::Control* cancelChangeButton READ cancelChangeButton CONSTANT)
 
 public:
+    // The names of the view states, as the state property gives them.
     static constexpr const char* kStateLogIn = "State1";
     static constexpr const char* kStateFirstCode = "setLoginCode";
     static constexpr const char* kStateChangeCode = "Change_code";
 
-    TavrelHome(AppContext& context, const QString& screenClass, const DataRecord& data);
+    LoginScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     const QString& prompt() const { return prompt_; }
     bool busy() const { return !busyText_.isEmpty(); }
     const QString& busyText() const { return busyText_; }
 
-    // Enter in one of the code inputs: logs in from txtLoginCode, moves on
-    // from txtOldCode and txtNewCode, and sets the code from txtConfCode when
-    // btnSetCode is enabled.
+    Control* codeInput() const { return &codeInput_; }
+    Control* logInButton() const { return &logInButton_; }
+    Control* codeMessage() const { return &codeMessage_; }
+    Control* changeCodeButton() const { return &changeCodeButton_; }
+    Control* oldCodeInput() const { return &oldCodeInput_; }
+    Control* newCodeInput() const { return &newCodeInput_; }
+    Control* confirmCodeInput() const { return &confirmCodeInput_; }
+    Control* confirmMessage() const { return &confirmMessage_; }
+    Control* saveCodeButton() const { return &saveCodeButton_; }
+    Control* failedAttempts() const { return &failedAttempts_; }
+    Control* failedAttemptsText() const { return &failedAttemptsText_; }
+    Control* aesLink() const { return &aesLink_; }
+    Control* waitLine() const { return &waitLine_; }
+    Control* strengthLine() const { return &strengthLine_; }
+    Control* cancelChangeButton() const { return &cancelChangeButton_; }
+
+    // Enter in one of the code inputs (by name): logs in from the code input,
+    // moves on from the old and the new code, and sets the code from its
+    // confirmation when the save button is enabled.
     Q_INVOKABLE void acceptInput(const QString& name);
 
     bool backAtBottom() override;
@@ -70,14 +105,18 @@ protected:
     void onCreated() override;
 
 private:
-    void getLcode();
-    void checkFail();
-    void pushtoHome();
-    void logme(int status);
-    void loadChangeCode();
-    void checkCode();
-    void setNewCode();
-    void naviGatetoAES();
+    // Shows the first-code state when login_master holds no code yet.
+    void checkStoredCode();
+    // The announcement of failed attempts nobody has looked at yet.
+    void announceFailedAttempts();
+    void logIn();
+    // One row of watchdog: 1 a good attempt, 0 a failed one.
+    void logAttempt(int status);
+    void startCodeChange();
+    // Whether the new code and its confirmation agree.
+    void compareNewCodes();
+    void saveNewCode();
+    void openAesExplanation();
 
     // What a wrong code costs, whichever input it was typed in: the message
     // under it, a count for the throttle, a failed attempt in the log and
@@ -100,29 +139,30 @@ private:
     void enterState(const QString& next);
     void setPrompt(const QString& prompt);
 
-    Control& txtLoginCode_;
-    Control& btnLogin_;
-    Control& lblMIss_;
-    Control& btnChangeCode_;
-    Control& txtOldCode_;
-    Control& txtNewCode_;
-    Control& txtConfCode_;
-    Control& lblConf_;
-    Control& btnSetCode_;
-    Control& grpAlert_;
-    Control& lblFail_;
-    Control& lnkAES_;
-    Control& lblWait_;
-    // Ours: how strong the new code is, under txtNewCode.
-    Control& lblStrength_;
+    Control& codeInput_;          // txtLoginCode
+    Control& logInButton_;        // btnLogin
+    Control& codeMessage_;        // lblMIss: a refused code
+    Control& changeCodeButton_;   // btnChangeCode
+    Control& oldCodeInput_;       // txtOldCode
+    Control& newCodeInput_;       // txtNewCode
+    Control& confirmCodeInput_;   // txtConfCode
+    Control& confirmMessage_;     // lblConf: the codes differ
+    Control& saveCodeButton_;     // btnSetCode
+    Control& failedAttempts_;     // grpAlert: the announcement's box
+    Control& failedAttemptsText_; // lblFail
+    Control& aesLink_;            // lnkAES
+    Control& waitLine_;           // lblWait
+    // Ours: how strong the new code is, under the new code (lblStrength).
+    Control& strengthLine_;
     // Ours: the way back from changing the code, shown in that state; it
     // does what the back action does there. (The title bar has no buttons.)
-    Control& btnCancelChange_;
+    Control& cancelChangeButton_; // btnCancelChange
 
     QString prompt_;
     QString busyText_;
-    // Whether checkCode allows btnSetCode: the new code and its confirmation
-    // agree and are not empty. Cleared whenever a code state is entered.
+    // Whether compareNewCodes allows the save button: the new code and its
+    // confirmation agree and are not empty. Cleared whenever a code state is
+    // entered.
     bool codesAgree_ = false;
     LoginThrottle throttle_;
     std::unique_ptr<TimerHandle> waitTimer_;

@@ -14,6 +14,11 @@ namespace {
 const QString kSaved = QStringLiteral("Saved");
 const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
 
+// Whether a key names a stored record: a value that is not empty.
+bool namesRecord(const QVariant& key) {
+    return key.isValid() && !key.isNull() && !key.toString().isEmpty();
+}
+
 // The view's names of a button's action and of what an input holds.
 field_action::Action viewAction(FieldAction action) {
     switch (action) {
@@ -81,6 +86,7 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
         setTitle(v->title);
         if (v->record) {
             fillFromRow(v->record->row);
+            setKey(v->record->key);
         }
     }
 }
@@ -117,8 +123,7 @@ void RecordEditor::buildForm() {
             });
         }
     }
-    addButton(QStringLiteral("btnSave"), QString(), [this] { SaveMe(); });
-    addButton(QStringLiteral("btnCancel"), QString(), [this] { CancelMe(); });
+    addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
 }
 
 void RecordEditor::fillFromRow(const Row& row) {
@@ -134,7 +139,15 @@ void RecordEditor::fillFromRow(const Row& row) {
         }
         at(field.control).setText(shown);
     }
-    at(description_.idLabel).setText(row.value(description_.keyColumn).toString());
+}
+
+void RecordEditor::setKey(const QVariant& key) {
+    const bool was = existing();
+    key_ = namesRecord(key) ? key : QVariant();
+    at(description_.idLabel).setText(key_.toString());
+    if (existing() != was) {
+        emit existingChanged();
+    }
 }
 
 QString RecordEditor::reloadStatement() const {
@@ -144,8 +157,7 @@ QString RecordEditor::reloadStatement() const {
 
 void RecordEditor::reloadRow() {
     const Rows rows =
-        runQuery(reloadStatement(),
-                 {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+        runQuery(reloadStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
     if (!rows.isEmpty()) {
         fillFromRow(rows.front());
         return;
@@ -154,11 +166,11 @@ void RecordEditor::reloadRow() {
     for (const Field& field : description_.fields) {
         if (!field.column.isEmpty()) at(field.control).setText(QString());
     }
-    at(description_.idLabel).setText(QString());
+    setKey(QVariant());
 }
 
 bool RecordEditor::existing() const {
-    return !text(description_.idLabel).isEmpty();
+    return key_.isValid();
 }
 
 QString RecordEditor::strengthLabel(const QString& input) {
@@ -186,10 +198,7 @@ void RecordEditor::onCreated() {
     }
     prepareForm();
     const bool update = existing();
-    at(QStringLiteral("btnSave"))
-        .setCaption(update ? QStringLiteral("Update") : QStringLiteral("Save"));
-    at(QStringLiteral("btnCancel"))
-        .setCaption(update ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    captionSaveAndCancel(update);
     for (const Section& section : sections()) {
         for (const Field* field : section.fields) {
             const Control& input = at(field->control);
@@ -256,9 +265,9 @@ bool RecordEditor::holds(const Check& check) const {
     case Check::Condition::Empty:
         return text(check.control).isEmpty();
     case Check::Condition::EmailInvalid:
-        return !emailValid(text(check.control));
+        return !isValidEmail(text(check.control));
     case Check::Condition::DateInvalid:
-        return !dtValidate(text(check.control));
+        return !isValidDate(text(check.control));
     case Check::Condition::SameText: {
         const QString first = text(check.control);
         return first == text(check.other) && (check.sameWhenEmpty || !first.isEmpty());
@@ -271,60 +280,59 @@ bool RecordEditor::holds(const Check& check) const {
     return false;
 }
 
-void RecordEditor::SaveMe() {
+void RecordEditor::save() {
     for (const Check& check : description_.checks) {
         if (holds(check)) {
             alert(check.message, check.focus);
             return;
         }
     }
-    SaveCC(existing() ? 1 : 0);
+    write(existing() ? Mode::Update : Mode::Insert);
 }
 
-QString RecordEditor::saveStatement(bool update) const {
-    return tavrel::saveStatement(description_, update);
+QString RecordEditor::saveStatement(Mode mode) const {
+    return tavrel::saveStatement(description_, mode == Mode::Update);
 }
 
-QVariantMap RecordEditor::saveParameters(bool update) const {
+QVariantMap RecordEditor::saveParameters(Mode mode) const {
     return tavrel::saveParameters(
-        description_, update, [this](const QString& control) { return text(control); },
+        description_, mode == Mode::Update ? key_ : QVariant(),
+        [this](const Field& field) { return text(field.control); },
         [this](const QString& typed) { return encryptSecret(typed); });
 }
 
-void RecordEditor::SaveCC(int update) {
-    runQuery(saveStatement(update != 0), saveParameters(update != 0));
+void RecordEditor::write(Mode mode) {
+    runQuery(saveStatement(mode), saveParameters(mode));
     // The list that follows opens on this record: a new row's key is the
     // row id the database gave it.
-    savedKey_ =
-        update != 0 ? QVariant(text(description_.idLabel)) : QVariant(database().lastInsertId());
-    alert(kSaved, {}, [this] { Save_onOK(); });
+    savedKey_ = mode == Mode::Update ? key_ : QVariant(database().lastInsertId());
+    alert(kSaved, {}, [this] { returnAfterSave(); });
 }
 
-void RecordEditor::Save_onOK() {
+void RecordEditor::returnAfterSave() {
     backToRecordList(savedKey_);
 }
 
 // ---- cancel and delete ----
 
-void RecordEditor::CancelMe() {
+void RecordEditor::cancelOrDelete() {
     if (existing()) {
-        DeleteCC();
+        askDelete();
     } else {
         backToRecordList();
     }
 }
 
-void RecordEditor::DeleteCC() {
-    askToDelete("deleting a record", [this] { Delete_onYes(); });
+void RecordEditor::askDelete() {
+    askToDelete("deleting a record", [this] { deleteRecord(); });
 }
 
 QString RecordEditor::deleteStatement() const {
     return tavrel::deleteStatement(description_);
 }
 
-void RecordEditor::Delete_onYes() {
-    runQuery(deleteStatement(),
-             {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+void RecordEditor::deleteRecord() {
+    runQuery(deleteStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
     backToRecordList();
 }
 
@@ -352,14 +360,14 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
         openWebAddress(typed);
         break;
     case FieldAction::Email:
-        sendEmail(field.control);
+        writeEmailFrom(field.control);
         break;
     }
 }
 
-void RecordEditor::sendEmail(const QString& input) {
+void RecordEditor::writeEmailFrom(const QString& input) {
     const QString address = text(input);
-    if (!emailValid(address)) {
+    if (!isValidEmail(address)) {
         alert(kInvalidEmail, input);
         return;
     }

@@ -1,5 +1,5 @@
 // The record list: the records of one category. One class serves every
-// category; the screen code in the ViewData picks the statement, the lines
+// category; the category code in the ViewData picks the statement, the lines
 // each row shows and the editor that a tap or the add button opens.
 #pragma once
 
@@ -10,49 +10,69 @@
 
 namespace tavrel {
 
-class bank_home : public tavrel::Screen {
+class RecordListScreen : public tavrel::Screen {
     Q_OBJECT
-    // QML type names begin with a capital.
-    QML_NAMED_ELEMENT(RecordListScreen)
+    QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
     Q_PROPERTY(tavrel::ListSearch* search READ searchObject CONSTANT)
+    // The controls the view binds, by role (their names are their
+    // objectNames: lstBankList, btnSearch, lblNoEntries, btnAdd, footer).
+    Q_PROPERTY(tavrel::Control* recordList READ recordList CONSTANT)
+    Q_PROPERTY(tavrel::Control* searchButton READ searchButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* emptyNote READ emptyNote CONSTANT)
+    Q_PROPERTY(tavrel::Control* newRecordButton READ newRecordButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
 
 public:
-    bank_home(AppContext& context, const QString& screenClass, const DataRecord& data);
+    RecordListScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     // Opens the category's editor with the row, or for a new record when
     // `row` is null. A category without a record kind (code 2) opens nothing.
-    void loadBankEntry(const Row* row);
+    void openEditor(const Row* row);
 
     // The two lines of a row, worked out from the row's own SCREEN column
     // each time the row is drawn; nothing decrypted is kept.
-    QString loadMyLabel(const RowRef& row) const;
-    QString loadMessage(const RowRef& row) const;
+    QString firstLine(const RowRef& row) const;
+    QString secondLine(const RowRef& row) const;
     // The same for a row as a map.
-    QString loadMyLabel(const Row& row) const;
-    QString loadMessage(const Row& row) const;
+    QString firstLine(const Row& row) const;
+    QString secondLine(const Row& row) const;
 
     const RecordKind& kind() const { return kind_; }
     const RowListModel& records() const { return list_; }
-    const FooterBanner& banner() const { return banner_; }
+    const FooterBanner& footerBanner() const { return banner_; }
     // The search of the list; the list control shows its results.
     ListSearch& search() const { return *search_; }
     ListSearch* searchObject() const { return search_; }
+
+    Control* recordList() const { return recordList_; }
+    Control* searchButton() const { return searchButton_; }
+    Control* emptyNote() const { return emptyNote_; }
+    Control* newRecordButton() const { return newRecordButton_; }
+    Control* banner() const { return &banner_.control(); }
 
 protected:
     void onCreated() override;
 
 private:
-    void getAllData();
+    // The category this list shows, as the ViewData it was pushed with
+    // names it.
+    const ViewData& category() const;
+    void loadRecords();
     // The row of the record the list opens on: the one ViewData.currentKey
     // names, else the first.
-    int currentRow() const;
+    int rowToOpenOn() const;
     template <class R> QString line(const R& row, bool first) const;
 
     const RecordKind& kind_;
     RowListModel list_;
     FooterBanner banner_;
-    ListSearch* search_ = nullptr; // a child of the screen
+    // The controls, children of the screen.
+    Control* recordList_ = nullptr;
+    ListSearch* search_ = nullptr;
+    Control* searchButton_ = nullptr;
+    Control* emptyNote_ = nullptr;
+    Control* newRecordButton_ = nullptr;
 };
 
 } // namespace tavrel

@@ -85,12 +85,16 @@ Control& Screen::addButton(const QString& name, const QString& caption,
 }
 
 void Screen::addTitleBar(std::function<void()> back) {
-    addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { goHome(); });
+    homeButton_ =
+        &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { goHome(); });
     if (back) {
-        addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
+        backButton_ =
+            &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
     }
-    addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
-    addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { quitApp(); });
+    lockButton_ =
+        &addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
+    logOutButton_ =
+        &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { quitApp(); });
 }
 
 void Screen::setTitle(const QString& title) {

@@ -39,6 +39,12 @@ class Screen : public tavrel::ScreenInstance {
     Q_PROPERTY(QQmlPropertyMap* controls READ controls CONSTANT)
     Q_PROPERTY(QString focusControl READ focusControl NOTIFY focusControlChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // The title bar's buttons (btnHome, btnBack, btnLock, btnLogOut); null
+    // where the screen has none.
+    Q_PROPERTY(tavrel::Control* homeButton READ homeButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* backButton READ backButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* lockButton READ lockButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* logOutButton READ logOutButton CONSTANT)
 
 public:
     Screen(AppContext& context, const QString& screenClass, const DataRecord& data);
@@ -50,6 +56,10 @@ public:
     const QString& focusControl() const { return focusControl_; }
     const QString& notice() const { return notice_; }
     QQmlPropertyMap* controls() { return &controlMap_; }
+    Control* homeButton() const { return homeButton_; }
+    Control* backButton() const { return backButton_; }
+    Control* lockButton() const { return lockButton_; }
+    Control* logOutButton() const { return logOutButton_; }
 
     // The control of that name, or nullptr.
     Q_INVOKABLE tavrel::Control* control(const QString& name) const;
@@ -165,6 +175,10 @@ private:
     std::vector<Control*> controls_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<TimerHandle> noticeTimer_;
+    Control* homeButton_ = nullptr;
+    Control* backButton_ = nullptr;
+    Control* lockButton_ = nullptr;
+    Control* logOutButton_ = nullptr;
 };
 
 // The rotating banner at the foot of a screen: the image control `footer`.

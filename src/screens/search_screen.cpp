@@ -5,7 +5,7 @@
 
 namespace tavrel {
 
-search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
+SearchScreen::SearchScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
       records_({[this](const RowRef& row) { return line(row, true); },
                 [this](const RowRef& row) { return line(row, false); },
@@ -13,35 +13,33 @@ search_home::search_home(AppContext& context, const QString& screenClass, const 
                this) {
     setTitle(QStringLiteral("Search"));
     addTitleBar();
-    Control& results =
-        add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
+    resultList_ =
+        &add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
     search_ = new ListSearch(
-        *this, results, records_, ListSearch::Shown::Always, SearchFilter::EmptyQuery::ShowsNone,
+        *this, *resultList_, records_, ListSearch::Shown::Always,
+        SearchFilter::EmptyQuery::ShowsNone,
         {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
     search_->filter().setSections([this](int row) { return categoryOf(row).data.title; });
-    results.onActivated = [this](int row) { openResult(row); };
-    add(QStringLiteral("lblSearchHint"), Control::Kind::Label)
-        .setText(QStringLiteral("Type to find a record in every category."));
-    connect(&search_->filter(), &SearchFilter::resultsReset, this, [this] {
-        at(QStringLiteral("lblSearchHint")).setVisible(search_->filter().query().isEmpty());
-    });
+    resultList_->onActivated = [this](int row) { openResult(row); };
+    hint_ = &add(QStringLiteral("lblSearchHint"), Control::Kind::Label);
+    hint_->setText(QStringLiteral("Type to find a record in every category."));
+    connect(&search_->filter(), &SearchFilter::resultsReset, this,
+            [this] { hint_->setVisible(search_->filter().query().isEmpty()); });
 }
 
-QString search_home::line(const RowRef& row, bool first) const {
+QString SearchScreen::line(const RowRef& row, bool first) const {
     return listLineOf(row, first, [this](const QString& stored) { return decryptSecret(stored); });
 }
 
-void search_home::onCreated() {
+void SearchScreen::onCreated() {
     openDatabase();
-    getAllData();
-    setFocus(QStringLiteral("txtSearch"));
+    listCategories();
+    setFocus(search_->input().name());
 }
 
-void search_home::getAllData() {
-    // The categories as the home screen lists them, each to be read as its
-    // record list reads it.
+void SearchScreen::listCategories() {
     pending_.clear();
-    for (const Row& category : runQuery(QString::fromLatin1(home::kCategories))) {
+    for (const Row& category : runQuery(QString::fromLatin1(HomeScreen::kCategories))) {
         const QVariant code = category.value(QStringLiteral("DID"));
         const RecordKind& kind = recordKindFor(code);
         const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
@@ -65,7 +63,7 @@ void search_home::getAllData() {
     }
 }
 
-void search_home::loadNext() {
+void SearchScreen::loadNext() {
     if (loaded()) return;
     Pending& entry = pending_[next_++];
     RowStore rows = runListQuery(entry.statement);
@@ -83,17 +81,17 @@ void search_home::loadNext() {
     }
 }
 
-void search_home::finishLoading() {
+void SearchScreen::finishLoading() {
     while (!loaded()) {
         loadNext();
     }
 }
 
-const search_home::Category& search_home::categoryOf(int sourceRow) const {
+const SearchScreen::Category& SearchScreen::categoryOf(int sourceRow) const {
     return categories_.at(categoryOfRow_.at(static_cast<std::size_t>(sourceRow)));
 }
 
-void search_home::openResult(int row) {
+void SearchScreen::openResult(int row) {
     const int source = search_->filter().sourceRow(row);
     const std::optional<Row> record = records_.rowAt(source);
     if (!record) return;

@@ -1,48 +1,49 @@
-#include "screens/template_list_screen.h"
+#include "template_list_screen.h"
 
 #include "screens/home_screen.h"
 
 namespace tavrel {
 
-tmpl_view::tmpl_view(AppContext& context, const QString& screenClass, const DataRecord& data)
-    : Screen(context, screenClass, data), list_(home::categoryRenderer(), this) {
+TemplateListScreen::TemplateListScreen(AppContext& context, const QString& screenClass,
+                                       const DataRecord& data)
+    : Screen(context, screenClass, data), list_(HomeScreen::categoryRenderer(), this) {
     setTitle(QStringLiteral("Custom Templates"));
     addTitleBar();
-    Control& templates =
-        add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Templates"));
-    templates.setModel(&list_);
-    templates.onActivated = [this](int row) { openTemplate(row); };
-    add(QStringLiteral("lblNoEntries"), Control::Kind::Label)
-        .setText(QStringLiteral("No templates yet. Tap + to design your own kind of record."));
-    addButton(QStringLiteral("btnAdd"), QStringLiteral("New template"),
-              [this] { loadBankEntry(); });
+    templateList_ =
+        &add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Templates"));
+    templateList_->setModel(&list_);
+    templateList_->onActivated = [this](int row) { openTemplate(row); };
+    emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
+    emptyNote_->setText(
+        QStringLiteral("No templates yet. Tap + to design your own kind of record."));
+    newTemplateButton_ = &addButton(QStringLiteral("btnAdd"), QStringLiteral("New template"),
+                                    [this] { newTemplate(); });
 }
 
-void tmpl_view::onCreated() {
-    at(QStringLiteral("lblNoEntries")).setVisible(false);
+void TemplateListScreen::onCreated() {
+    emptyNote_->setVisible(false);
     openDatabase();
-    getAllData();
+    readTemplates();
 }
 
-void tmpl_view::getAllData() {
+void TemplateListScreen::readTemplates() {
     list_.setRows(runListQuery(QString::fromLatin1(kTemplates)));
     const bool any = list_.count() > 0;
-    Control& templates = at(QStringLiteral("lstBankList"));
-    templates.setVisible(any);
-    templates.setCurrentIndex(any ? 0 : -1);
-    at(QStringLiteral("lblNoEntries")).setVisible(!any);
-    setFocus(any ? QStringLiteral("lstBankList") : QStringLiteral("btnAdd"));
+    templateList_->setVisible(any);
+    templateList_->setCurrentIndex(any ? 0 : -1);
+    emptyNote_->setVisible(!any);
+    setFocus(any ? templateList_->name() : newTemplateButton_->name());
 }
 
-void tmpl_view::loadBankEntry() {
+void TemplateListScreen::newTemplate() {
     push(QStringLiteral("tmpl_entry"));
 }
 
-void tmpl_view::openTemplate(int row) {
+void TemplateListScreen::openTemplate(int row) {
     if (const std::optional<Row> chosen = list_.rowAt(row)) {
         push(QStringLiteral("tmpl_entry"), *chosen);
     } else {
-        loadBankEntry();
+        newTemplate();
     }
 }
 

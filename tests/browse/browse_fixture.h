@@ -39,18 +39,18 @@ protected:
         return data ? std::get_if<ViewData>(data) : nullptr;
     }
 
-    home& openHome() {
+    HomeScreen& openHome() {
         EXPECT_TRUE(navigator->push(QStringLiteral("home")));
-        return top<home>();
+        return top<HomeScreen>();
     }
 
-    bank_home& openList(const QVariant& code, const QString& title, qint64 templateId = 0) {
+    RecordListScreen& openList(const QVariant& code, const QString& title, qint64 templateId = 0) {
         ViewData data;
         data.categoryCode = code;
         data.title = title;
         data.templateId = templateId;
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), data));
-        return top<bank_home>();
+        return top<RecordListScreen>();
     }
 
     // A user template's category row, as the template designer writes it.

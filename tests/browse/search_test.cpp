@@ -40,7 +40,7 @@ TEST_F(SearchTest, ARecordListShowsTheRowsWhoseLinesMatchAsTheUserTypes) {
     bank("Crédit Agricole", "FR76 3000");
     bank("Contoso", "0042 north");
     bank("Südbank", "DE 5500");
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     EXPECT_FALSE(control("txtSearch").isVisible()) << "the search opens on request";
     tap("btnSearch");
     EXPECT_EQ(list.focusControl(), "txtSearch");
@@ -107,7 +107,7 @@ TEST_F(SearchTest, AHitOnlyInADecryptedLineIsFoundAndOpensTheRightRecord) {
 TEST_F(SearchTest, TypingOnTheListOpensTheSearchAndEscClosesItBeforeItMeansBack) {
     bank("Northwind", "1");
     bank("Contoso", "2");
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     ListSearch& s = list.search();
     EXPECT_FALSE(s.active());
     EXPECT_FALSE(s.typeOnList(QStringLiteral(" "))) << "a blank is no search";
@@ -144,7 +144,7 @@ TEST_F(SearchTest, ALongListIsScannedInSlicesBetweenEventsWithTheSameResult) {
         record(lockers, QStringLiteral("Locker %1").arg(i).toUtf8().constData(),
                i % 7 == 0 ? "seven" : "other");
     }
-    bank_home& list = openList(QVariant(), QStringLiteral("Lockers"), lockers);
+    RecordListScreen& list = openList(QVariant(), QStringLiteral("Lockers"), lockers);
     SearchFilter& filter = list.search().filter();
     filter.setSliceNanos(1); // a row or so per slice
     tap("btnSearch");
@@ -181,17 +181,17 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
     record(lockers, "Locker 1", "south");
     openHome();
     tap("btnSearch");
-    EXPECT_FALSE(top<search_home>().loaded()) << "the categories come in between events";
-    EXPECT_EQ(top<search_home>().records().count(), 2) << "the first at once";
+    EXPECT_FALSE(top<SearchScreen>().loaded()) << "the categories come in between events";
+    EXPECT_EQ(top<SearchScreen>().records().count(), 2) << "the first at once";
     search(QStringLiteral("zzz"));
     EXPECT_FALSE(control("lblNoHits").isVisible()) << "no verdict while categories come in";
     platform.advance(0);
-    EXPECT_TRUE(top<search_home>().loaded());
+    EXPECT_TRUE(top<SearchScreen>().loaded());
     EXPECT_TRUE(control("lblNoHits").isVisible());
     search(QString());
     EXPECT_EQ(screen().focusControl(), "txtSearch");
     EXPECT_TRUE(control("lblSearchHint").isVisible());
-    EXPECT_EQ(top<search_home>().search().filter().count(), 0) << "the empty query lists nothing";
+    EXPECT_EQ(top<SearchScreen>().search().filter().count(), 0) << "the empty query lists nothing";
 
     search(QStringLiteral("NORTH"));
     const QAbstractItemModel& results = *control("lstResults").model();
@@ -243,13 +243,13 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
         back(); // builds the search screen anew, with an empty query
         settle();
         platform.advance(0);
-        EXPECT_TRUE(top<search_home>().search().filter().query().isEmpty());
+        EXPECT_TRUE(top<SearchScreen>().search().filter().query().isEmpty());
         search(QStringLiteral("NORTH"));
     }
 
     search(QStringLiteral("zzz"));
     EXPECT_TRUE(control("lblNoHits").isVisible());
-    ListSearch& again = top<search_home>().search();
+    ListSearch& again = top<SearchScreen>().search();
     EXPECT_TRUE(again.escape()) << "Esc clears the query first";
     EXPECT_TRUE(control("txtSearch").isVisible()) << "and the input stays";
     EXPECT_FALSE(again.escape()) << "then Esc is back";

@@ -548,8 +548,8 @@ class EditorWithAMaskTest : public EditorTest {};
 
 TEST_P(EditorTest, BuildsItsStatementsAsTheKnownTexts) {
     openNew();
-    EXPECT_EQ(editor().saveStatement(true), str(c().updateStatement));
-    EXPECT_EQ(editor().saveStatement(false), str(c().insertStatement));
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Update), str(c().updateStatement));
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Insert), str(c().insertStatement));
     EXPECT_EQ(editor().deleteStatement(), str(c().deleteStatement));
 }
 
@@ -746,7 +746,7 @@ TEST_P(EditorOfASharedTableTest, TheKindFlagIsANumberAndTheRecordIsListedUnderIt
         v.title = QStringLiteral("List");
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
         QList<qint64> keys;
-        for (const Row& row : rowsOf(top<bank_home>().records())) {
+        for (const Row& row : rowsOf(top<RecordListScreen>().records())) {
             keys << row.value(str(c().key)).toLongLong();
         }
         return keys;

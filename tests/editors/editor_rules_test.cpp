@@ -171,7 +171,7 @@ TEST_F(RulesTest, ALargeNoteAndALargePasswordSaveListAndOpenUnchanged) {
         EXPECT_TRUE(decrypt(stored) == text);
 
         // Back on the list, which shows it; a tap opens it as it was typed.
-        bank_home& list = top<bank_home>();
+        RecordListScreen& list = top<RecordListScreen>();
         ASSERT_EQ(list.records().count(), 1);
         EXPECT_EQ(
             list.records().data(list.records().index(0, 0), RowListModel::FirstLine).toString(),

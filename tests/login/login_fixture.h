@@ -33,7 +33,7 @@ inline qint64 utcMillis(int y, int mo, int d, int h, int mi, int s, int ms = 0) 
 
 class LoginTest : public VaultFixture {
 protected:
-    TavrelHome& login() { return top<TavrelHome>(); }
+    LoginScreen& login() { return top<LoginScreen>(); }
     QString text(const QString& name) { return control(name).text(); }
     bool shown(const QString& name) { return control(name).isVisible(); }
     bool enabled(const QString& name) { return control(name).isEnabled(); }

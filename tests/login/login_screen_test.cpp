@@ -22,7 +22,7 @@ TEST_F(LoginTest, FirstRunAsksForANewCodeAndCreatesAnEmptyCodeTable) {
     ASSERT_TRUE(sql(tableQuery).isEmpty()) << "the shipped vault has no login_master";
 
     start();
-    TavrelHome& s = login();
+    LoginScreen& s = login();
     EXPECT_EQ(s.state(), "setLoginCode");
     EXPECT_EQ(s.title(), "Home");
     EXPECT_EQ(sql(tableQuery).size(), 1);
@@ -196,7 +196,7 @@ TEST_F(LoginTest, FailuresStayAnnouncedAfterAGoodLogInUntilTheyAreSeen) {
     EXPECT_EQ(statuses(), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(text("lblFail"), announcement(3));
 
-    TavrelHome& before = login();
+    LoginScreen& before = login();
     platform.advance(login().waitRemaining());
     logInWith("2468");
     EXPECT_EQ(topClass(), "home");

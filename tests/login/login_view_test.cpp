@@ -291,7 +291,7 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(objectName(window->activeFocusItem()), "txtNewCode");
 
     // Set a code, open the change of code, and leave it with Esc.
-    auto* login = dynamic_cast<TavrelHome*>(navigator.currentScreen());
+    auto* login = dynamic_cast<LoginScreen*>(navigator.currentScreen());
     ASSERT_NE(login, nullptr);
     login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
     login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));

@@ -38,7 +38,7 @@ protected:
     VaultFixture();
     ~VaultFixture() override;
 
-    // Starts the app: TavrelHome becomes the first screen.
+    // Starts the app: LoginScreen becomes the first screen.
     void start();
     // A data directory as at the very first start: no vault.key, no key in
     // the context (the first code makes one).

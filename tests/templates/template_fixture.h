@@ -50,7 +50,7 @@ protected:
     }
 
     // The template's two rows as the template list reads them.
-    Rows templateRows() { return sql(QString::fromLatin1(tmpl_view::kTemplates)); }
+    Rows templateRows() { return sql(QString::fromLatin1(TemplateListScreen::kTemplates)); }
 
     Row templateRow(qint64 homeId) {
         for (const Row& row : templateRows()) {

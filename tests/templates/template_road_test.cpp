@@ -28,7 +28,7 @@ TEST_F(TemplateRoadTest, DesignATemplateAndKeepTwoRecordsOfIt) {
     ASSERT_EQ(topClass(), "tmpl_view");
     tap("btnHome");
 
-    home& categories = top<home>();
+    HomeScreen& categories = top<HomeScreen>();
     const int last = categories.categories().count() - 1;
     ASSERT_EQ(last, 9) << "nine built-in categories, then the template";
     EXPECT_EQ(categories.categories().rowAt(last)->value("DNAME").toString(), "Wi-Fi");
@@ -54,7 +54,7 @@ TEST_F(TemplateRoadTest, DesignATemplateAndKeepTwoRecordsOfIt) {
         ASSERT_EQ(topClass(), "bank_home");
     }
 
-    const bank_home& list = top<bank_home>();
+    const RecordListScreen& list = top<RecordListScreen>();
     EXPECT_TRUE(list.kind().isTemplate());
     ASSERT_EQ(list.records().count(), 2);
     for (int i = 0; i < 2; ++i) {
