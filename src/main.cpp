@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
     context.keyFile = start.keyFile;
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
-    tavrel::Tavrel navigator(context, registry, tavrel::viewsUrl());
+    tavrel::Navigator navigator(context, registry, tavrel::viewsUrl());
     tavrel::RunServices services(context, tavrel::Settings(dataDir));
 
     QQmlApplicationEngine engine;

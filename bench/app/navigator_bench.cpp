@@ -40,18 +40,17 @@ public:
     }
 
 protected:
-    void my_dbCheck() override {
+    void onCreated() override {
         if (keepConnection_) {
-            Connect_to_database(QStringLiteral("tavrel.db"));
-            rows_ = execute_my_query(
-                QStringLiteral("select rowid,* from home ORDER BY DEF DESC,DNAME"));
+            openDatabase();
+            rows_ = runQuery(QStringLiteral("select rowid,* from home ORDER BY DEF DESC,DNAME"));
         } else {
             // A kept screen cannot hold a connection each: a process runs out
             // of file handles long before 10,000 of them.
             Database db(QDir(context().dataDir).filePath(QStringLiteral("tavrel.db")));
             rows_ = db.run(QStringLiteral("select rowid,* from home ORDER BY DEF DESC,DNAME"));
         }
-        banner_.init();
+        banner_.start();
     }
 
 private:
@@ -134,7 +133,7 @@ void BM_NavigatorPushesAndBacks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Tavrel nav(vault.context, registry);
+            Navigator nav(vault.context, registry);
             nav.start();
             settle();
             measureMoves(

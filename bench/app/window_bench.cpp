@@ -40,7 +40,7 @@ namespace {
 using namespace tavrel;
 using namespace tavrel::bench;
 
-Screen& top(Tavrel& navigator) {
+Screen& top(Navigator& navigator) {
     auto* screen = dynamic_cast<Screen*>(navigator.currentScreen());
     if (!screen) {
         std::fprintf(stderr, "window_bench: no screen on top\n");
@@ -50,7 +50,7 @@ Screen& top(Tavrel& navigator) {
 }
 
 // The next tap of the round, by the screen on top.
-bool tapOn(Tavrel& navigator, bool& listLeadsHome) {
+bool tapOn(Navigator& navigator, bool& listLeadsHome) {
     Screen& screen = top(navigator);
     const QString& cls = navigator.screenClass();
     if (cls == QLatin1String("home")) {
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     context.sealPolicy = SealPolicy::minimum();
     ScreenRegistry registry;
     registerScreens(registry);
-    Tavrel navigator(context, registry, viewsUrl());
+    Navigator navigator(context, registry, viewsUrl());
     QQmlApplicationEngine engine;
     QQuickWindow* window = showMainWindow(engine, navigator, platform);
     if (!window) {
@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     std::printf("  resident growth at the end   %8.2f MiB\n", double(endKiB - startKiB) / 1024);
     std::printf("  resident growth at its peak  %8.2f MiB\n", double(peakKiB - startKiB) / 1024);
     std::printf("  time per push and frame      %8.3f ms\n", elapsedMs / pushes);
-    std::printf("  stack depth %d, screens alive %d\n", navigator.depth(), Tavrel::liveScreens());
+    std::printf("  stack depth %d, screens alive %d\n", navigator.depth(),
+                Navigator::liveScreens());
     return 0;
 }

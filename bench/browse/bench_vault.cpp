@@ -136,9 +136,9 @@ BenchVault& benchVault(int records, bool everyCategory) {
 
 ViewData categoryOf(const BenchKind& kind, const BenchVault& vault) {
     ViewData data;
-    data.Title = QString::fromLatin1(kind.name);
-    if (kind.code) data.Screen = kind.code;
-    data.TMPLID = kind.code ? 0 : vault.templateId;
+    data.title = QString::fromLatin1(kind.name);
+    if (kind.code) data.categoryCode = kind.code;
+    data.templateId = kind.code ? 0 : vault.templateId;
     return data;
 }
 

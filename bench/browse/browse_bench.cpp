@@ -22,8 +22,8 @@
 // their ratio. Pin it to one core for figures (taskset -c N).
 #include "bench_vault.h"
 #include "crypto/aes.h"
-#include "screens/bank_home.h"
 #include "screens/record_kind.h"
+#include "screens/record_list_screen.h"
 #include "support/ratio_reporter.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
     const ViewData data = categoryOf(kind, vault);
     std::size_t kept = 0;
     for (auto _ : state) {
-        bank_home list(vault.context, QStringLiteral("bank_home"), data);
+        RecordListScreen list(vault.context, QStringLiteral("bank_home"), data);
         list.created();
         if (list.records().count() != records) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
@@ -78,7 +78,7 @@ void openAndDraw(benchmark::State& state, const BenchKind& kind, int records) {
 // The first screenful alone, on a list already open.
 void drawOnly(benchmark::State& state, const BenchKind& kind, int records) {
     BenchVault& vault = benchVault(records);
-    bank_home list(vault.context, QStringLiteral("bank_home"), categoryOf(kind, vault));
+    RecordListScreen list(vault.context, QStringLiteral("bank_home"), categoryOf(kind, vault));
     list.created();
     for (auto _ : state) {
         benchmark::DoNotOptimize(drawFirstScreenful(list.records()));
@@ -145,8 +145,8 @@ std::u16string plainLine(const PlainRows& rows, std::size_t row, const ListLine&
 void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool keep) {
     BenchVault& vault = benchVault(records);
     const ViewData data = categoryOf(kind, vault);
-    const RecordKind& record = recordKindFor(data.Screen);
-    const std::string sql = listStatementFor(record, data.TMPLID).toStdString();
+    const RecordKind& record = recordKindFor(data.categoryCode);
+    const std::string sql = listStatementFor(record, data.templateId).toStdString();
     const std::u16string key = kBenchKey.toStdU16String();
     for (auto _ : state) {
         sqlite3* db = nullptr;

@@ -1,5 +1,5 @@
 // A record list of 100,000 records in the real view: from the moment the
-// list screen is made to the first frame of BankHomeView, loaded offscreen
+// list screen is made to the first frame of RecordListView, loaded offscreen
 // in a window of phone size and bound to the live screen (its creation
 // handler run, its rows read), and what that costs in resident memory.
 //
@@ -12,7 +12,7 @@
 // statement's columns hold and beside the two columns a row shows.
 #include "app/window.h"
 #include "bench_vault.h"
-#include "screens/bank_home.h"
+#include "screens/record_list_screen.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -103,7 +103,7 @@ Window& theWindow() {
 }
 
 struct Shown {
-    std::unique_ptr<bank_home> screen;
+    std::unique_ptr<RecordListScreen> screen;
     std::unique_ptr<QQuickItem> view;
     double millis = -1;   // to the first frame; -1: none came
     long rowsReadKiB = 0; // resident memory once the screen has its rows
@@ -117,12 +117,12 @@ Shown openInWindow(const BenchKind& kind) {
     Shown shown;
     QElapsedTimer clock;
     clock.start();
-    shown.screen = std::make_unique<bank_home>(vault.context, QStringLiteral("bank_home"),
-                                               categoryOf(kind, vault));
+    shown.screen = std::make_unique<RecordListScreen>(vault.context, QStringLiteral("bank_home"),
+                                                      categoryOf(kind, vault));
     shown.screen->created();
     shown.rowsReadKiB = residentKiB();
     QQmlComponent component(&w.engine,
-                            viewsUrl().resolved(QUrl(QStringLiteral("BankHomeView.qml"))));
+                            viewsUrl().resolved(QUrl(QStringLiteral("RecordListView.qml"))));
     QObject* made = component.createWithInitialProperties(
         {{QStringLiteral("screen"),
           QVariant::fromValue(static_cast<QObject*>(shown.screen.get()))}});
@@ -177,9 +177,9 @@ void firstFrame(benchmark::State& state, const BenchKind& kind) {
 void reportOpen(const char* which, const BenchKind& kind) {
     const BenchVault& vault = benchVault(kRecords);
     const ViewData data = categoryOf(kind, vault);
-    const RecordKind& record = recordKindFor(data.Screen);
+    const RecordKind& record = recordKindFor(data.categoryCode);
     const Sizes sizes =
-        statementSizes(vault, record, listStatementFor(record, data.TMPLID).toStdString());
+        statementSizes(vault, record, listStatementFor(record, data.templateId).toStdString());
     malloc_trim(0); // what earlier opens freed goes back first, so none is reused
     const long before = residentKiB();
     Shown shown = openInWindow(kind);

@@ -5,9 +5,9 @@
 #include "app/test_platform.h"
 #include "bench_vault.h"
 #include "crypto/aes.h"
-#include "screens/bank_home.h"
 #include "screens/record_kind.h"
-#include "screens/search_home.h"
+#include "screens/record_list_screen.h"
+#include "screens/search_screen.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>
@@ -86,7 +86,7 @@ int searchFully(SearchFilter& filter, const QString& query) {
 void BM_SearchList(benchmark::State& state) {
     const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
+    RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
     SearchFilter& filter = list.search().filter();
     const int expected = yardstickCount(decryptedLines(list.records()), kQuery);
@@ -103,7 +103,7 @@ BENCHMARK(BM_SearchList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_SearchListKeystroke(benchmark::State& state) {
     const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
+    RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
     SearchFilter& filter = list.search().filter();
     for (auto _ : state) {
@@ -116,7 +116,7 @@ BENCHMARK(BM_SearchListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 void BM_SearchListYardstick(benchmark::State& state) {
     const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
     state.SetLabel(kind.name);
-    bank_home list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
+    RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
     const Lines lines = decryptedLines(list.records());
     for (auto _ : state) {
@@ -132,7 +132,7 @@ BENCHMARK(BM_SearchListYardstick)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 // of them.
 void BM_SearchHomeOpen(benchmark::State& state) {
     for (auto _ : state) {
-        search_home search(vault().context, QStringLiteral("search_home"), {});
+        SearchScreen search(vault().context, QStringLiteral("search_home"), {});
         search.created();
         search.finishLoading();
         benchmark::DoNotOptimize(search.records().count());
@@ -142,7 +142,7 @@ BENCHMARK(BM_SearchHomeOpen)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHomeOpenFirstStep(benchmark::State& state) {
     for (auto _ : state) {
-        search_home search(vault().context, QStringLiteral("search_home"), {});
+        SearchScreen search(vault().context, QStringLiteral("search_home"), {});
         search.created();
         benchmark::DoNotOptimize(search.records().count());
     }
@@ -150,7 +150,7 @@ void BM_SearchHomeOpenFirstStep(benchmark::State& state) {
 BENCHMARK(BM_SearchHomeOpenFirstStep)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHome(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
+    SearchScreen search(vault().context, QStringLiteral("search_home"), {});
     search.created();
     search.finishLoading();
     SearchFilter& filter = search.search().filter();
@@ -164,7 +164,7 @@ void BM_SearchHome(benchmark::State& state) {
 BENCHMARK(BM_SearchHome)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHomeKeystroke(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
+    SearchScreen search(vault().context, QStringLiteral("search_home"), {});
     search.created();
     search.finishLoading();
     SearchFilter& filter = search.search().filter();
@@ -176,7 +176,7 @@ void BM_SearchHomeKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SearchHomeKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHomeYardstick(benchmark::State& state) {
-    search_home search(vault().context, QStringLiteral("search_home"), {});
+    SearchScreen search(vault().context, QStringLiteral("search_home"), {});
     search.created();
     search.finishLoading();
     const Lines lines = decryptedLines(search.records());

@@ -7,6 +7,7 @@
 // TextArea shows such a text (wrapped, one line of 1 MiB takes minutes).
 #include "app/test_platform.h"
 #include "app/window.h"
+#include "screens/record_kind.h"
 #include "screens/registry.h"
 #include "screens/screen.h"
 #include "storage/shipped_database.h"
@@ -81,20 +82,20 @@ struct Editor {
     AppContext context{platform, dir.path(),
                        VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
-    std::unique_ptr<Tavrel> navigator;
+    std::unique_ptr<Navigator> navigator;
 
     explicit Editor(const QString& text) {
         installShippedDatabase(dir.path());
         registerScreens(registry);
-        navigator = std::make_unique<Tavrel>(context, registry);
+        navigator = std::make_unique<Navigator>(context, registry);
         ViewData data;
-        data.Screen = 5;
-        data.Title = QStringLiteral("Bank Accounts");
-        data.Lst = Row{{QStringLiteral("SCREEN"), 5},
-                       {QStringLiteral("BID"), 1},
-                       {QStringLiteral("BANK"), text},
-                       {QStringLiteral("ACNO"), QStringLiteral("0042")},
-                       {QStringLiteral("ADDRESS"), text}};
+        data.categoryCode = 5;
+        data.title = QStringLiteral("Bank Accounts");
+        data.record = recordKindFor(5).choose(Row{{QStringLiteral("SCREEN"), 5},
+                                                  {QStringLiteral("BID"), 1},
+                                                  {QStringLiteral("BANK"), text},
+                                                  {QStringLiteral("ACNO"), QStringLiteral("0042")},
+                                                  {QStringLiteral("ADDRESS"), text}});
         if (!navigator->push(QStringLiteral("bank_entry"), data)) std::exit(1);
     }
 };

@@ -22,12 +22,12 @@ ToolBar {
         spacing: 0
 
         BarButton {
-            control: bar.screen.control("btnHome")
+            control: bar.screen.homeButton
             iconName: "home"
         }
 
         BarButton {
-            control: bar.screen.control("btnBack")
+            control: bar.screen.backButton
             iconName: "back"
         }
 
@@ -49,12 +49,12 @@ ToolBar {
         }
 
         BarButton {
-            control: bar.screen.control("btnLock")
+            control: bar.screen.lockButton
             iconName: "lock"
         }
 
         BarButton {
-            control: bar.screen.control("btnLogOut")
+            control: bar.screen.logOutButton
             iconName: "exit"
         }
     }

@@ -11,7 +11,7 @@ import Tavrel.Screens
 Page {
     id: root
 
-    required property Screen screen
+    required property AboutScreen screen
 
     objectName: "AboutView"
     font.bold: true
@@ -24,13 +24,13 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.control("btnInfo")
+            control: root.screen.infoButton
             iconName: "info"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.control("footer")
+        control: root.screen.banner
     }
 
     Flickable {
@@ -52,8 +52,8 @@ Page {
             spacing: 12
 
             Image {
-                objectName: root.screen.control("imgIcon").name
-                source: root.screen.control("imgIcon").image
+                objectName: root.screen.productIcon.name
+                source: root.screen.productIcon.image
                 sourceSize.width: 192
                 sourceSize.height: 192
                 Layout.preferredWidth: 96
@@ -61,33 +61,27 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 Accessible.role: Accessible.Graphic
-                Accessible.name: root.screen.control("imgIcon").caption
+                Accessible.name: root.screen.productIcon.caption
             }
 
-            Label {
-                objectName: root.screen.control("lblName").name
-                text: root.screen.control("lblName").text
+            ControlLabel {
+                control: root.screen.productName
                 font.pixelSize: 30
                 font.bold: true
                 color: Theme.text
                 Layout.alignment: Qt.AlignHCenter
-                Accessible.name: text
             }
 
-            Label {
-                objectName: root.screen.control("lblVersion").name
-                text: root.screen.control("lblVersion").text
-                visible: root.screen.control("lblVersion").visible
+            ControlLabel {
+                control: root.screen.version
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.hint
                 Layout.alignment: Qt.AlignHCenter
-                Accessible.name: text
             }
 
-            Label {
-                objectName: root.screen.control("lblDescription").name
-                text: root.screen.control("lblDescription").text
+            ControlLabel {
+                control: root.screen.description
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 15
@@ -96,7 +90,6 @@ Page {
                 color: Theme.secondaryText
                 Layout.fillWidth: true
                 Layout.topMargin: 4
-                Accessible.name: text
             }
 
             Pane {
@@ -112,25 +105,24 @@ Page {
                     spacing: 8
 
                     Label {
-                        text: root.screen.control("txtUrl").caption
+                        text: root.screen.webAddress.caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
                     }
 
-                    Label {
-                        objectName: root.screen.control("txtUrl").name
-                        text: root.screen.control("txtUrl").text
+                    ControlLabel {
+                        control: root.screen.webAddress
                         font.pixelSize: 18
                         font.bold: true
                         color: Theme.emphasis
                         elide: Text.ElideRight
                         Layout.fillWidth: true
-                        Accessible.name: root.screen.control("txtUrl").caption + ": " + text
+                        Accessible.name: control.caption + ": " + text
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnWeb")
+                        control: root.screen.webButton
                         highlighted: true
                         font.bold: true
                         icon.source: Theme.asset("open")
@@ -141,7 +133,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnLogs")
+                        control: root.screen.logButton
                         flat: true
                         font.bold: true
                         icon.source: Theme.asset("logs")
@@ -167,45 +159,42 @@ Page {
                     spacing: 4
 
                     Label {
-                        text: root.screen.control("lblVaultFile").caption
+                        text: root.screen.vaultFile.caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
                     }
 
-                    Label {
-                        objectName: root.screen.control("lblVaultFile").name
-                        text: root.screen.control("lblVaultFile").text
+                    ControlLabel {
+                        control: root.screen.vaultFile
                         wrapMode: Text.WrapAnywhere
                         font.pixelSize: 15
                         font.bold: true
                         color: Theme.text
                         Layout.fillWidth: true
-                        Accessible.name: root.screen.control("lblVaultFile").caption + ": " + text
+                        Accessible.name: control.caption + ": " + text
                     }
 
                     Label {
-                        text: root.screen.control("lblKeyFile").caption
+                        text: root.screen.keyFile.caption
                         font.pixelSize: 13
                         font.bold: true
                         color: Theme.hint
                         Layout.topMargin: 8
                     }
 
-                    Label {
-                        objectName: root.screen.control("lblKeyFile").name
-                        text: root.screen.control("lblKeyFile").text
+                    ControlLabel {
+                        control: root.screen.keyFile
                         wrapMode: Text.WrapAnywhere
                         font.pixelSize: 15
                         font.bold: true
                         color: Theme.text
                         Layout.fillWidth: true
-                        Accessible.name: root.screen.control("lblKeyFile").caption + ": " + text
+                        Accessible.name: control.caption + ": " + text
                     }
 
-                    Label {
-                        objectName: root.screen.control("lblBackupNote").name
-                        text: root.screen.control("lblBackupNote").text
+                    ControlLabel {
+                        control: root.screen.backupNote
                         wrapMode: Text.Wrap
                         font.pixelSize: 14
                         font.bold: true
@@ -213,7 +202,6 @@ Page {
                         color: Theme.secondaryText
                         Layout.fillWidth: true
                         Layout.topMargin: 8
-                        Accessible.name: text
                     }
                 }
             }

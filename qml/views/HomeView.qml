@@ -8,8 +8,8 @@ import Tavrel.Screens
 Page {
     id: root
 
-    required property Screen screen
-    readonly property Control list: screen.control("lsHome")
+    required property HomeScreen screen
+    readonly property Control list: screen.categoryList
 
     objectName: "HomeView"
 
@@ -21,28 +21,28 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.control("btnSearch")
+            control: root.screen.searchButton
             iconName: "search"
         }
 
         BarButton {
-            control: root.screen.control("btnTemplates")
+            control: root.screen.templatesButton
             iconName: "templates"
         }
 
         BarButton {
-            control: root.screen.control("btnAbout")
+            control: root.screen.aboutButton
             iconName: "about"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.control("footer")
+        control: root.screen.banner
     }
 
     Shortcut {
         sequence: "Ctrl+F"
-        onActivated: root.screen.control("btnSearch").tap()
+        onActivated: root.screen.searchButton.tap()
     }
 
     RecordList {

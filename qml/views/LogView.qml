@@ -8,9 +8,9 @@ import Tavrel.Screens
 Page {
     id: root
 
-    required property Screen screen
-    readonly property Control list: screen.control("lstLog")
-    readonly property Control empty: screen.control("lblNoEntries")
+    required property LoginLogScreen screen
+    readonly property Control list: screen.attemptList
+    readonly property Control empty: screen.emptyNote
 
     objectName: "LogView"
 
@@ -29,7 +29,7 @@ Page {
         Material.background: Theme.card
 
         ActionButton {
-            control: root.screen.control("btnClear")
+            control: root.screen.clearButton
             // At the right edge of the list, however wide the window.
             anchors.right: parent.right
             anchors.rightMargin: Math.max(0, (parent.width - Theme.contentWidth) / 2)

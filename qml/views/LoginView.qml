@@ -36,7 +36,7 @@ Page {
         }
     }
 
-    required property TavrelHome screen
+    required property LoginScreen screen
 
     objectName: "LoginView"
 
@@ -96,12 +96,12 @@ Page {
 
             // The failed-attempt announcement.
             Pane {
-                objectName: root.screen.control("grpAlert").name
-                visible: root.screen.control("grpAlert").visible
+                objectName: root.screen.failedAttempts.name
+                visible: root.screen.failedAttempts.visible
                 padding: 14
                 Layout.fillWidth: true
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: root.screen.control("lblFail").text !== "" ? root.screen.control("lblFail").text : root.screen.control("grpAlert").caption
+                Accessible.name: root.screen.failedAttemptsText.text !== "" ? root.screen.failedAttemptsText.text : root.screen.failedAttempts.caption
 
                 background: Rectangle {
                     color: Theme.warningBackground
@@ -124,17 +124,13 @@ Page {
                         Accessible.ignored: true
                     }
 
-                    Label {
-                        objectName: root.screen.control("lblFail").name
-                        text: root.screen.control("lblFail").text
-                        visible: root.screen.control("lblFail").visible
+                    ControlLabel {
+                        control: root.screen.failedAttemptsText
                         wrapMode: Text.Wrap
                         color: Theme.warningText
                         font.pixelSize: 15
                         font.weight: Font.Medium
                         Layout.fillWidth: true
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.screen.control("lblFail").caption
                     }
                 }
             }
@@ -157,50 +153,46 @@ Page {
                     spacing: 12
 
                     CodeInput {
-                        control: root.screen.control("txtLoginCode")
+                        control: root.screen.codeInput
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     CodeInput {
-                        control: root.screen.control("txtOldCode")
+                        control: root.screen.oldCodeInput
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     // A refused code, under the input it was typed in.
                     ErrorText {
-                        control: root.screen.control("lblMIss")
+                        control: root.screen.codeMessage
                     }
 
                     CodeInput {
-                        control: root.screen.control("txtNewCode")
+                        control: root.screen.newCodeInput
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     StrengthLine {
-                        control: root.screen.control("lblStrength")
+                        control: root.screen.strengthLine
                     }
 
                     CodeInput {
-                        control: root.screen.control("txtConfCode")
+                        control: root.screen.confirmCodeInput
                         onAccepted: root.screen.acceptInput(control.name)
                     }
 
                     // The wait after wrong codes, counted down.
-                    Label {
-                        objectName: root.screen.control("lblWait").name
-                        text: root.screen.control("lblWait").text
-                        visible: root.screen.control("lblWait").visible
+                    ControlLabel {
+                        control: root.screen.waitLine
                         wrapMode: Text.Wrap
                         color: Theme.secondaryText
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         Layout.fillWidth: true
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text !== "" ? text : root.screen.control("lblWait").caption
                     }
 
                     ErrorText {
-                        control: root.screen.control("lblConf")
+                        control: root.screen.confirmMessage
                     }
 
                     // While the key is derived from the code (about a second).
@@ -230,7 +222,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnLogin")
+                        control: root.screen.logInButton
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -240,7 +232,7 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnSetCode")
+                        control: root.screen.saveCodeButton
                         highlighted: true
                         font.pixelSize: 16
                         Material.accent: Theme.primary
@@ -250,14 +242,14 @@ Page {
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnCancelChange")
+                        control: root.screen.cancelChangeButton
                         flat: true
                         Material.foreground: Theme.emphasis
                         Layout.alignment: Qt.AlignHCenter
                     }
 
                     ActionButton {
-                        control: root.screen.control("btnChangeCode")
+                        control: root.screen.changeCodeButton
                         flat: true
                         Material.foreground: Theme.emphasis
                         Layout.alignment: Qt.AlignHCenter
@@ -270,7 +262,7 @@ Page {
             }
 
             LinkText {
-                control: root.screen.control("lnkAES")
+                control: root.screen.aesLink
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 8
             }

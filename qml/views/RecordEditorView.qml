@@ -14,8 +14,8 @@ Page {
 
     required property FormScreen screen
     readonly property Control idLabel: screen.control(screen.idLabel)
-    readonly property Control save: screen.control("btnSave")
-    readonly property Control cancel: screen.control("btnCancel")
+    readonly property Control save: screen.saveButton
+    readonly property Control cancel: screen.cancelButton
 
     // Keeps the item with the keyboard focus in sight when it lies in the form.
     function reveal(item) {

@@ -10,7 +10,7 @@ Page {
     id: root
 
     required property SearchScreen screen
-    readonly property var list: screen.control("lstResults")
+    readonly property Control list: screen.resultList
 
     objectName: "SearchView"
 
@@ -27,7 +27,7 @@ Page {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        control: root.screen.control("txtSearch")
+        control: root.screen.search.input
         search: root.screen.search
         onAccepted: root.list.activate(results.currentIndex)
     }
@@ -72,10 +72,10 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.control("lblSearchHint")
+        control: root.screen.hint
     }
 
     EmptyNote {
-        control: root.screen.control("lblNoHits")
+        control: root.screen.search.noHits
     }
 }

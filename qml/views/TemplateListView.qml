@@ -9,8 +9,8 @@ import Tavrel.Screens
 Page {
     id: root
 
-    required property Screen screen
-    readonly property Control list: screen.control("lstBankList")
+    required property TemplateListScreen screen
+    readonly property Control list: screen.templateList
 
     objectName: "TemplateListView"
 
@@ -42,13 +42,13 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.control("lblNoEntries")
+        control: root.screen.emptyNote
     }
 
     AddButton {
         anchors.right: records.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        control: root.screen.control("btnAdd")
+        control: root.screen.newTemplateButton
     }
 }

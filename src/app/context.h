@@ -12,16 +12,16 @@ namespace tavrel {
 
 class ClipboardKeeper;
 class Platform;
-class Tavrel;
+class Navigator;
 
 struct AppContext {
     Platform& platform;
     QString dataDir;
-    // strMyKey: the pass phrase of every encrypted field, in locked memory.
+    // The pass phrase of every encrypted field, in locked memory.
     // None while the vault is locked: a sealed key is opened by the log-in
     // and wiped again by a lock, a log-out and the login screen.
     VaultKey vaultKey;
-    Tavrel* navigator = nullptr;
+    Navigator* navigator = nullptr;
     // Copies secrets for a while only; without one they stay.
     ClipboardKeeper* clipboard = nullptr;
     // What vault.key holds, as the start found it and the login screen

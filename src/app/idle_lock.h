@@ -1,7 +1,7 @@
 // Locks the app after a time without input (5 minutes unless the settings
 // file says otherwise; 0 = never), and whenever it goes to the background on
 // a phone. Input is any key, mouse or touch event in the window, as the
-// platform reports it. Locking is the navigator's move (Tavrel::lock).
+// platform reports it. Locking is the navigator's move (Navigator::lock).
 #pragma once
 
 #include "app/context.h"

@@ -21,10 +21,10 @@ const DataRecord kNoRecord{};
 // that one can stand for the other. Only records without a chosen row are
 // compared: those are the ones that moves hand on unchanged (a list, the
 // editor of a new record, the list again).
-bool sameRecordWithoutRow(const DataRecord& a, const DataRecord& b) {
+bool sameWithoutRecord(const DataRecord& a, const DataRecord& b) {
     const auto* x = std::get_if<ViewData>(&a);
     const auto* y = std::get_if<ViewData>(&b);
-    return x && y && x->sameWithoutRow(*y);
+    return x && y && x->sameWithoutRecord(*y);
 }
 } // namespace
 
@@ -38,12 +38,12 @@ const ScreenRegistry::Entry* ScreenRegistry::find(const QString& screenClass) co
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-Tavrel::Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBase)
+Navigator::Navigator(AppContext& context, const ScreenRegistry& registry, QUrl viewBase)
     : context_(context), registry_(registry), viewBase_(std::move(viewBase)) {
     context_.navigator = this;
 }
 
-Tavrel::~Tavrel() {
+Navigator::~Navigator() {
     reap(); // counted out like the others
     if (current_) {
         current_.reset();
@@ -54,11 +54,11 @@ Tavrel::~Tavrel() {
     }
 }
 
-void Tavrel::start() {
+void Navigator::start() {
     push(QString::fromLatin1(kFirstScreen));
 }
 
-bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
+bool Navigator::push(const QString& screenClass, const DataRecord& data) {
     const ScreenRegistry::Entry* how = registry_.find(screenClass);
     if (!how) {
         reportFailure(
@@ -69,7 +69,7 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
     QExplicitlySharedDataPointer<const KeptRecord> kept;
     if (!std::holds_alternative<std::monostate>(data)) {
         if (!stack_.empty() && stack_.back().data &&
-            sameRecordWithoutRow(stack_.back().data->data, data)) {
+            sameWithoutRecord(stack_.back().data->data, data)) {
             kept = stack_.back().data;
         } else {
             kept = QExplicitlySharedDataPointer<const KeptRecord>(new KeptRecord(data));
@@ -83,7 +83,7 @@ bool Tavrel::push(const QString& screenClass, const DataRecord& data) {
     return true;
 }
 
-bool Tavrel::back() {
+bool Navigator::back() {
     if (context_.platform.messageOpen() || stack_.empty()) {
         return false;
     }
@@ -104,7 +104,7 @@ bool Tavrel::back() {
     return true;
 }
 
-bool Tavrel::resetToFirst() {
+bool Navigator::resetToFirst() {
     const QString first = QString::fromLatin1(kFirstScreen);
     const ScreenRegistry::Entry* how = registry_.find(first);
     if (!how) {
@@ -121,7 +121,7 @@ bool Tavrel::resetToFirst() {
     return true;
 }
 
-bool Tavrel::lock() {
+bool Navigator::lock() {
     if (stack_.size() <= 1) {
         return false;
     }
@@ -141,7 +141,7 @@ bool Tavrel::lock() {
     return true;
 }
 
-void Tavrel::forgetSecrets() {
+void Navigator::forgetSecrets() {
     for (auto& screen : retired_) {
         screen->forgetShown(true);
     }
@@ -151,11 +151,11 @@ void Tavrel::forgetSecrets() {
     context_.forgetKey();
 }
 
-const DataRecord& Tavrel::recordOf(const Entry& entry) {
+const DataRecord& Navigator::recordOf(const Entry& entry) {
     return entry.data ? entry.data->data : kNoRecord;
 }
 
-bool Tavrel::show(const Entry& entry, bool rebuilt) {
+bool Navigator::show(const Entry& entry, bool rebuilt) {
     std::unique_ptr<ScreenInstance> next;
     const bool made =
         runGuarded("opening a screen", [&] { next = entry.how->make(context_, recordOf(entry)); });
@@ -176,7 +176,7 @@ bool Tavrel::show(const Entry& entry, bool rebuilt) {
     return true;
 }
 
-void Tavrel::retire() {
+void Navigator::retire() {
     if (!current_) {
         return;
     }
@@ -186,11 +186,11 @@ void Tavrel::retire() {
     retired_.push_back(std::move(current_));
     if (!reapQueued_) {
         reapQueued_ = true;
-        QMetaObject::invokeMethod(this, &Tavrel::reap, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &Navigator::reap, Qt::QueuedConnection);
     }
 }
 
-void Tavrel::reap() {
+void Navigator::reap() {
     reapQueued_ = false;
     auto gone = std::move(retired_);
     retired_.clear();
@@ -203,22 +203,22 @@ void Tavrel::reap() {
     }
 }
 
-int Tavrel::liveScreens() {
+int Navigator::liveScreens() {
     return g_live.load();
 }
 
-QString Tavrel::screenClass() const {
+QString Navigator::screenClass() const {
     return stack_.empty() ? QString() : stack_.back().how->screenClass;
 }
 
-QUrl Tavrel::view() const {
+QUrl Navigator::view() const {
     if (stack_.empty()) {
         return {};
     }
     return viewBase_.resolved(QUrl(stack_.back().how->view));
 }
 
-const DataRecord* Tavrel::currentData() const {
+const DataRecord* Navigator::currentData() const {
     return stack_.empty() ? nullptr : &recordOf(stack_.back());
 }
 

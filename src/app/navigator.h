@@ -1,4 +1,4 @@
-// Tavrel, the application class: it owns the screen stack.
+// The navigator: the screen stack of the app.
 //
 // The stack holds entries {screen class, data record}. Only the top screen
 // is alive: every push makes a new instance, and the back action rebuilds the
@@ -68,10 +68,10 @@ private:
     std::map<QString, Entry> entries_;
 };
 
-// The window sees it as the Navigator.
-class Tavrel : public QObject {
+// The one navigator of the app; the window binds to it.
+class Navigator : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Navigator)
+    QML_ELEMENT
     QML_UNCREATABLE("The app makes the one navigator")
     Q_PROPERTY(QObject* screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(QString screenClass READ screenClass NOTIFY screenChanged)
@@ -79,12 +79,13 @@ class Tavrel : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY screenChanged)
 
 public:
+    // The registry key of the login screen, the first screen of every run.
     static constexpr const char* kFirstScreen = "TavrelHome";
 
-    Tavrel(AppContext& context, const ScreenRegistry& registry, QUrl viewBase = {});
-    ~Tavrel() override;
+    Navigator(AppContext& context, const ScreenRegistry& registry, QUrl viewBase = {});
+    ~Navigator() override;
 
-    // Makes TavrelHome the first screen; nothing else happens at start.
+    // Makes the login screen the first screen; nothing else happens at start.
     void start();
 
     // Makes a new instance of the class, hands it the record, puts it on top

@@ -11,24 +11,47 @@
 
 namespace tavrel {
 
+// A record chosen in a list, as its editor receives it: its key (the value
+// of its table's key column, as the list read it) and its whole row (every
+// column as the list statement read it).
+struct ChosenRecord {
+    QVariant key;
+    Row row;
+
+    bool operator==(const ChosenRecord&) const = default;
+};
+
 // Handed to the record list and to the record editors.
 struct ViewData {
-    QVariant Screen;        // the category's screen code; empty for a template
-    QString Title;          // the category's title, for display
-    qint64 TMPLID = 0;      // the row id of the category's home row
-    std::optional<Row> Lst; // the chosen record; absent for a new one
+    // The category's code, the DID of its home row; empty for a template.
+    QVariant categoryCode;
+    QString title;         // the category's title, for display
+    qint64 templateId = 0; // the row id of the category's home row
+    // The chosen record; absent for a new one.
+    std::optional<ChosenRecord> record;
     // Ours: the key of the record the list opens on (the one an editor has
     // just saved); empty for the first row.
-    QVariant Current;
+    QVariant currentKey;
 
-    // Whether two records without a chosen row are the same record, field by
-    // field (values and their types); a record with a row is never the same.
-    bool sameWithoutRow(const ViewData& other) const {
+    // The same category with no record chosen and none to open on: what
+    // every move between a list and an editor starts from.
+    ViewData categoryOnly() const {
+        ViewData next;
+        next.categoryCode = categoryCode;
+        next.title = title;
+        next.templateId = templateId;
+        return next;
+    }
+
+    // Whether two records without a chosen record are the same, field by
+    // field (values and their types); a record with one is never the same.
+    bool sameWithoutRecord(const ViewData& other) const {
         const auto same = [](const QVariant& a, const QVariant& b) {
             return a.metaType() == b.metaType() && a == b;
         };
-        return !Lst && !other.Lst && same(Screen, other.Screen) && Title == other.Title &&
-               TMPLID == other.TMPLID && same(Current, other.Current);
+        return !record && !other.record && same(categoryCode, other.categoryCode) &&
+               title == other.title && templateId == other.templateId &&
+               same(currentKey, other.currentKey);
     }
 };
 

@@ -62,7 +62,7 @@ bool displayAvailable() {
 #endif
 }
 
-QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
+QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Navigator& navigator,
                              QtPlatform& platform) {
     prepareQmlEngine(engine);
     engine.setInitialProperties(

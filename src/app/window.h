@@ -13,7 +13,7 @@ class QQuickWindow;
 namespace tavrel {
 
 class QtPlatform;
-class Tavrel;
+class Navigator;
 
 // Where the views of the screens are: the registry names a file below it.
 QUrl viewsUrl();
@@ -36,7 +36,7 @@ bool displayAvailable();
 // but empty or 0) the app prints "tavrel: first frame" on stdout once the
 // window's first frame is on screen, and quits; the start-up benchmark
 // times a start that way. Nothing else changes and nothing is written.
-QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Tavrel& navigator,
+QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, Navigator& navigator,
                              QtPlatform& platform);
 
 } // namespace tavrel

@@ -530,9 +530,6 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
         struct Writer {
             EditorDescription description;
             QString statement;
-            // The editor's parameters ask for its inputs' texts; the plan
-            // holds them by column.
-            QHash<QString, QString> columnOf; // control -> its column
             // A template record's template, bound as the number it is; its
             // column is the form's first field (the template's id).
             std::optional<qint64> templateId;
@@ -545,9 +542,6 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
                                 ? kinds::templateRecordForm(target.titles.value(0))
                                 : target.kind->description();
             w.statement = saveStatement(w.description, false);
-            for (const Field& field : w.description.fields) {
-                if (!field.column.isEmpty()) w.columnOf.insert(field.control, field.column);
-            }
             if (target.kind->isTemplate()) {
                 w.templateId = target.newTemplate >= 0
                                    ? created[static_cast<std::size_t>(target.newTemplate)]
@@ -559,10 +553,12 @@ void writeImport(Vault& vault, const ImportPlan& plan) {
         const auto encrypt = [&vault](const QString& text) { return vault.encrypt(text); };
         for (const ImportPlan::Record& record : plan.records) {
             const Writer& w = writers[static_cast<std::size_t>(record.target)];
-            const auto textOf = [&](const QString& control) {
-                return record.values.value(w.columnOf.value(control));
+            // Each field's text by its column; the template id is the record's
+            // own column, bound after.
+            const auto textOf = [&](const Field& field) {
+                return record.values.value(field.column);
             };
-            QVariantMap parameters = saveParameters(w.description, false, textOf, encrypt);
+            QVariantMap parameters = saveParameters(w.description, QVariant(), textOf, encrypt);
             if (w.templateId)
                 parameters.insert(QLatin1Char(':') + w.templateIdColumn, *w.templateId);
             db.run(w.statement, parameters);

@@ -147,22 +147,22 @@ QString deleteStatement(const EditorDescription& description) {
            description.keyColumn + QStringLiteral("=:") + description.keyColumn;
 }
 
-QVariantMap saveParameters(const EditorDescription& description, bool update,
-                           const std::function<QString(const QString& control)>& typed,
+QVariantMap saveParameters(const EditorDescription& description, const QVariant& key,
+                           const std::function<QString(const Field& field)>& fieldText,
                            const std::function<QString(const QString& text)>& encrypt) {
     // Every text is bound as text: an input never touched holds no text at
     // all, and is stored as the empty text like one typed and erased.
-    const auto typedText = [&typed](const QString& control) {
-        const QString text = typed(control);
-        return text.isNull() ? QStringLiteral("") : text;
+    const auto textOf = [&fieldText](const Field& field) {
+        const QString given = fieldText(field);
+        return given.isNull() ? QStringLiteral("") : given;
     };
     QVariantMap params;
-    if (update) {
-        params.insert(QLatin1Char(':') + description.keyColumn, typedText(description.idLabel));
+    if (key.isValid() && !key.isNull()) {
+        params.insert(QLatin1Char(':') + description.keyColumn, key);
     }
     for (const Field& field : description.fields) {
         if (field.column.isEmpty()) continue;
-        const QString text = typedText(field.control);
+        const QString text = textOf(field);
         params.insert(QLatin1Char(':') + field.column, field.encrypted ? encrypt(text) : text);
     }
     for (const FixedValue& fixed : description.fixed) {

@@ -18,10 +18,10 @@ class RecordEditor;
 
 // What a button beside an input does with the input's present text.
 enum class FieldAction {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
+    Copy,  // copyToClipboard, with a notice that never shows the text
+    Dial,  // dialNumber
+    Web,   // openWebAddress
+    Email, // writeEmailFrom: isValidEmail first, then writeEmail
     // Opens the password generator for the input; "Use" puts its text there.
     // An input with this button also shows the strength of its text.
     Generate,
@@ -91,8 +91,8 @@ struct FixedValue {
 struct Check {
     enum class Condition {
         Empty,        // the input has no characters at all (blanks count as text)
-        EmailInvalid, // emailValid rejects the input's text
-        DateInvalid,  // dtValidate rejects the input's text
+        EmailInvalid, // isValidEmail rejects the input's text
+        DateInvalid,  // isValidDate rejects the input's text
         SameText,     // the two inputs hold the same text, character for character
         DateAfter,    // both inputs read as dates and `control` lies after `other`
         Custom,       // `holds` says so
@@ -138,12 +138,14 @@ struct EditorDescription {
 QString saveStatement(const EditorDescription& description, bool update);
 QString deleteStatement(const EditorDescription& description);
 
-// The parameters of that statement. `typed` gives a control's present text
-// (the id label's among them); `encrypt` encrypts a text under the vault key.
-// Every text is bound as text (a null text as the empty one), an encrypted
-// column encrypted (the empty text included), a fixed value as its number.
-QVariantMap saveParameters(const EditorDescription& description, bool update,
-                           const std::function<QString(const QString& control)>& typed,
+// The parameters of that statement for one record. `key` is the record's
+// key, bound to the key column for an update; an empty one (a new row) binds
+// none. `fieldText` gives each field's text (an editor's input as typed, a value
+// read from a file), `encrypt` encrypts a text under the vault key. Every
+// text is bound as text (a null text as the empty one), an encrypted column
+// encrypted (the empty text included), a fixed value as its number.
+QVariantMap saveParameters(const EditorDescription& description, const QVariant& key,
+                           const std::function<QString(const Field& field)>& fieldText,
                            const std::function<QString(const QString& text)>& encrypt);
 
 } // namespace tavrel

@@ -15,4 +15,14 @@ QVariantMap formButton(const QString& name, field_action::Action action) {
                        {QStringLiteral("action"), static_cast<int>(action)}};
 }
 
+void FormScreen::addSaveAndCancel(std::function<void()> onSave, std::function<void()> onCancel) {
+    saveButton_ = &addButton(QStringLiteral("btnSave"), QString(), std::move(onSave));
+    cancelButton_ = &addButton(QStringLiteral("btnCancel"), QString(), std::move(onCancel));
+}
+
+void FormScreen::captionSaveAndCancel(bool stored) {
+    saveButton_->setCaption(stored ? QStringLiteral("Update") : QStringLiteral("Save"));
+    cancelButton_->setCaption(stored ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+}
+
 } // namespace tavrel

@@ -22,10 +22,10 @@ QML_NAMED_ELEMENT(FieldAction)
 
 // What a button beside an input does with the input's present text.
 enum class Action {
-    Copy,  // CopyTOClipBoard, with a notice that never shows the text
-    Dial,  // DialNumber
-    Web,   // DialUrl
-    Email, // sendEmail: emailValid first, then DialEmail
+    Copy,  // copyToClipboard, with a notice that never shows the text
+    Dial,  // dialNumber
+    Web,   // openWebAddress
+    Email, // writeEmailFrom: isValidEmail first, then writeEmail
     Show,  // the toggle that shows a masked input in the clear
     // Opens the password generator for the input; an input with this button
     // also shows the strength of its text.
@@ -57,24 +57,43 @@ class FormScreen : public tavrel::Screen {
     QML_UNCREATABLE("The navigator makes the screens")
     // The form in sections, each {title, fields}, its fields formEntry()s.
     Q_PROPERTY(QVariantList form READ form NOTIFY formChanged)
-    // The name of the label that holds the record's key; never shown.
+    // The name of the label that shows the record's key; never shown.
     Q_PROPERTY(QString idLabel READ idLabel CONSTANT)
     // Whether the screen shows a stored record.
     Q_PROPERTY(bool existing READ existing NOTIFY existingChanged)
     // The password generator of a screen whose inputs offer one; null.
     Q_PROPERTY(tavrel::GeneratorPanel* generator READ generator CONSTANT)
+    // The buttons at the foot of the form (btnSave, btnCancel).
+    Q_PROPERTY(tavrel::Control* saveButton READ saveButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* cancelButton READ cancelButton CONSTANT)
 
 public:
+    // How a save writes: a new row, or the stored one replaced.
+    enum class Mode { Insert, Update };
+
     using Screen::Screen;
 
     virtual QVariantList form() const = 0;
     virtual QString idLabel() const = 0;
     virtual bool existing() const = 0;
     virtual GeneratorPanel* generator() { return nullptr; }
+    Control* saveButton() const { return saveButton_; }
+    Control* cancelButton() const { return cancelButton_; }
 
 signals:
     void formChanged();
     void existingChanged();
+
+protected:
+    // Adds the two buttons at the foot; each screen captions them when it
+    // opens ("Save"/"Cancel", or "Update"/"Delete" for a stored record).
+    void addSaveAndCancel(std::function<void()> onSave, std::function<void()> onCancel);
+    // Captions them for a stored record or a new one.
+    void captionSaveAndCancel(bool stored);
+
+private:
+    Control* saveButton_ = nullptr;
+    Control* cancelButton_ = nullptr;
 };
 
 } // namespace tavrel

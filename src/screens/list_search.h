@@ -10,6 +10,7 @@
 // opens the current row; Down moves into the list.
 #pragma once
 
+#include "screens/control.h"
 #include "screens/search_filter.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@
 
 namespace tavrel {
 
-class Control;
 class Screen;
 
 class ListSearch : public QObject {
@@ -27,6 +27,10 @@ class ListSearch : public QObject {
     // Whether Esc belongs to the search now (it would clear or close it)
     // rather than to the screen (back).
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    // The search input and the note shown when nothing matches (txtSearch,
+    // lblNoHits).
+    Q_PROPERTY(tavrel::Control* input READ inputControl CONSTANT)
+    Q_PROPERTY(tavrel::Control* noHits READ noHitsControl CONSTANT)
 
 public:
     enum class Shown { OnRequest, Always };
@@ -44,6 +48,8 @@ public:
     SearchFilter& filter() { return filter_; }
     const SearchFilter& filter() const { return filter_; }
     Control& input() const { return input_; }
+    Control* inputControl() const { return &input_; }
+    Control* noHitsControl() const { return &noHits_; }
     bool active() const;
 
     // Opens the input with `typed` added to what it holds, the focus in it.

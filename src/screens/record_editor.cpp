@@ -14,6 +14,11 @@ namespace {
 const QString kSaved = QStringLiteral("Saved");
 const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
 
+// Whether a key names a stored record: a value that is not empty.
+bool namesRecord(const QVariant& key) {
+    return key.isValid() && !key.isNull() && !key.toString().isEmpty();
+}
+
 // The view's names of a button's action and of what an input holds.
 field_action::Action viewAction(FieldAction action) {
     switch (action) {
@@ -75,12 +80,13 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
               setFocus(input);
           },
           this) {
-    addTitleBar([this] { back_bank_home(); });
+    addTitleBar([this] { backToRecordList(); });
     buildForm();
     if (const ViewData* v = viewData()) {
-        setTitle(v->Title);
-        if (v->Lst) {
-            fillFromRow(*v->Lst);
+        setTitle(v->title);
+        if (v->record) {
+            fillFromRow(v->record->row);
+            setKey(v->record->key);
         }
     }
 }
@@ -117,8 +123,7 @@ void RecordEditor::buildForm() {
             });
         }
     }
-    addButton(QStringLiteral("btnSave"), QString(), [this] { SaveMe(); });
-    addButton(QStringLiteral("btnCancel"), QString(), [this] { CancelMe(); });
+    addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
 }
 
 void RecordEditor::fillFromRow(const Row& row) {
@@ -128,13 +133,21 @@ void RecordEditor::fillFromRow(const Row& row) {
         QString shown;
         if (field.encrypted) {
             // A column that was never written (NULL) shows as empty.
-            if (!value.isNull()) shown = AES_Decriptme(value.toString(), strMyKey());
+            if (!value.isNull()) shown = decryptSecret(value.toString());
         } else {
             shown = value.toString();
         }
         at(field.control).setText(shown);
     }
-    at(description_.idLabel).setText(row.value(description_.keyColumn).toString());
+}
+
+void RecordEditor::setKey(const QVariant& key) {
+    const bool was = existing();
+    key_ = namesRecord(key) ? key : QVariant();
+    at(description_.idLabel).setText(key_.toString());
+    if (existing() != was) {
+        emit existingChanged();
+    }
 }
 
 QString RecordEditor::reloadStatement() const {
@@ -144,8 +157,7 @@ QString RecordEditor::reloadStatement() const {
 
 void RecordEditor::reloadRow() {
     const Rows rows =
-        runStatement(reloadStatement(),
-                     {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
+        runQuery(reloadStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
     if (!rows.isEmpty()) {
         fillFromRow(rows.front());
         return;
@@ -154,11 +166,11 @@ void RecordEditor::reloadRow() {
     for (const Field& field : description_.fields) {
         if (!field.column.isEmpty()) at(field.control).setText(QString());
     }
-    at(description_.idLabel).setText(QString());
+    setKey(QVariant());
 }
 
 bool RecordEditor::existing() const {
-    return !text(description_.idLabel).isEmpty();
+    return key_.isValid();
 }
 
 QString RecordEditor::strengthLabel(const QString& input) {
@@ -179,17 +191,14 @@ QString RecordEditor::text(const QString& control) const {
     return at(control).text();
 }
 
-void RecordEditor::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+void RecordEditor::onCreated() {
+    openDatabase();
     if (rebuiltByBack() && existing()) {
         reloadRow();
     }
     prepareForm();
     const bool update = existing();
-    at(QStringLiteral("btnSave"))
-        .setCaption(update ? QStringLiteral("Update") : QStringLiteral("Save"));
-    at(QStringLiteral("btnCancel"))
-        .setCaption(update ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    captionSaveAndCancel(update);
     for (const Section& section : sections()) {
         for (const Field* field : section.fields) {
             const Control& input = at(field->control);
@@ -256,9 +265,9 @@ bool RecordEditor::holds(const Check& check) const {
     case Check::Condition::Empty:
         return text(check.control).isEmpty();
     case Check::Condition::EmailInvalid:
-        return !emailValid(text(check.control));
+        return !isValidEmail(text(check.control));
     case Check::Condition::DateInvalid:
-        return !dtValidate(text(check.control));
+        return !isValidDate(text(check.control));
     case Check::Condition::SameText: {
         const QString first = text(check.control);
         return first == text(check.other) && (check.sameWhenEmpty || !first.isEmpty());
@@ -271,61 +280,60 @@ bool RecordEditor::holds(const Check& check) const {
     return false;
 }
 
-void RecordEditor::SaveMe() {
+void RecordEditor::save() {
     for (const Check& check : description_.checks) {
         if (holds(check)) {
             alert(check.message, check.focus);
             return;
         }
     }
-    SaveCC(existing() ? 1 : 0);
+    write(existing() ? Mode::Update : Mode::Insert);
 }
 
-QString RecordEditor::saveStatement(bool update) const {
-    return tavrel::saveStatement(description_, update);
+QString RecordEditor::saveStatement(Mode mode) const {
+    return tavrel::saveStatement(description_, mode == Mode::Update);
 }
 
-QVariantMap RecordEditor::saveParameters(bool update) const {
+QVariantMap RecordEditor::saveParameters(Mode mode) const {
     return tavrel::saveParameters(
-        description_, update, [this](const QString& control) { return text(control); },
-        [this](const QString& typed) { return AES_Encriptme(typed, strMyKey()); });
+        description_, mode == Mode::Update ? key_ : QVariant(),
+        [this](const Field& field) { return text(field.control); },
+        [this](const QString& typed) { return encryptSecret(typed); });
 }
 
-void RecordEditor::SaveCC(int update) {
-    runStatement(saveStatement(update != 0), saveParameters(update != 0));
+void RecordEditor::write(Mode mode) {
+    runQuery(saveStatement(mode), saveParameters(mode));
     // The list that follows opens on this record: a new row's key is the
     // row id the database gave it.
-    savedKey_ =
-        update != 0 ? QVariant(text(description_.idLabel)) : QVariant(database().lastInsertId());
-    alert(kSaved, {}, [this] { Save_onOK(); });
+    savedKey_ = mode == Mode::Update ? key_ : QVariant(database().lastInsertId());
+    alert(kSaved, {}, [this] { returnAfterSave(); });
 }
 
-void RecordEditor::Save_onOK() {
-    back_bank_home(savedKey_);
+void RecordEditor::returnAfterSave() {
+    backToRecordList(savedKey_);
 }
 
 // ---- cancel and delete ----
 
-void RecordEditor::CancelMe() {
+void RecordEditor::cancelOrDelete() {
     if (existing()) {
-        DeleteCC();
+        askDelete();
     } else {
-        back_bank_home();
+        backToRecordList();
     }
 }
 
-void RecordEditor::DeleteCC() {
-    askToDelete("deleting a record", [this] { Delete_onYes(); });
+void RecordEditor::askDelete() {
+    askToDelete("deleting a record", [this] { deleteRecord(); });
 }
 
 QString RecordEditor::deleteStatement() const {
     return tavrel::deleteStatement(description_);
 }
 
-void RecordEditor::Delete_onYes() {
-    runStatement(deleteStatement(),
-                 {{QLatin1Char(':') + description_.keyColumn, text(description_.idLabel)}});
-    back_bank_home();
+void RecordEditor::deleteRecord() {
+    runQuery(deleteStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
+    backToRecordList();
 }
 
 // ---- the buttons beside the inputs ----
@@ -336,7 +344,7 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
     const QString caption = at(field.control).caption();
     switch (button.action) {
     case FieldAction::Copy:
-        CopyTOClipBoard(typed);
+        copyToClipboard(typed);
         // Says what was copied, never the text itself.
         showNotice(clipboardNotice(caption.isEmpty()
                                        ? QStringLiteral("Copied to the clipboard")
@@ -346,24 +354,24 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
         generator_.openFor(field.control, caption);
         break;
     case FieldAction::Dial:
-        DialNumber(typed);
+        dialNumber(typed);
         break;
     case FieldAction::Web:
-        DialUrl(typed);
+        openWebAddress(typed);
         break;
     case FieldAction::Email:
-        sendEmail(field.control);
+        writeEmailFrom(field.control);
         break;
     }
 }
 
-void RecordEditor::sendEmail(const QString& input) {
+void RecordEditor::writeEmailFrom(const QString& input) {
     const QString address = text(input);
-    if (!emailValid(address)) {
+    if (!isValidEmail(address)) {
         alert(kInvalidEmail, input);
         return;
     }
-    DialEmail(address);
+    writeEmail(address);
 }
 
 const Field* RecordEditor::fieldWithMask(const QString& operation) const {

@@ -1,15 +1,17 @@
 // The record editors: one lifecycle for every kind of record, driven by a
 // description of the editor's table, form and checks.
 //
-// An editor shows one row of its table, or none for a new record. Its id
-// label holds the row's key and is the one test of new against existing:
-// it is settled when the editor opens and never changes afterwards.
+// An editor shows one record of its table, or none for a new record. The
+// record's key, as the list read it, is the one test of new against
+// existing: it is settled when the editor opens and never changes
+// afterwards. The id label shows it.
 //
-//   opening      every input takes its column's value from the row handed
-//                over in ViewData.Lst (encrypted columns decrypted under the
-//                vault key) and the id label takes the key; without a row
-//                everything stays empty. Masked inputs open masked.
-//   my_dbCheck   opens the editor's own connection. An editor of a stored
+//   opening      the record chosen in the list arrives in ViewData.record:
+//                its key, and its row, from which every input takes its
+//                column's value (encrypted columns decrypted under the
+//                vault key); without one everything stays empty. Masked
+//                inputs open masked.
+//   onCreated    opens the editor's own connection. An editor of a stored
 //                record that the back action rebuilt reads its row again by
 //                its key, since the row it was pushed with may be stale
 //                (changed or deleted since): it shows the row as stored now,
@@ -18,19 +20,20 @@
 //                at run time), labels btnSave/btnCancel "Update"/"Delete" for
 //                an existing record and "Save"/"Cancel" for a new one, and
 //                puts the focus on the first input.
-//   SaveMe       runs the checks in their order; the first that holds shows
+//   save         runs the checks in their order; the first that holds shows
 //                its message (the "Alert" box), moves the focus to its
-//                control and ends the save. Otherwise SaveCC(1) for an
-//                existing record, SaveCC(0) for a new one.
-//   SaveCC       one "INSERT OR REPLACE" built from the description: the key
-//                column first for an update (the row is replaced whole),
-//                left out for a new row (the database gives it a new key).
-//                Every input is bound as typed; encrypted columns are bound
-//                encrypted, the empty text included; fixed values are bound
-//                as numbers. Then "Saved", whose OK (Save_onOK) returns to
-//                the record list.
-//   CancelMe     new record: back to the list at once. Existing record:
-//                DeleteCC asks "Do you want to Delete?"; Yes (Delete_onYes)
+//                control and ends the save. Otherwise write(Update) for an
+//                existing record, write(Insert) for a new one.
+//   write        one "INSERT OR REPLACE" built from the description: the key
+//                column first for an update, bound to the record's key (the
+//                row is replaced whole), left out for a new row (the
+//                database gives it a new key). Every input is bound as
+//                typed; encrypted columns are bound encrypted, the empty
+//                text included; fixed values are bound as numbers. Then
+//                "Saved", whose OK (returnAfterSave) goes back to the record
+//                list, opened on this record.
+//   cancelOrDelete  new record: back to the list at once. Existing record:
+//                askDelete asks "Do you want to Delete?"; Yes (deleteRecord)
 //                deletes the row by its key and returns to the list.
 //
 // A statement that fails ends that step: no "Saved", no return, the editor
@@ -64,7 +67,10 @@ public:
     const EditorDescription& description() const { return description_; }
     const QString& idLabelName() const { return description_.idLabel; }
     QString idLabel() const override { return description_.idLabel; }
-    // Whether the editor shows a stored record: its id label is not empty.
+    // The key of the record on show, as its table holds it; empty for a new
+    // record.
+    const QVariant& key() const { return key_; }
+    // Whether the editor shows a stored record: it has a key.
     bool existing() const override;
     // The present text of a control.
     QString text(const QString& control) const;
@@ -76,25 +82,26 @@ public:
     static QString strengthLabel(const QString& input);
 
     // ---- the lifecycle ----
-    void SaveMe();
-    void SaveCC(int update);
-    void CancelMe();
-    void DeleteCC();
-    void Delete_onYes();
-    void Save_onOK();
-    // The e-mail button of `input`.
-    void sendEmail(const QString& input);
+    void save();
+    void write(Mode mode);
+    void returnAfterSave();
+    void cancelOrDelete();
+    void askDelete();
+    void deleteRecord();
+    // The e-mail button of `input`: a well-formed address opens the mail
+    // program, any other is refused in an "Alert" box.
+    void writeEmailFrom(const QString& input);
     // A display toggle (showPWD, showCCV, ...): its input is shown in the
     // clear while its box is checked and masked otherwise.
     void toggleMask(const QString& operation);
 
     // The statements, as built from the description.
-    QString saveStatement(bool update) const;
+    QString saveStatement(Mode mode) const;
     QString deleteStatement() const;
     QString reloadStatement() const;
 
 protected:
-    void my_dbCheck() final;
+    void onCreated() final;
 
     // Runs once the connection is open and before the buttons are labelled:
     // an editor whose form depends on stored data (a template's fields) reads
@@ -108,6 +115,8 @@ protected:
 private:
     void buildForm();
     void fillFromRow(const Row& row);
+    // The record's key, shown in the id label.
+    void setKey(const QVariant& key);
     void reloadRow();
     void runAction(const Field& field, const SideButton& button);
     bool holds(const Check& check) const;
@@ -119,13 +128,14 @@ private:
     };
     std::vector<Section> sections() const;
     QVariantMap formEntry(const Field& field) const;
-    QVariantMap saveParameters(bool update) const;
+    QVariantMap saveParameters(Mode mode) const;
     const Field* fieldWithMask(const QString& operation) const;
 
     void showStrength(const QString& input);
 
     EditorDescription description_;
     GeneratorPanel generator_;
+    QVariant key_;
     // The key of the record the last save wrote.
     QVariant savedKey_;
 };

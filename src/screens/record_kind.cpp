@@ -1,6 +1,5 @@
 #include "record_kind.h"
 
-#include "app/field_cipher.h"
 #include "screens/kinds/kinds.h"
 
 #include <cmath>
@@ -47,20 +46,20 @@ const RecordKind& templateKind() {
     return kind;
 }
 
-std::optional<double> screenNumber(const QVariant& screen) {
-    if (!screen.isValid() || screen.isNull()) {
+std::optional<double> categoryNumber(const QVariant& code) {
+    if (!code.isValid() || code.isNull()) {
         return std::nullopt;
     }
     bool ok = false;
     double value = 0;
-    if (screen.typeId() == QMetaType::QString || screen.typeId() == QMetaType::QByteArray) {
-        const QString text = screen.toString().trimmed();
+    if (code.typeId() == QMetaType::QString || code.typeId() == QMetaType::QByteArray) {
+        const QString text = code.toString().trimmed();
         if (text.isEmpty()) {
             return std::nullopt;
         }
         value = text.toDouble(&ok);
     } else {
-        value = screen.toDouble(&ok);
+        value = code.toDouble(&ok);
     }
     if (!ok || !std::isfinite(value)) {
         return std::nullopt;
@@ -68,8 +67,8 @@ std::optional<double> screenNumber(const QVariant& screen) {
     return value;
 }
 
-const RecordKind& recordKindFor(const QVariant& screen) {
-    if (const auto number = screenNumber(screen)) {
+const RecordKind& recordKindFor(const QVariant& code) {
+    if (const auto number = categoryNumber(code)) {
         for (const RecordKind& kind : builtIn()) {
             if (*number == kind.code) {
                 return kind;

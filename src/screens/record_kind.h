@@ -9,7 +9,6 @@
 #pragma once
 
 #include "app/context.h"
-#include "app/field_cipher.h"
 #include "app/view_data.h"
 #include "screens/editor_description.h"
 
@@ -53,12 +52,12 @@ using EditorFactory = std::function<std::unique_ptr<RecordEditor>(
     AppContext&, const QString& screenClass, const DataRecord&, const RecordKind&)>;
 
 struct RecordKind {
-    int code = 0;          // the screen code; 0 for the user-template kind
+    int code = 0;          // the category code; 0 for the user-template kind
     QString records;       // what the category holds
     QString editorClass;   // the screen class the editor is pushed under; empty: no kind
     QString listStatement; // run as written; the template kind's is followed by the id
-    ListLine first;        // the list's first line (loadMyLabel)
-    ListLine second;       // and its second (loadMessage)
+    ListLine first;        // the list's first line (firstLine)
+    ListLine second;       // and its second (secondLine)
     // The editor: table, key column, id label, form and checks. Its fixed
     // values are completed from `flag` (see description()).
     EditorDescription editor;
@@ -80,6 +79,12 @@ struct RecordKind {
     std::unique_ptr<RecordEditor> makeEditor(AppContext& context, const DataRecord& data) const;
     QString view() const {
         return editorView.isEmpty() ? QStringLiteral("RecordEditorView.qml") : editorView;
+    }
+    // A row of this kind's list as its editor receives it: its key (the
+    // value of the key column) and the row.
+    ChosenRecord choose(Row row) const {
+        QVariant key = row.value(editor.keyColumn);
+        return ChosenRecord{std::move(key), std::move(row)};
     }
 };
 
@@ -103,13 +108,13 @@ std::span<const RecordKind> builtInKinds();
 // Every other code, the empty one included: the records of a user template.
 const RecordKind& templateKind();
 
-// The value of a screen code compared as a number: integers, and texts that
+// The value of a category code compared as a number: integers, and texts that
 // read as a number ("5", " 5 "), count; empty and unreadable values do not.
-std::optional<double> screenNumber(const QVariant& screen);
+std::optional<double> categoryNumber(const QVariant& code);
 
-// The kind a category's screen code selects: the first built-in kind whose
+// The kind a category code selects: the first built-in kind whose
 // code equals it, else the user-template kind.
-const RecordKind& recordKindFor(const QVariant& screen);
+const RecordKind& recordKindFor(const QVariant& code);
 
 // The list statement for a category; empty for code 2. A template's id is
 // written as a decimal integer formatted from the number itself.
@@ -133,12 +138,6 @@ QString listLineOf(const R& row, bool first,
     }
     const QString stored = row.value(which.column).toString();
     return which.decrypted ? decrypt(stored) : stored;
-}
-
-// The same, decrypted under the vault key.
-template <class R> QString recordListLine(const R& row, bool first, const QString& vaultKey) {
-    return listLineOf(
-        row, first, [&vaultKey](const QString& stored) { return decryptField(stored, vaultKey); });
 }
 
 } // namespace tavrel

@@ -3,7 +3,7 @@
 #include "screens/record_kind.h"
 
 #include "screens/record_editor.h"
-#include "screens/tmpl_data.h"
+#include "screens/template_record_editor.h"
 
 namespace tavrel {
 
@@ -12,7 +12,8 @@ std::unique_ptr<RecordEditor> RecordKind::makeEditor(AppContext& context,
     if (customEditor) return customEditor(context, editorClass, data, *this);
     // A template record's form is shaped from the template's definition when
     // the editor opens, so that kind's editor is a class of its own.
-    if (isTemplate()) return tavrel::editorClass<tmpl_data>()(context, editorClass, data, *this);
+    if (isTemplate())
+        return tavrel::editorClass<TemplateRecordEditor>()(context, editorClass, data, *this);
     return std::make_unique<RecordEditor>(context, editorClass, data, description());
 }
 

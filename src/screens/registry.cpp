@@ -1,19 +1,19 @@
 #include "registry.h"
 
 // Login and log
-#include "screens/log_file.h"
-#include "screens/tavrel_home.h"
+#include "screens/login_log_screen.h"
+#include "screens/login_screen.h"
 // Browsing
-#include "screens/about.h"
-#include "screens/bank_home.h"
-#include "screens/home.h"
-#include "screens/search_home.h"
+#include "screens/about_screen.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
+#include "screens/search_screen.h"
 // Record editors
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
 // Custom templates
-#include "screens/tmpl_entry.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_designer.h"
+#include "screens/template_list_screen.h"
 
 namespace tavrel {
 
@@ -31,16 +31,36 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 
 } // namespace
 
+// Every screen is registered under its screen class, the name it is pushed
+// by (and the one the navigator reports as screenClass):
+//
+//   screen class  C++ class                      view
+//   TavrelHome    LoginScreen                    LoginView.qml
+//   logFile       LoginLogScreen                 LogView.qml
+//   home          HomeScreen                     HomeView.qml
+//   bank_home     RecordListScreen               RecordListView.qml
+//   about         AboutScreen                    AboutView.qml
+//   search_home   SearchScreen                   SearchView.qml
+//   tmpl_view     TemplateListScreen             TemplateListView.qml
+//   tmpl_entry    TemplateDesigner               TemplateDesignerView.qml
+//   bank_entry, cc_entry, ins_entry, notes_entry, safe_entry, dl_entry,
+//   pp_entry, web_entry, comp_entry
+//                 RecordEditor                   RecordEditorView.qml
+//   tmpl_data     TemplateRecordEditor           TemplateRecordView.qml
+//
+// The record editors' classes come from the record kinds (kinds/, each
+// kind's editorClass), which also hold their controls' names.
 void registerScreens(ScreenRegistry& registry) {
     // Login and log
-    add<logFile>(registry, QStringLiteral("logFile"), QStringLiteral("LogView.qml"));
-    add<TavrelHome>(registry, QStringLiteral("TavrelHome"), QStringLiteral("LoginView.qml"));
+    add<LoginLogScreen>(registry, QStringLiteral("logFile"), QStringLiteral("LogView.qml"));
+    add<LoginScreen>(registry, QStringLiteral("TavrelHome"), QStringLiteral("LoginView.qml"));
 
     // Browsing
-    add<home>(registry, QStringLiteral("home"), QStringLiteral("HomeView.qml"));
-    add<bank_home>(registry, QStringLiteral("bank_home"), QStringLiteral("BankHomeView.qml"));
-    add<about>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
-    add<search_home>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
+    add<HomeScreen>(registry, QStringLiteral("home"), QStringLiteral("HomeView.qml"));
+    add<RecordListScreen>(registry, QStringLiteral("bank_home"),
+                          QStringLiteral("RecordListView.qml"));
+    add<AboutScreen>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
+    add<SearchScreen>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
 
     // Record editors: one per record kind, under the kind's editor class.
     const auto addEditor = [&registry](const RecordKind& kind) {
@@ -58,9 +78,10 @@ void registerScreens(ScreenRegistry& registry) {
     addEditor(templateKind());
 
     // Custom templates
-    add<tmpl_view>(registry, QStringLiteral("tmpl_view"), QStringLiteral("TemplateListView.qml"));
-    add<tmpl_entry>(registry, QStringLiteral("tmpl_entry"),
-                    QStringLiteral("TemplateDesignerView.qml"));
+    add<TemplateListScreen>(registry, QStringLiteral("tmpl_view"),
+                            QStringLiteral("TemplateListView.qml"));
+    add<TemplateDesigner>(registry, QStringLiteral("tmpl_entry"),
+                          QStringLiteral("TemplateDesignerView.qml"));
 }
 
 } // namespace tavrel

@@ -6,6 +6,7 @@
 #include "app/field_cipher.h"
 #include "app/guard.h"
 #include "app/nonce_source.h"
+#include "storage/shipped_database.h"
 
 #include <QDir>
 #include <QPointer>
@@ -54,7 +55,7 @@ QStringList Screen::controlNames() const {
 }
 
 void Screen::created() {
-    my_dbCheck();
+    onCreated();
 }
 
 void Screen::forgetShown(bool everywhere) {
@@ -84,12 +85,16 @@ Control& Screen::addButton(const QString& name, const QString& caption,
 }
 
 void Screen::addTitleBar(std::function<void()> back) {
-    addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { gotoHome(); });
+    homeButton_ =
+        &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { goHome(); });
     if (back) {
-        addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
+        backButton_ =
+            &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
     }
-    addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
-    addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { unloadME(); });
+    lockButton_ =
+        &addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
+    logOutButton_ =
+        &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { quitApp(); });
 }
 
 void Screen::setTitle(const QString& title) {
@@ -169,9 +174,12 @@ QString vaultFailureMessage(const StorageError& error) {
         .arg(error.reason());
 }
 
-void Screen::Connect_to_database(const QString& name) {
+void Screen::openDatabase() {
     db_.reset();
-    telling([&] { db_ = std::make_unique<Database>(QDir(context_.dataDir).filePath(name)); });
+    telling([&] {
+        db_ = std::make_unique<Database>(
+            QDir(context_.dataDir).filePath(QString::fromLatin1(kDatabaseFileName)));
+    });
 }
 
 Database& Screen::database() {
@@ -181,51 +189,42 @@ Database& Screen::database() {
     return *db_;
 }
 
-Rows Screen::execute_my_query(const QString& sql) {
-    return telling([&] { return database().run(sql); });
-}
-
-bool Screen::Insert_my_query(const QString& sql) {
-    telling([&] { database().run(sql); });
-    return true;
-}
-
-Rows Screen::runStatement(const QString& sql, const QVariantMap& params) {
+Rows Screen::runQuery(const QString& sql, const QVariantMap& params) {
     return telling([&] { return database().run(sql, params); });
 }
 
-RowStore Screen::execute_list_query(const QString& sql) {
+RowStore Screen::runListQuery(const QString& sql) {
     return telling([&] { return RowStore::read(database(), sql); });
 }
 
 // ---- cipher ----
 
-QString Screen::AES_Encriptme(const QString& text, const QString& passPhrase) const {
+QString Screen::encryptSecret(const QString& text) const {
     // A nonce of its own for every text, so no two fields share a key
-    // stream.
-    return encryptField(text, passPhrase,
+    // stream. The key is read over its locked memory, without a copy.
+    return encryptField(text, context_.vaultKey.text(),
                         NonceSource::process().next(context_.platform.nowMillis()));
 }
 
-QString Screen::AES_Decriptme(const QString& text, const QString& passPhrase) const {
-    return decryptField(text, passPhrase);
+QString Screen::decryptSecret(const QString& stored) const {
+    return decryptField(stored, context_.vaultKey.text());
 }
 
 // ---- outgoing addresses and the clipboard ----
 
-void Screen::DialNumber(const QString& text) {
+void Screen::dialNumber(const QString& text) {
     if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("tel:") + text);
 }
 
-void Screen::DialUrl(const QString& text) {
+void Screen::openWebAddress(const QString& text) {
     if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("http://") + text);
 }
 
-void Screen::DialEmail(const QString& text) {
-    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("mailto:") + text);
+void Screen::writeEmail(const QString& address) {
+    if (!address.isEmpty()) context_.platform.openUrl(QStringLiteral("mailto:") + address);
 }
 
-void Screen::CopyTOClipBoard(const QString& text) {
+void Screen::copyToClipboard(const QString& text) {
     // Everything copied from a vault is a secret to clipboard managers.
     if (context_.clipboard) {
         context_.clipboard->copySecret(text);
@@ -248,7 +247,7 @@ QString Screen::clipboardNotice(const QString& copied) const {
 
 // ---- moves ----
 
-void Screen::unloadME() {
+void Screen::quitApp() {
     // A secret copied from the vault does not outlive the app, nor does
     // anything of the vault in its memory.
     if (context_.clipboard) {
@@ -272,22 +271,20 @@ bool Screen::push(const QString& screenClass, const DataRecord& data) {
     return context_.navigator && context_.navigator->push(screenClass, data);
 }
 
-void Screen::gotoHome() {
+void Screen::goHome() {
     push(QStringLiteral("home"));
 }
 
-void Screen::back_bank_home(const QVariant& current) {
+void Screen::backToRecordList(const QVariant& currentKey) {
     ViewData next;
     if (const ViewData* own = viewData()) {
-        next.Screen = own->Screen;
-        next.Title = own->Title;
-        next.TMPLID = own->TMPLID;
+        next = own->categoryOnly();
     }
-    next.Current = current;
+    next.currentKey = currentKey;
     push(QStringLiteral("bank_home"), next);
 }
 
-void Screen::loadTemplates() {
+void Screen::openTemplates() {
     push(QStringLiteral("tmpl_view"));
 }
 
@@ -342,7 +339,7 @@ void Screen::askToDelete(const char* what, std::function<void()> onYes) {
 FooterBanner::FooterBanner(Screen& screen)
     : screen_(screen), footer_(screen.add(QStringLiteral("footer"), Control::Kind::Image)) {
     footer_.setCaption(QStringLiteral("Visit ") + QString::fromLatin1(addresses::kMakerSiteShown));
-    footer_.onTap = [this] { gotoURL(); };
+    footer_.onTap = [this] { openMakerSite(); };
 }
 
 void FooterBanner::show(std::size_t entry) {
@@ -351,13 +348,13 @@ void FooterBanner::show(std::size_t entry) {
     footer_.setImage(assetUrl(name));
 }
 
-void FooterBanner::init() {
+void FooterBanner::start() {
     show(0);
     index_ = 1;
-    timer_ = screen_.context().platform.startTimer(kPeriodMillis, [this] { changeImage(); });
+    timer_ = screen_.context().platform.startTimer(kPeriodMillis, [this] { showNext(); });
 }
 
-void FooterBanner::changeImage() {
+void FooterBanner::showNext() {
     show(static_cast<std::size_t>(index_));
     if (index_ < static_cast<int>(kImages.size()) - 1) {
         ++index_;
@@ -366,7 +363,7 @@ void FooterBanner::changeImage() {
     }
 }
 
-void FooterBanner::gotoURL() {
+void FooterBanner::openMakerSite() {
     screen_.context().platform.openUrl(QString::fromLatin1(addresses::kMakerSite));
 }
 

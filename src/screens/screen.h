@@ -39,6 +39,12 @@ class Screen : public tavrel::ScreenInstance {
     Q_PROPERTY(QQmlPropertyMap* controls READ controls CONSTANT)
     Q_PROPERTY(QString focusControl READ focusControl NOTIFY focusControlChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // The title bar's buttons (btnHome, btnBack, btnLock, btnLogOut); null
+    // where the screen has none.
+    Q_PROPERTY(tavrel::Control* homeButton READ homeButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* backButton READ backButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* lockButton READ lockButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* logOutButton READ logOutButton CONSTANT)
 
 public:
     Screen(AppContext& context, const QString& screenClass, const DataRecord& data);
@@ -50,6 +56,10 @@ public:
     const QString& focusControl() const { return focusControl_; }
     const QString& notice() const { return notice_; }
     QQmlPropertyMap* controls() { return &controlMap_; }
+    Control* homeButton() const { return homeButton_; }
+    Control* backButton() const { return backButton_; }
+    Control* lockButton() const { return lockButton_; }
+    Control* logOutButton() const { return logOutButton_; }
 
     // The control of that name, or nullptr.
     Q_INVOKABLE tavrel::Control* control(const QString& name) const;
@@ -68,41 +78,45 @@ public:
 
     // ---- services shared by every screen ----
 
-    void Connect_to_database(const QString& name);
-    // The statement helpers: a failing open or statement throws
-    // StorageError, after telling the user in an "Alert" box.
-    // Runs a statement without parameters and returns its rows.
-    Rows execute_my_query(const QString& sql);
-    // Runs a statement, ignores any rows and returns true.
-    bool Insert_my_query(const QString& sql);
-    // Runs a statement with named parameters (":NAME" -> value).
-    Rows runStatement(const QString& sql, const QVariantMap& params);
-    // Runs a list's statement as execute_my_query does, keeping its rows in
-    // a compact store.
-    RowStore execute_list_query(const QString& sql);
+    // Opens the screen's own connection to the vault (tavrel.db in the data
+    // directory). The statement helpers below, like the opening, throw
+    // StorageError on a failure, after telling the user in an "Alert" box.
+    void openDatabase();
+    // Runs a statement with its named parameters (":NAME" -> value) and
+    // returns its rows (none for a statement that reads nothing).
+    Rows runQuery(const QString& sql, const QVariantMap& params = {});
+    // Runs a list's statement, keeping its rows in a compact store.
+    RowStore runListQuery(const QString& sql);
     Database& database();
 
-    // The key over its locked memory, without a copy (see VaultKey::text);
-    // the empty text while the vault is locked.
-    QString strMyKey() const { return context_.vaultKey.text(); }
-    QString AES_Encriptme(const QString& text, const QString& passPhrase) const;
-    QString AES_Decriptme(const QString& text, const QString& passPhrase) const;
+    // A secret as the vault stores it, encrypted under the vault key with a
+    // nonce of its own, and back. The key is read where it lies in locked
+    // memory; while the vault is locked it is the empty text.
+    QString encryptSecret(const QString& text) const;
+    QString decryptSecret(const QString& stored) const;
 
-    void DialNumber(const QString& text);
-    void DialUrl(const QString& text);
-    void DialEmail(const QString& text);
-    void CopyTOClipBoard(const QString& text);
+    // The addresses handed to the platform: "tel:", "http://" and "mailto:"
+    // followed by the text as typed; the empty text opens nothing.
+    void dialNumber(const QString& text);
+    void openWebAddress(const QString& text);
+    void writeEmail(const QString& address);
+    // Puts a secret on the clipboard, for a while when the run says so.
+    void copyToClipboard(const QString& text);
     // The notice of a copy ("Password copied to the clipboard") with how long
     // the secret stays there, when it does not stay for good.
     QString clipboardNotice(const QString& copied) const;
 
-    void unloadME();
+    // Ends the app at once (the title bar's log-out button), wiping every
+    // secret it holds and a copied one on the clipboard.
+    void quitApp();
     // Back to the login screen, as at start (the title bar's lock button).
     void lockApp();
-    void gotoHome();
-    // `current`: the key of the record the list opens on (see ViewData).
-    void back_bank_home(const QVariant& current = {});
-    void loadTemplates();
+    // The moves every screen offers: the home screen, the record list of the
+    // category this screen shows (opening on the record `currentKey` names,
+    // see ViewData), and the template list.
+    void goHome();
+    void backToRecordList(const QVariant& currentKey = {});
+    void openTemplates();
     bool push(const QString& screenClass, const DataRecord& data = {});
 
     // Shows a modal box; `onAnswer` runs with the pressed button, and only
@@ -131,8 +145,9 @@ signals:
     void noticeChanged();
 
 protected:
-    // What a screen runs when it has been created.
-    virtual void my_dbCheck() {}
+    // What a screen runs when it has been created and is on top: it opens
+    // its connection and loads what it shows.
+    virtual void onCreated() {}
 
     // The title bar: the home button, a back button when `back` is given,
     // and the lock and log-out buttons at the end.
@@ -160,6 +175,10 @@ private:
     std::vector<Control*> controls_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<TimerHandle> noticeTimer_;
+    Control* homeButton_ = nullptr;
+    Control* backButton_ = nullptr;
+    Control* lockButton_ = nullptr;
+    Control* logOutButton_ = nullptr;
 };
 
 // The rotating banner at the foot of a screen: the image control `footer`.
@@ -171,12 +190,14 @@ public:
 
     explicit FooterBanner(Screen& screen);
 
-    void init();
-    void changeImage();
-    void gotoURL();
+    // Shows the first image and starts turning them every kPeriodMillis.
+    void start();
+    void showNext();
+    // A tap on the banner: the maker's web site.
+    void openMakerSite();
 
     int index() const { return index_; }
-    Control& footer() const { return footer_; }
+    Control& control() const { return footer_; }
 
 private:
     void show(std::size_t entry);

@@ -62,7 +62,7 @@ QChar separatorOf(QStringView text) {
 
 } // namespace
 
-bool emailValid(const QString& text) {
+bool isValidEmail(const QString& text) {
     if (text.isEmpty()) return true;
     const qsizetype at = text.indexOf(u'@');
     if (at <= 0 || text.indexOf(u'@', at + 1) >= 0) return false;
@@ -103,7 +103,7 @@ std::optional<QDate> readDate(const QString& text) {
     return std::nullopt;
 }
 
-bool dtValidate(const QString& text) {
+bool isValidDate(const QString& text) {
     return text.isEmpty() || readDate(text).has_value();
 }
 

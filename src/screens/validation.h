@@ -3,7 +3,7 @@
 // text as a day. One rule for the whole app, so a date or an address that
 // one editor takes is taken by every other.
 //
-// E-mail addresses (`emailValid`)
+// E-mail addresses (`isValidEmail`)
 //   The "valid e-mail address" of the web's forms (the WHATWG HTML
 //   standard, <input type=email>):
 //     local part: one or more of  A-Z a-z 0-9 . ! # $ % & ' * + / = ? ^ _ ` { | } ~ -
@@ -15,7 +15,7 @@
 //   without a dot ("user@localhost") is well formed, as the standard has it.
 //   The empty address is accepted: the field is optional.
 //
-// Dates (`dtValidate`, `readDate`)
+// Dates (`isValidDate`, `readDate`)
 //   A date is typed as free text and stored exactly as typed; these only
 //   judge and read it. The written forms accepted, digits 0-9 only:
 //     YYYY-M-D     ISO order                          2026-12-31, 2026-1-5
@@ -41,14 +41,14 @@
 namespace tavrel {
 
 // Whether `text` is a well-formed e-mail address, or empty.
-bool emailValid(const QString& text);
+bool isValidEmail(const QString& text);
 
 // The day that a date text names, or nothing when it is empty or not in one
 // of the accepted forms.
 std::optional<QDate> readDate(const QString& text);
 
 // Whether `text` is acceptable as a date: empty, or readable by readDate.
-bool dtValidate(const QString& text);
+bool isValidDate(const QString& text);
 
 // Whether both texts read as dates and the first lies strictly after the
 // second. An unreadable or empty side never makes it hold.

@@ -32,12 +32,12 @@ public:
     }
 
 protected:
-    void my_dbCheck() override {
+    void onCreated() override {
         ++creations;
         rebuilt << rebuiltByBack();
-        Connect_to_database(QStringLiteral("tavrel.db"));
+        openDatabase();
         const ViewData* v = viewData();
-        log << screenClass() + QLatin1Char(':') + (v ? v->Title : QStringLiteral("-"));
+        log << screenClass() + QLatin1Char(':') + (v ? v->title : QStringLiteral("-"));
     }
 };
 
@@ -71,15 +71,15 @@ protected:
 };
 
 TEST_F(NavigatorTest, StartsOnTheLoginScreenAndBackRebuildsFromTheEntry) {
-    Tavrel nav(context, registry, QUrl(QStringLiteral("qrc:/views/")));
+    Navigator nav(context, registry, QUrl(QStringLiteral("qrc:/views/")));
     nav.start();
     EXPECT_EQ(nav.screenClass(), "TavrelHome");
     EXPECT_EQ(nav.view(), QUrl(QStringLiteral("qrc:/views/TavrelHome.qml")));
 
     ViewData data;
-    data.Screen = 5;
-    data.Title = QStringLiteral("Bank Accounts");
-    data.TMPLID = 1;
+    data.categoryCode = 5;
+    data.title = QStringLiteral("Bank Accounts");
+    data.templateId = 1;
     ASSERT_TRUE(nav.push(QStringLiteral("home")));
     ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
     ASSERT_TRUE(nav.push(QStringLiteral("home")));
@@ -104,17 +104,17 @@ TEST_F(NavigatorTest, EveryEntryKeepsItsClassAndRecordThroughADeepStack) {
     // Deep enough for the stack to grow by many blocks; each entry must come
     // back with its own class and record, with no record or a ViewData.
     constexpr int kDepth = 300;
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.start();
     for (int i = 1; i < kDepth; ++i) {
         if (i % 3 == 0) {
             ASSERT_TRUE(nav.push(QStringLiteral("home")));
         } else {
             ViewData data;
-            data.Screen = i;
-            data.Title = QString::number(i);
-            data.TMPLID = i;
-            if (i % 3 == 2) data.Lst = Row{{QStringLiteral("BID"), i}};
+            data.categoryCode = i;
+            data.title = QString::number(i);
+            data.templateId = i;
+            if (i % 3 == 2) data.record = ChosenRecord{i, Row{{QStringLiteral("BID"), i}}};
             ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
         }
         nav.reap();
@@ -133,13 +133,13 @@ TEST_F(NavigatorTest, EveryEntryKeepsItsClassAndRecordThroughADeepStack) {
         } else {
             const auto* data = std::get_if<ViewData>(record);
             ASSERT_NE(data, nullptr);
-            EXPECT_EQ(data->Title, QString::number(i));
-            EXPECT_EQ(data->TMPLID, i);
-            EXPECT_EQ(data->Lst.has_value(), i % 3 == 2);
+            EXPECT_EQ(data->title, QString::number(i));
+            EXPECT_EQ(data->templateId, i);
+            EXPECT_EQ(data->record.has_value(), i % 3 == 2);
             // The rebuilt screen was handed the same record.
             ASSERT_NE(shown->viewData(), nullptr);
-            EXPECT_EQ(shown->viewData()->Title, data->Title);
-            EXPECT_EQ(shown->viewData()->Lst, data->Lst);
+            EXPECT_EQ(shown->viewData()->title, data->title);
+            EXPECT_EQ(shown->viewData()->record, data->record);
         }
         ASSERT_TRUE(nav.back());
         nav.reap();
@@ -154,21 +154,21 @@ TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
     // differs, if only in the type of its screen code or in the record the
     // list opens on, or that carries a row, comes back as it was pushed.
     ViewData list;
-    list.Screen = 5;
-    list.Title = QStringLiteral("Bank Accounts");
-    list.TMPLID = 1;
+    list.categoryCode = 5;
+    list.title = QStringLiteral("Bank Accounts");
+    list.templateId = 1;
     ViewData wider = list;
-    wider.Screen = qint64(5);
+    wider.categoryCode = qint64(5);
     ViewData chosen = list;
-    chosen.Lst = Row{{QStringLiteral("BID"), 7}};
+    chosen.record = ChosenRecord{7, Row{{QStringLiteral("BID"), 7}}};
     ViewData onSeven = list;
-    onSeven.Current = qint64(7);
+    onSeven.currentKey = qint64(7);
     ViewData onEight = list;
-    onEight.Current = qint64(8);
+    onEight.currentKey = qint64(8);
     const ViewData pushed[] = {list,   list,    wider,   wider,   chosen,
                                chosen, onSeven, onEight, onEight, list};
 
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.start();
     for (const ViewData& data : pushed) {
         ASSERT_TRUE(nav.push(QStringLiteral("bank_home"), data));
@@ -180,12 +180,12 @@ TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
         ASSERT_NE(shown, nullptr);
         const ViewData* data = shown->viewData();
         ASSERT_NE(data, nullptr);
-        EXPECT_EQ(data->Screen.metaType(), pushed[i].Screen.metaType());
-        EXPECT_EQ(data->Screen, pushed[i].Screen);
-        EXPECT_EQ(data->Title, pushed[i].Title);
-        EXPECT_EQ(data->TMPLID, pushed[i].TMPLID);
-        EXPECT_EQ(data->Lst, pushed[i].Lst);
-        EXPECT_EQ(data->Current, pushed[i].Current);
+        EXPECT_EQ(data->categoryCode.metaType(), pushed[i].categoryCode.metaType());
+        EXPECT_EQ(data->categoryCode, pushed[i].categoryCode);
+        EXPECT_EQ(data->title, pushed[i].title);
+        EXPECT_EQ(data->templateId, pushed[i].templateId);
+        EXPECT_EQ(data->record, pushed[i].record);
+        EXPECT_EQ(data->currentKey, pushed[i].currentKey);
         ASSERT_TRUE(nav.back());
         nav.reap();
     }
@@ -193,30 +193,30 @@ TEST_F(NavigatorTest, EqualRecordsInARowComeBackExactlyAsPushed) {
 }
 
 TEST_F(NavigatorTest, OnlyTheTopScreenStaysAliveWithItsConnection) {
-    const int baseline = Tavrel::liveScreens();
+    const int baseline = Navigator::liveScreens();
     {
-        Tavrel nav(context, registry);
+        Navigator nav(context, registry);
         nav.start();
         for (int i = 0; i < 50; ++i) {
             nav.push(QStringLiteral("probe"));
         }
         nav.reap();
-        EXPECT_EQ(Tavrel::liveScreens() - baseline, 1);
+        EXPECT_EQ(Navigator::liveScreens() - baseline, 1);
         EXPECT_EQ(nav.depth(), 51);
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
         for (int i = 0; i < 50; ++i) {
             nav.back();
         }
         nav.reap();
-        EXPECT_EQ(Tavrel::liveScreens() - baseline, 1);
+        EXPECT_EQ(Navigator::liveScreens() - baseline, 1);
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
     }
-    EXPECT_EQ(Tavrel::liveScreens(), baseline);
+    EXPECT_EQ(Navigator::liveScreens(), baseline);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
 
 TEST_F(NavigatorTest, WorkAfterAPushStillActsOnTheScreenThatPushed) {
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.push(QStringLiteral("probe"));
     auto* first = dynamic_cast<Screen*>(nav.currentScreen());
     ASSERT_NE(first, nullptr);
@@ -230,7 +230,7 @@ TEST_F(NavigatorTest, WorkAfterAPushStillActsOnTheScreenThatPushed) {
 }
 
 TEST_F(NavigatorTest, AScreenNotInTheBuildIsRefusedWithALine) {
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.start();
     EXPECT_FALSE(nav.push(QStringLiteral("tmpl_view")));
     EXPECT_EQ(nav.screenClass(), "TavrelHome");
@@ -240,7 +240,7 @@ TEST_F(NavigatorTest, AScreenNotInTheBuildIsRefusedWithALine) {
 }
 
 TEST_F(NavigatorTest, AScreenKnowsWhenTheBackActionRebuiltIt) {
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.start();
     nav.push(QStringLiteral("home"));
     nav.push(QStringLiteral("probe"));
@@ -251,7 +251,7 @@ TEST_F(NavigatorTest, AScreenKnowsWhenTheBackActionRebuiltIt) {
 }
 
 TEST_F(NavigatorTest, BackWaitsWhileAMessageBoxIsUp) {
-    Tavrel nav(context, registry);
+    Navigator nav(context, registry);
     nav.start();
     nav.push(QStringLiteral("home"));
     platform.showMessage(Message{}, {});

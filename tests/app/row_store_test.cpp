@@ -1,11 +1,11 @@
 // The compact store of a list's rows: for every list statement of the app,
 // and for values chosen to be awkward, each row and each value is exactly
 // what Database::run gives for the same statement on the same connection.
-#include "screens/home.h"
-#include "screens/log_file.h"
+#include "screens/home_screen.h"
+#include "screens/login_log_screen.h"
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "storage/database.h"
 #include "storage/row_store.h"
 #include "storage/shipped_database.h"
@@ -189,9 +189,9 @@ TEST_F(RowStoreTest, EveryListStatementReadsAsTheDriverReadsIt) {
     db->run(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,BRANCH,PWD) VALUES "
                            "(x'',x'00ff41',2.5,CAST(-7 AS INTEGER))"));
 
-    QStringList statements = {QString::fromLatin1(home::kCategories),
-                              QString::fromLatin1(tmpl_view::kTemplates),
-                              QString::fromLatin1(logFile::kRead)};
+    QStringList statements = {QString::fromLatin1(HomeScreen::kCategories),
+                              QString::fromLatin1(TemplateListScreen::kTemplates),
+                              QString::fromLatin1(LoginLogScreen::kRead)};
     for (const RecordKind& kind : builtInKinds()) {
         if (kind.hasRecords()) statements << listStatementFor(kind, 0);
     }
@@ -269,7 +269,7 @@ TEST_F(RowStoreTest, AFailingStatementThrowsAsTheDriverDoes) {
         }
     }
     // The connection still reads afterwards.
-    EXPECT_EQ(RowStore::read(*db, QString::fromLatin1(home::kCategories)).size(), 9);
+    EXPECT_EQ(RowStore::read(*db, QString::fromLatin1(HomeScreen::kCategories)).size(), 9);
 }
 
 TEST_F(RowStoreTest, KeepsAboutTheSizeOfItsValues) {
@@ -287,7 +287,7 @@ TEST_F(RowStoreTest, KeepsAboutTheSizeOfItsValues) {
     EXPECT_GE(store.heapBytes(), values);
     EXPECT_LE(store.heapBytes(), values + values / 20);
     // A short list takes a few KiB, not a large block.
-    EXPECT_LE(RowStore::read(*db, QString::fromLatin1(home::kCategories)).heapBytes(), 4096u);
+    EXPECT_LE(RowStore::read(*db, QString::fromLatin1(HomeScreen::kCategories)).heapBytes(), 4096u);
 }
 
 TEST_F(RowStoreTest, AListOfSeveralStatementsGivesEachRowFromItsOwn) {

@@ -2,6 +2,7 @@
 // leaves the clipboard after its delay, and the lock that returns the app to
 // the login screen (idle, Ctrl+L and the lock button, the background).
 #include "crypto/aes.h"
+#include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 
 #include <QFile>
@@ -39,14 +40,14 @@ protected:
     void goDeep() {
         logIn();
         ViewData banks;
-        banks.Screen = 5;
-        banks.Title = QStringLiteral("Bank Accounts");
+        banks.categoryCode = 5;
+        banks.title = QStringLiteral("Bank Accounts");
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), banks));
         ASSERT_TRUE(navigator->push(QStringLiteral("about")));
         ASSERT_TRUE(navigator->push(QStringLiteral("logFile")));
         settle();
         ASSERT_EQ(navigator->depth(), 5);
-        ASSERT_EQ(Tavrel::liveScreens(), 1);
+        ASSERT_EQ(Navigator::liveScreens(), 1);
     }
 
     // The app is at its start: one new login screen asking for the code.
@@ -54,7 +55,7 @@ protected:
         settle();
         EXPECT_EQ(topClass(), "TavrelHome");
         EXPECT_EQ(navigator->depth(), 1);
-        EXPECT_EQ(Tavrel::liveScreens(), 1) << "every screen above the login screen is gone";
+        EXPECT_EQ(Navigator::liveScreens(), 1) << "every screen above the login screen is gone";
         EXPECT_EQ(screen().state(), "State1");
         EXPECT_EQ(control("txtLoginCode").text(), "");
         EXPECT_FALSE(platform.messageOpen());
@@ -67,9 +68,10 @@ protected:
             {{QStringLiteral(":B"), QStringLiteral("North") + QStringLiteral("bank")},
              {QStringLiteral(":P"), encrypt(kSecret)}});
         ViewData data;
-        data.Screen = 5;
-        data.Title = QStringLiteral("Bank Accounts");
-        data.Lst = sql(QStringLiteral("SELECT 5 AS SCREEN,* FROM bank_master")).constLast();
+        data.categoryCode = 5;
+        data.title = QStringLiteral("Bank Accounts");
+        data.record = recordKindFor(5).choose(
+            sql(QStringLiteral("SELECT 5 AS SCREEN,* FROM bank_master")).constLast());
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_entry"), data));
         ASSERT_EQ(control("txtPWD").text(), kSecret);
     }
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplaced) {
     logIn();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     EXPECT_EQ(platform.clipboard, kSecret);
     EXPECT_TRUE(platform.clipboardSecret);
     platform.advance(29'999);
@@ -89,16 +91,16 @@ TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplac
     EXPECT_EQ(platform.clipboardWrites, 2);
 
     // The clipboard changed meanwhile, in another app: it is left alone.
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.clipboard = QStringLiteral("copied elsewhere");
     platform.advance(30'000);
     EXPECT_EQ(platform.clipboard, "copied elsewhere");
 
     // A second copy counts its own delay, and the first one's ends nothing;
     // it survives the screen that copied it.
-    screen().CopyTOClipBoard(QStringLiteral("first"));
+    screen().copyToClipboard(QStringLiteral("first"));
     platform.advance(20'000);
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     tap("btnAbout");
     settle();
     platform.advance(29'999);
@@ -109,25 +111,25 @@ TEST_F(RunServicesTest, ACopiedSecretLeavesTheClipboardAfterTheDelayUnlessReplac
 
 TEST_F(RunServicesTest, ASecretIsClearedWhenTheAppEndsAndStaysWhenTheDelayIsZero) {
     logIn();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     tap("btnLogOut");
     EXPECT_EQ(platform.quitCount, 1);
     EXPECT_EQ(platform.clipboard, "") << "log-out takes the secret with it";
 
     // The window closed: the run's services end.
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     services.reset();
     EXPECT_EQ(platform.clipboard, "");
 
     // ... but not a text that replaced it.
     readSettings();
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.clipboard = QStringLiteral("mine");
     services.reset();
     EXPECT_EQ(platform.clipboard, "mine");
 
     writeSettings("[clipboard]\nclearSeconds=0\n[lock]\nidleSeconds=0\n");
-    screen().CopyTOClipBoard(kSecret);
+    screen().copyToClipboard(kSecret);
     platform.advance(24 * 3600'000LL);
     tap("btnLogOut");
     EXPECT_EQ(platform.clipboard, kSecret) << "0 = the secret stays";
@@ -211,7 +213,7 @@ TEST_F(RunServicesTest, LockingClosesABoxAsCancelOrNoAndWhatItsAnswerPushesGoesT
                                  QStringLiteral("Saved"), MessageButtons::Ok},
                          [&](MessageButton b) {
                              answers << messageButtonName(b);
-                             screen().gotoHome();
+                             screen().goHome();
                          });
     platform.advance(300'000);
     EXPECT_EQ(answers, (QStringList{"No", "Cancel", "OK"}));
@@ -225,13 +227,13 @@ TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed
         logIn();
         openAccount();
         // An ordinary move wipes nothing that the record below still holds.
-        screen().gotoHome();
+        screen().goHome();
         settle();
         ASSERT_TRUE(back());
         const ViewData* below = std::get_if<ViewData>(navigator->currentData());
-        ASSERT_TRUE(below && below->Lst);
-        EXPECT_EQ(below->Lst->value("BANK").toString(), "Northbank");
-        EXPECT_EQ(decrypt(below->Lst->value("PWD").toString()), kSecret);
+        ASSERT_TRUE(below && below->record);
+        EXPECT_EQ(below->record->row.value("BANK").toString(), "Northbank");
+        EXPECT_EQ(decrypt(below->record->row.value("PWD").toString()), kSecret);
         EXPECT_EQ(control("txtPWD").text(), kSecret);
         // A copy that shares the shown text's buffer, as the view's does.
         const QString shown = control("txtPWD").text();

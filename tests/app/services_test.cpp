@@ -1,4 +1,5 @@
 #include "app/addresses.h"
+#include "app/field_cipher.h"
 #include "app/guard.h"
 #include "app/test_platform.h"
 #include "crypto/aes.h"
@@ -23,7 +24,7 @@ class ServiceScreen : public Screen {
 public:
     ServiceScreen(AppContext& context)
         : Screen(context, QStringLiteral("probe"), {}), banner(*this) {
-        Connect_to_database(QStringLiteral("tavrel.db"));
+        openDatabase();
     }
     using Screen::addTitleBar;
     FooterBanner banner;
@@ -47,16 +48,16 @@ protected:
 
 TEST_F(ServicesTest, OutgoingAddressesJoinTheSchemeAndTheTextAsTyped) {
     ServiceScreen s(context);
-    s.DialNumber(QString());
-    s.DialUrl(QString());
-    s.DialEmail(QString());
+    s.dialNumber(QString());
+    s.openWebAddress(QString());
+    s.writeEmail(QString());
     EXPECT_TRUE(platform.openedUrls.isEmpty()) << "the empty text does nothing";
 
-    s.DialNumber(QStringLiteral(" "));
-    s.DialNumber(QStringLiteral("+44 20 7946 0000"));
-    s.DialUrl(QStringLiteral("http://bank.example"));
-    s.DialUrl(QStringLiteral("bank.example/a b"));
-    s.DialEmail(QStringLiteral("help@bank.example"));
+    s.dialNumber(QStringLiteral(" "));
+    s.dialNumber(QStringLiteral("+44 20 7946 0000"));
+    s.openWebAddress(QStringLiteral("http://bank.example"));
+    s.openWebAddress(QStringLiteral("bank.example/a b"));
+    s.writeEmail(QStringLiteral("help@bank.example"));
     EXPECT_EQ(platform.openedUrls,
               (QStringList{"tel: ", "tel:+44 20 7946 0000", "http://http://bank.example",
                            "http://bank.example/a b", "mailto:help@bank.example"}));
@@ -64,32 +65,34 @@ TEST_F(ServicesTest, OutgoingAddressesJoinTheSchemeAndTheTextAsTyped) {
 
 TEST_F(ServicesTest, CopyReplacesTheClipboardAndMarksItSecret) {
     ServiceScreen s(context);
-    s.CopyTOClipBoard(QStringLiteral("s3cret"));
+    s.copyToClipboard(QStringLiteral("s3cret"));
     EXPECT_EQ(platform.clipboard, "s3cret");
     EXPECT_TRUE(platform.clipboardSecret);
-    s.CopyTOClipBoard(QString());
+    s.copyToClipboard(QString());
     EXPECT_TRUE(platform.clipboard.isEmpty());
     EXPECT_EQ(platform.clipboardWrites, 2);
 }
 
 TEST_F(ServicesTest, QueriesReturnRowsByColumnNameAndNothingForOtherStatements) {
     ServiceScreen s(context);
-    EXPECT_TRUE(s.Insert_my_query(QStringLiteral(
-        "INSERT INTO watchdog (LGDATE,LGSTAT,VIEWED) VALUES ('2026-1-2 3:4:5',0,0)")));
-    const Rows rows = s.execute_my_query(QStringLiteral("SELECT * FROM watchdog"));
+    EXPECT_TRUE(
+        s.runQuery(QStringLiteral(
+                       "INSERT INTO watchdog (LGDATE,LGSTAT,VIEWED) VALUES ('2026-1-2 3:4:5',0,0)"))
+            .isEmpty());
+    const Rows rows = s.runQuery(QStringLiteral("SELECT * FROM watchdog"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("LGDATE").toString(), "2026-1-2 3:4:5");
     EXPECT_EQ(rows[0].value("LGSTAT").toInt(), 0);
-    EXPECT_TRUE(s.execute_my_query(QStringLiteral("Delete from watchdog")).isEmpty());
-    EXPECT_TRUE(s.execute_my_query(QStringLiteral("SELECT * FROM watchdog")).isEmpty());
+    EXPECT_TRUE(s.runQuery(QStringLiteral("Delete from watchdog")).isEmpty());
+    EXPECT_TRUE(s.runQuery(QStringLiteral("SELECT * FROM watchdog")).isEmpty());
 }
 
 TEST_F(ServicesTest, AFailingStatementEndsTheEventWithALineThatHoldsNoValue) {
     ServiceScreen s(context);
     bool after = false;
     Control& button = s.addButton(QStringLiteral("btnGo"), QStringLiteral("Go"), [&] {
-        s.runStatement(QStringLiteral("INSERT INTO missing_table ('PWD') VALUES(:PWD)"),
-                       {{QStringLiteral(":PWD"), QStringLiteral("hunter2")}});
+        s.runQuery(QStringLiteral("INSERT INTO missing_table ('PWD') VALUES(:PWD)"),
+                   {{QStringLiteral(":PWD"), QStringLiteral("hunter2")}});
         after = true;
     });
     EXPECT_TRUE(button.tap());
@@ -98,7 +101,7 @@ TEST_F(ServicesTest, AFailingStatementEndsTheEventWithALineThatHoldsNoValue) {
     EXPECT_NE(failures[0].find("missing_table"), std::string::npos);
     EXPECT_EQ(failures[0].find("hunter2"), std::string::npos);
     // The screen still works.
-    EXPECT_TRUE(s.Insert_my_query(QStringLiteral("DELETE FROM watchdog")));
+    EXPECT_TRUE(s.runQuery(QStringLiteral("DELETE FROM watchdog")).isEmpty());
 }
 
 // The 8 nonce bytes at the front of an encrypted text.
@@ -111,24 +114,26 @@ std::array<std::uint8_t, 8> nonceOf(const crypto::Bytes& raw) {
 TEST_F(ServicesTest, FieldsAreEncryptedWithTheVaultKeyInTheSecondOfThePlatformsClock) {
     ServiceScreen s(context);
     platform.setNow(4'000'000'000'000);
-    const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), s.strMyKey());
+    const QString stored = s.encryptSecret(QStringLiteral("pässword"));
     const auto nonce = nonceOf(crypto::Base64::decode(stored.toStdU16String()));
     const auto clock = crypto::AES::nonceFor(4'000'000'000'000);
     EXPECT_TRUE(std::equal(clock.begin(), clock.begin() + 4, nonce.begin()))
         << "bytes 0-3 are the clock's seconds";
     EXPECT_EQ(stored.toStdU16String(),
               crypto::AES::encrypt(u"pässword", u"0123456789ABCDEF0123456789", 256, nonce));
-    EXPECT_EQ(s.AES_Decriptme(stored, s.strMyKey()), "pässword");
-    EXPECT_EQ(s.AES_Encriptme(QString(), s.strMyKey()).size(), 12);
+    EXPECT_EQ(s.decryptSecret(stored), "pässword");
+    EXPECT_EQ(s.encryptSecret(QString()).size(), 12);
 }
 
 TEST_F(ServicesTest, TheCipherReadsTheVaultKeyWhereItLiesInLockedMemory) {
     ServiceScreen s(context);
-    const QString key = s.strMyKey();
+    // The key as the cipher reads it.
+    const QString key = context.vaultKey.text();
     EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()))
         << "no copy";
-    const QString stored = s.AES_Encriptme(QStringLiteral("pässword"), key);
-    EXPECT_EQ(s.AES_Decriptme(stored, key), "pässword");
+    const QString stored = s.encryptSecret(QStringLiteral("pässword"));
+    EXPECT_EQ(decryptField(stored, key), "pässword");
+    EXPECT_EQ(s.decryptSecret(stored), "pässword");
     // utf16() would have copied it to the heap to end it with a zero.
     EXPECT_FALSE(key.data_ptr().isMutable());
     EXPECT_EQ(key.constData(), reinterpret_cast<const QChar*>(context.vaultKey.units().data()));
@@ -142,14 +147,13 @@ TEST_F(ServicesTest, NoTwoOfAHundredThousandEncryptionsInOneClockSecondShareANon
     platform.setNow(pinned);
     const auto clock = crypto::AES::nonceFor(pinned);
     const crypto::AES::KeySchedule key =
-        crypto::ref::workingKey(s.strMyKey().toStdU16String(), 256);
+        crypto::ref::workingKey(context.vaultKey.text().toStdU16String(), 256);
     std::vector<std::array<std::uint8_t, 8>> nonces;
     int otherSecond = 0;
     int unreadable = 0;
     for (int i = 0; i < 100'000; ++i) {
         const QString text = QStringLiteral("field %1 ü😀").arg(i);
-        crypto::Bytes raw =
-            crypto::Base64::decode(s.AES_Encriptme(text, s.strMyKey()).toStdU16String());
+        crypto::Bytes raw = crypto::Base64::decode(s.encryptSecret(text).toStdU16String());
         ASSERT_GT(raw.size(), 8u);
         nonces.push_back(nonceOf(raw));
         if (!std::equal(clock.begin(), clock.begin() + 4, raw.begin())) ++otherSecond;
@@ -169,26 +173,26 @@ TEST_F(ServicesTest, NoTwoOfAHundredThousandEncryptionsInOneClockSecondShareANon
 
 TEST_F(ServicesTest, BannerRotatesEveryTwentySecondsPerScreen) {
     ServiceScreen first(context);
-    first.banner.init();
-    QStringList shown{first.banner.footer().text()};
+    first.banner.start();
+    QStringList shown{first.banner.control().text()};
     for (int i = 0; i < 5; ++i) {
         platform.advance(FooterBanner::kPeriodMillis);
-        shown << first.banner.footer().text();
+        shown << first.banner.control().text();
     }
     EXPECT_EQ(shown, (QStringList{"banner1.png", "banner2.png", "banner3.png", "banner4.png",
                                   "banner5.png", "banner1.png"}));
-    EXPECT_FALSE(first.banner.footer().image().isEmpty());
+    EXPECT_FALSE(first.banner.control().image().isEmpty());
 
     platform.advance(FooterBanner::kPeriodMillis / 2);
     {
         ServiceScreen later(context);
-        later.banner.init();
-        EXPECT_EQ(later.banner.footer().text(), "banner1.png");
+        later.banner.start();
+        EXPECT_EQ(later.banner.control().text(), "banner1.png");
         EXPECT_EQ(platform.activeTimers(), 2);
     }
     EXPECT_EQ(platform.activeTimers(), 1) << "a banner's timer stops with its screen";
 
-    first.banner.footer().tap();
+    first.banner.control().tap();
     EXPECT_EQ(platform.openedUrls, QStringList{QString::fromLatin1(addresses::kMakerSite)});
 }
 

@@ -62,8 +62,8 @@ protected:
 
     ViewData bankList() const {
         ViewData data;
-        data.Screen = 5;
-        data.Title = QStringLiteral("Bank Accounts");
+        data.categoryCode = 5;
+        data.title = QStringLiteral("Bank Accounts");
         return data;
     }
 
@@ -101,13 +101,13 @@ TEST_F(VaultFailureTest, LogInOnAReadOnlyVaultFileOrFolderSaysSo) {
         std::optional<Unwritable> lock(std::in_place, c.path);
         if (!lock->ok()) GTEST_SKIP() << "cannot make " << c.what << " read-only here";
         // A new login screen, as at the next start, on the read-only vault.
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         start();
         ASSERT_EQ(screen().state(), "State1");
         expectLogInSaysSo(kReadOnly);
         lock.reset();
         // The connection stays read-only; at the next start the log-in works.
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         start();
         type(QStringLiteral("txtLoginCode"), QStringLiteral("2468"));
         tap(QStringLiteral("btnLogin"));

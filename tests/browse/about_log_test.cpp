@@ -3,8 +3,8 @@
 #include "browse_fixture.h"
 
 #include "app/addresses.h"
-#include "screens/about.h"
-#include "screens/log_file.h"
+#include "screens/about_screen.h"
+#include "screens/login_log_screen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,18 +24,18 @@ protected:
             out << row.value("VIEWED").toInt();
         return out;
     }
-    logFile& openLog() {
+    LoginLogScreen& openLog() {
         openHome();
         tap("btnAbout");
         tap("btnLogs");
-        return top<logFile>();
+        return top<LoginLogScreen>();
     }
 };
 
 TEST_F(AboutLogTest, AboutOpensNoDatabaseAndItsButtonsDoWhatTheySay) {
     openHome();
     tap("btnAbout");
-    about& shown = top<about>();
+    AboutScreen& shown = top<AboutScreen>();
     EXPECT_EQ(shown.title(), "About");
     EXPECT_FALSE(shown.connected()) << "the about screen uses no database";
     EXPECT_EQ(control("footer").text(), "banner1.png") << "its creation starts the banner";
@@ -71,7 +71,7 @@ TEST_F(AboutLogTest, TheLogListsNewestFirstAsReadThenMarksAllSeen) {
     logAttempt("2025-1-2 3:5:0", 0, 0);
     logAttempt("2025-1-2 3:5:9", 0, 0);
     logAttempt("2025-1-3 0:0:1", 2, 0); // no status the app writes: not a success
-    logFile& log = openLog();
+    LoginLogScreen& log = openLog();
     EXPECT_EQ(log.title(), "Logs");
     EXPECT_EQ(lines(log.attempts()), (Lines{{"2025-1-3 0:0:1", "Failed"},
                                             {"2025-1-2 3:5:9", "Failed"},
@@ -98,7 +98,7 @@ TEST_F(AboutLogTest, TheLogListsNewestFirstAsReadThenMarksAllSeen) {
 TEST_F(AboutLogTest, ClearEmptiesTheLogAtOnceWithoutAQuestion) {
     logAttempt("2025-1-2 3:4:5", 1, 1);
     logAttempt("2025-1-2 3:5:0", 0, 0);
-    logFile& log = openLog();
+    LoginLogScreen& log = openLog();
     tap("btnClear");
     EXPECT_EQ(platform.messages.size(), 0u);
     EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
@@ -130,7 +130,7 @@ TEST_F(AboutLogTest, OpeningTheLogEndsTheAnnouncementOnALaterLoginScreen) {
 
     tap("btnAbout");
     tap("btnLogs");
-    logFile& log = top<logFile>();
+    LoginLogScreen& log = top<LoginLogScreen>();
     ASSERT_EQ(log.attempts().count(), 3);
     EXPECT_EQ(log.attempts().data(log.attempts().index(0, 0), RowListModel::SecondLine), "Success")
         << "the good log-in that led here comes first";

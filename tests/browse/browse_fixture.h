@@ -3,8 +3,8 @@
 // read a list as the view draws it.
 #pragma once
 
-#include "screens/bank_home.h"
-#include "screens/home.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <ostream>
@@ -39,18 +39,18 @@ protected:
         return data ? std::get_if<ViewData>(data) : nullptr;
     }
 
-    home& openHome() {
+    HomeScreen& openHome() {
         EXPECT_TRUE(navigator->push(QStringLiteral("home")));
-        return top<home>();
+        return top<HomeScreen>();
     }
 
-    bank_home& openList(const QVariant& code, const QString& title, qint64 templateId = 0) {
+    RecordListScreen& openList(const QVariant& code, const QString& title, qint64 templateId = 0) {
         ViewData data;
-        data.Screen = code;
-        data.Title = title;
-        data.TMPLID = templateId;
+        data.categoryCode = code;
+        data.title = title;
+        data.templateId = templateId;
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), data));
-        return top<bank_home>();
+        return top<RecordListScreen>();
     }
 
     // A user template's category row, as the template designer writes it.

@@ -2,7 +2,7 @@
 // control is there, lists make delegates (for the rows in view only), and
 // the keyboard reaches what it should.
 #include "browse_fixture.h"
-#include "screens/log_file.h"
+#include "screens/login_log_screen.h"
 #include "support/view_harness.h"
 
 #include <QCoreApplication>
@@ -93,17 +93,17 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     keyThatMoves(Qt::Key_Return);
     ASSERT_EQ(topClass(), "bank_home");
     ASSERT_NE(topData(), nullptr);
-    EXPECT_EQ(topData()->Title, second);
+    EXPECT_EQ(topData()->title, second);
 }
 
-TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
+TEST_F(BrowseViewTest, RecordListViewMakesDelegatesForTheRowsInViewOnly) {
     for (int i = 0; i < 400; ++i) {
         sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES (:B,:A)"),
             {{":B", QStringLiteral("Bank %1").arg(i)}, {":A", QString::number(1000 + i)}});
     }
     standIn(QStringLiteral("bank_entry"));
     openList(5, QStringLiteral("Bank Accounts"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_EQ(harness.missing(
                   {"lstBankList", "lblNoEntries", "btnAdd", "btnHome", "btnLogOut", "footer"}),
               QStringList{});
@@ -122,7 +122,7 @@ TEST_F(BrowseViewTest, BankHomeViewMakesDelegatesForTheRowsInViewOnly) {
     EXPECT_EQ(focused(), "btnAdd");
     keyThatMoves(Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(topClass(), "bank_entry");
-    EXPECT_FALSE(topData()->Lst.has_value()) << "the add button opens a new record";
+    EXPECT_FALSE(topData()->record.has_value()) << "the add button opens a new record";
 }
 
 TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
@@ -148,7 +148,7 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         openList(5, QStringLiteral("Bank Accounts"));
-        ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+        ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
         activateWindow();
         QQuickItem* list = item("lstBankList");
         QQuickItem* last = delegateAt("lstBankList", 1);
@@ -164,16 +164,16 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
         }
         ASSERT_EQ(topClass(), "bank_entry");
         ASSERT_NE(topData(), nullptr);
-        EXPECT_EQ(topData()->Lst.has_value(), c.row >= 0);
-        if (c.row >= 0) EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+        EXPECT_EQ(topData()->record.has_value(), c.row >= 0);
+        if (c.row >= 0) EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
         back();
         settle();
     }
 }
 
-TEST_F(BrowseViewTest, BankHomeViewShowsTheLabelInPlaceOfAnEmptyList) {
+TEST_F(BrowseViewTest, RecordListViewShowsTheLabelInPlaceOfAnEmptyList) {
     openList(7, QStringLiteral("Notes"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_FALSE(shown("lstBankList"));
     EXPECT_TRUE(shown("lblNoEntries"));
     EXPECT_EQ(item("lblNoEntries")->property("text").toString(), control("lblNoEntries").text());
@@ -189,7 +189,7 @@ TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeG
     standIn(QStringLiteral("bank_entry"));
     openHome();
     openList(5, QStringLiteral("Bank Accounts"));
-    ASSERT_NE(load(QStringLiteral("BankHomeView.qml")), nullptr);
+    ASSERT_NE(load(QStringLiteral("RecordListView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"txtSearch", "lblNoHits", "btnSearch"}), QStringList{});
     EXPECT_FALSE(shown("txtSearch"));
     activateWindow();
@@ -224,7 +224,7 @@ TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeG
     key(Qt::Key_S);
     keyThatMoves(Qt::Key_Return); // the first result: South
     ASSERT_EQ(topClass(), "bank_entry");
-    EXPECT_EQ(topData()->Lst->value("BANK").toString(), "South");
+    EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
 }
 
 TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
@@ -272,8 +272,8 @@ TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
         key(k);
     keyThatMoves(Qt::Key_Return);
     ASSERT_EQ(topClass(), "web_entry");
-    EXPECT_EQ(topData()->Lst->value("RNAME").toString(), "Mail");
-    EXPECT_EQ(topData()->Title, "Websites");
+    EXPECT_EQ(topData()->record->row.value("RNAME").toString(), "Mail");
+    EXPECT_EQ(topData()->title, "Websites");
 }
 
 TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {

@@ -14,7 +14,7 @@ TEST_F(HomeTest, ListsBuiltInsByWeightThenTemplatesInByteOrder) {
     }
     sql(QStringLiteral("INSERT INTO home (DNAME,\"DESC\",DEF,ICO) "
                        "VALUES ('Wi-Fi','Networks',0,'no_such_icon.png')"));
-    home& shown = openHome();
+    HomeScreen& shown = openHome();
     const Rows rows = rowsOf(shown.categories());
     ASSERT_EQ(rows.size(), 13);
 
@@ -57,11 +57,11 @@ TEST_F(HomeTest, ListsBuiltInsByWeightThenTemplatesInByteOrder) {
 }
 
 TEST_F(HomeTest, HomeButtonPushesANewHomeThatReadsTheTableAgain) {
-    home& first = openHome();
+    HomeScreen& first = openHome();
     const int depth = navigator->depth();
     addTemplate(QStringLiteral("Lockers"));
     tap("btnHome");
-    home& second = top<home>();
+    HomeScreen& second = top<HomeScreen>();
     EXPECT_NE(&second, &first);
     EXPECT_EQ(navigator->depth(), depth + 1);
     EXPECT_EQ(second.categories().count(), first.categories().count() + 1);
@@ -70,7 +70,8 @@ TEST_F(HomeTest, HomeButtonPushesANewHomeThatReadsTheTableAgain) {
     ASSERT_TRUE(back());
     EXPECT_EQ(topClass(), "home");
     EXPECT_EQ(navigator->depth(), depth);
-    EXPECT_EQ(top<home>().categories().count(), 10) << "built anew, so it reads the table again";
+    EXPECT_EQ(top<HomeScreen>().categories().count(), 10)
+        << "built anew, so it reads the table again";
 }
 
 TEST_F(HomeTest, ATapOpensTheCategorysListAndATapOnNoRowNothing) {
@@ -79,7 +80,7 @@ TEST_F(HomeTest, ATapOpensTheCategorysListAndATapOnNoRowNothing) {
     const int depth = navigator->depth();
 
     activate("lsHome", -1);
-    activate("lsHome", top<home>().categories().count());
+    activate("lsHome", top<HomeScreen>().categories().count());
     EXPECT_EQ(navigator->depth(), depth) << "a tap that selects no row moves nowhere";
 
     struct Case {
@@ -94,7 +95,7 @@ TEST_F(HomeTest, ATapOpensTheCategorysListAndATapOnNoRowNothing) {
     for (const Case& c :
          {Case{"Bank Accounts", 5, bankRow}, Case{"Lockers", QVariant(), lockers}}) {
         // Back rebuilds the home screen, so it is looked up each time.
-        const RowListModel& categories = top<home>().categories();
+        const RowListModel& categories = top<HomeScreen>().categories();
         int row = -1;
         for (int i = 0; i < categories.count(); ++i) {
             if (categories.rowAt(i)->value("DNAME").toString() == c.name) row = i;
@@ -104,13 +105,13 @@ TEST_F(HomeTest, ATapOpensTheCategorysListAndATapOnNoRowNothing) {
         ASSERT_EQ(topClass(), "bank_home");
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Title, c.name);
-        EXPECT_EQ(pushed->TMPLID, c.rowid);
-        EXPECT_FALSE(pushed->Lst.has_value());
+        EXPECT_EQ(pushed->title, c.name);
+        EXPECT_EQ(pushed->templateId, c.rowid);
+        EXPECT_FALSE(pushed->record.has_value());
         if (c.code.isValid()) {
-            EXPECT_EQ(pushed->Screen.toInt(), c.code.toInt());
+            EXPECT_EQ(pushed->categoryCode.toInt(), c.code.toInt());
         } else {
-            EXPECT_TRUE(pushed->Screen.isNull()) << "a template carries no screen code";
+            EXPECT_TRUE(pushed->categoryCode.isNull()) << "a template carries no screen code";
         }
         back();
         settle();

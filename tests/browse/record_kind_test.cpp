@@ -146,7 +146,7 @@ TEST_F(RecordKindRegistryTest, EveryKindWithAFormOrAClassHasItsEditorRegistered)
     RecordKind custom = recordKindFor(11);
     custom.customEditor = editorClass<own_entry>();
     ViewData data;
-    data.Screen = 11;
+    data.categoryCode = 11;
     const std::unique_ptr<RecordEditor> made = custom.makeEditor(*context, data);
     ASSERT_NE(dynamic_cast<own_entry*>(made.get()), nullptr);
     EXPECT_EQ(made->screenClass(), "safe_entry");

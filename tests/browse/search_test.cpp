@@ -1,7 +1,7 @@
 // Searching: a record list narrowed as the user types, and the search of
 // every category from the home screen, grouped by category.
 #include "browse_fixture.h"
-#include "screens/search_home.h"
+#include "screens/search_screen.h"
 
 namespace tavrel::testing {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(SearchTest, ARecordListShowsTheRowsWhoseLinesMatchAsTheUserTypes) {
     bank("Crédit Agricole", "FR76 3000");
     bank("Contoso", "0042 north");
     bank("Südbank", "DE 5500");
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     EXPECT_FALSE(control("txtSearch").isVisible()) << "the search opens on request";
     tap("btnSearch");
     EXPECT_EQ(list.focusControl(), "txtSearch");
@@ -83,11 +83,11 @@ TEST_F(SearchTest, AHitOnlyInADecryptedLineIsFoundAndOpensTheRightRecord) {
     ASSERT_EQ(lines(*control("lstBankList").model()), (Lines{{"X-9", "Bob"}}));
     activate(QStringLiteral("lstBankList"), 0);
     ASSERT_EQ(topClass(), "pp_entry");
-    ASSERT_TRUE(topData()->Lst.has_value());
-    EXPECT_EQ(topData()->Lst->value("OWNER").toString(), "Bob");
-    EXPECT_EQ(decrypt(topData()->Lst->value("DLNO").toString()), "X-9");
-    EXPECT_EQ(topData()->Title, "Passports");
-    EXPECT_EQ(topData()->Screen.toInt(), 9);
+    ASSERT_TRUE(topData()->record.has_value());
+    EXPECT_EQ(topData()->record->row.value("OWNER").toString(), "Bob");
+    EXPECT_EQ(decrypt(topData()->record->row.value("DLNO").toString()), "X-9");
+    EXPECT_EQ(topData()->title, "Passports");
+    EXPECT_EQ(topData()->categoryCode.toInt(), 9);
 
     // The second of two results, and a tap below the rows still adds.
     back();
@@ -95,19 +95,19 @@ TEST_F(SearchTest, AHitOnlyInADecryptedLineIsFoundAndOpensTheRightRecord) {
     tap("btnSearch");
     search(QStringLiteral("p-"));
     activate(QStringLiteral("lstBankList"), 1);
-    EXPECT_EQ(topData()->Lst->value("OWNER").toString(), "Cyd");
+    EXPECT_EQ(topData()->record->row.value("OWNER").toString(), "Cyd");
     back();
     settle();
     tap("btnSearch");
     search(QStringLiteral("p-"));
     activate(QStringLiteral("lstBankList"), -1);
-    EXPECT_FALSE(topData()->Lst.has_value());
+    EXPECT_FALSE(topData()->record.has_value());
 }
 
 TEST_F(SearchTest, TypingOnTheListOpensTheSearchAndEscClosesItBeforeItMeansBack) {
     bank("Northwind", "1");
     bank("Contoso", "2");
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     ListSearch& s = list.search();
     EXPECT_FALSE(s.active());
     EXPECT_FALSE(s.typeOnList(QStringLiteral(" "))) << "a blank is no search";
@@ -144,7 +144,7 @@ TEST_F(SearchTest, ALongListIsScannedInSlicesBetweenEventsWithTheSameResult) {
         record(lockers, QStringLiteral("Locker %1").arg(i).toUtf8().constData(),
                i % 7 == 0 ? "seven" : "other");
     }
-    bank_home& list = openList(QVariant(), QStringLiteral("Lockers"), lockers);
+    RecordListScreen& list = openList(QVariant(), QStringLiteral("Lockers"), lockers);
     SearchFilter& filter = list.search().filter();
     filter.setSliceNanos(1); // a row or so per slice
     tap("btnSearch");
@@ -181,17 +181,17 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
     record(lockers, "Locker 1", "south");
     openHome();
     tap("btnSearch");
-    EXPECT_FALSE(top<search_home>().loaded()) << "the categories come in between events";
-    EXPECT_EQ(top<search_home>().records().count(), 2) << "the first at once";
+    EXPECT_FALSE(top<SearchScreen>().loaded()) << "the categories come in between events";
+    EXPECT_EQ(top<SearchScreen>().records().count(), 2) << "the first at once";
     search(QStringLiteral("zzz"));
     EXPECT_FALSE(control("lblNoHits").isVisible()) << "no verdict while categories come in";
     platform.advance(0);
-    EXPECT_TRUE(top<search_home>().loaded());
+    EXPECT_TRUE(top<SearchScreen>().loaded());
     EXPECT_TRUE(control("lblNoHits").isVisible());
     search(QString());
     EXPECT_EQ(screen().focusControl(), "txtSearch");
     EXPECT_TRUE(control("lblSearchHint").isVisible());
-    EXPECT_EQ(top<search_home>().search().filter().count(), 0) << "the empty query lists nothing";
+    EXPECT_EQ(top<SearchScreen>().search().filter().count(), 0) << "the empty query lists nothing";
 
     search(QStringLiteral("NORTH"));
     const QAbstractItemModel& results = *control("lstResults").model();
@@ -225,29 +225,31 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
         ASSERT_EQ(topClass(), o.editor);
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Title, o.title);
-        EXPECT_EQ(pushed->Screen.isNull(), o.screen.isNull());
-        if (!o.screen.isNull()) EXPECT_EQ(pushed->Screen.toInt(), o.screen.toInt());
-        if (o.templateId) EXPECT_EQ(pushed->TMPLID, o.templateId);
-        ASSERT_TRUE(pushed->Lst.has_value());
-        EXPECT_EQ(recordListLine(*pushed->Lst, true, kTestVaultKey), o.shown);
+        EXPECT_EQ(pushed->title, o.title);
+        EXPECT_EQ(pushed->categoryCode.isNull(), o.screen.isNull());
+        if (!o.screen.isNull()) EXPECT_EQ(pushed->categoryCode.toInt(), o.screen.toInt());
+        if (o.templateId) EXPECT_EQ(pushed->templateId, o.templateId);
+        ASSERT_TRUE(pushed->record.has_value());
+        EXPECT_EQ(
+            listLineOf(pushed->record->row, true, [](const QString& s) { return decrypt(s); }),
+            o.shown);
         // The ViewData the category's own list would have pushed.
         if (!o.templateId) {
             // The home row of the category, as home hands it to its list.
             const Rows row = sql(QStringLiteral("SELECT rowid FROM home WHERE DNAME=:N"),
                                  {{":N", QString::fromUtf8(o.title)}});
-            EXPECT_EQ(pushed->TMPLID, row.value(0).value("rowid").toLongLong());
+            EXPECT_EQ(pushed->templateId, row.value(0).value("rowid").toLongLong());
         }
         back(); // builds the search screen anew, with an empty query
         settle();
         platform.advance(0);
-        EXPECT_TRUE(top<search_home>().search().filter().query().isEmpty());
+        EXPECT_TRUE(top<SearchScreen>().search().filter().query().isEmpty());
         search(QStringLiteral("NORTH"));
     }
 
     search(QStringLiteral("zzz"));
     EXPECT_TRUE(control("lblNoHits").isVisible());
-    ListSearch& again = top<search_home>().search();
+    ListSearch& again = top<SearchScreen>().search();
     EXPECT_TRUE(again.escape()) << "Esc clears the query first";
     EXPECT_TRUE(control("txtSearch").isVisible()) << "and the input stays";
     EXPECT_FALSE(again.escape()) << "then Esc is back";

@@ -16,6 +16,7 @@
 //   D <new>             done: the screen is back at logging in
 #include "app/navigator.h"
 #include "app/test_platform.h"
+#include "screens/record_kind.h"
 #include "screens/registry.h"
 #include "screens/screen.h"
 #include "storage/database.h"
@@ -77,12 +78,12 @@ int main(int argc, char** argv) {
                        VaultKey::fromDigits(QStringLiteral("0123456789ABCDEF0123456789"))};
     ScreenRegistry registry;
     registerScreens(registry);
-    Tavrel navigator(context, registry);
+    Navigator navigator(context, registry);
     Database reader(QDir(dataDir).filePath(QStringLiteral("tavrel.db")));
 
     ViewData list;
-    list.Screen = 5;
-    list.Title = QStringLiteral("Bank Accounts");
+    list.categoryCode = 5;
+    list.title = QStringLiteral("Bank Accounts");
     auto settle = [&] {
         QCoreApplication::sendPostedEvents();
         navigator.reap();
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
         ViewData data = list;
         QString key;
         if (kind != 0) {
-            data.Lst = rows[static_cast<qsizetype>(random() % static_cast<unsigned>(rows.size()))];
-            key = data.Lst->value(QStringLiteral("BID")).toString();
+            data.record = recordKindFor(5).choose(
+                rows[static_cast<qsizetype>(random() % static_cast<unsigned>(rows.size()))]);
+            key = data.record->key.toString();
         }
         if (!navigator.push(QStringLiteral("bank_entry"), data)) die("cannot open the editor");
         settle();

@@ -57,9 +57,9 @@ protected:
     // The record list of the category, as home pushes it.
     void openList() {
         ViewData v;
-        v.Screen = c().code;
-        v.Title = QStringLiteral("Records");
-        v.TMPLID = 1;
+        v.categoryCode = c().code;
+        v.title = QStringLiteral("Records");
+        v.templateId = 1;
         ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
     }
 
@@ -177,8 +177,22 @@ TEST_P(EditorBackTest, BackAfterADeleteOpensTheEditorAsForANewRecord) {
     expectList();
     ASSERT_TRUE(rows().isEmpty());
 
+    // The window binds its view to the rebuilt editor as soon as it is shown,
+    // while it still holds the record it was pushed with; once it finds the
+    // record gone, the view is told that it shows a new record.
+    int told = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(navigator.get(), &Navigator::screenChanged, [&] {
+            if (auto* form = qobject_cast<FormScreen*>(navigator->screen())) {
+                EXPECT_TRUE(form->existing()) << "as pushed";
+                QObject::connect(form, &FormScreen::existingChanged, form, [&told] { ++told; });
+            }
+        });
     pressBack();
+    QObject::disconnect(watch);
     expectNewRecordEditor();
+    EXPECT_FALSE(screen().property("existing").toBool());
+    EXPECT_EQ(told, 1);
     // No update is possible: Cancel asks nothing and writes nothing.
     tap(QStringLiteral("btnCancel"));
     EXPECT_FALSE(platform.messageOpen());

@@ -14,9 +14,9 @@ namespace {
 // A note-like editor on notes_master with two dates that are checked but
 // not stored, and a form whose first caption and first check's message are
 // decided once the connection is open.
-class probe_entry : public RecordEditor {
+class ProbeEditor : public RecordEditor {
 public:
-    probe_entry(AppContext& context, const QString& screenClass, const DataRecord& data)
+    ProbeEditor(AppContext& context, const QString& screenClass, const DataRecord& data)
         : RecordEditor(context, screenClass, data, describe()) {}
 
     static EditorDescription describe() {
@@ -57,7 +57,7 @@ protected:
     void prepareForm() override {
         EXPECT_TRUE(connected()) << "the hook runs once the connection is open";
         const QString title =
-            execute_my_query(QStringLiteral("SELECT 'Site' AS T")).value(0).value("T").toString();
+            runQuery(QStringLiteral("SELECT 'Site' AS T")).value(0).value("T").toString();
         at(QStringLiteral("txtTitle")).setCaption(title);
         editableDescription().checks[0].message = QStringLiteral("Enter ") + title + " !";
         at(QStringLiteral("vg1")).setVisible(false);
@@ -73,18 +73,18 @@ protected:
         registry.add(
             QStringLiteral("probe_entry"),
             [](AppContext& c, const DataRecord& d) {
-                return std::make_unique<probe_entry>(c, QStringLiteral("probe_entry"), d);
+                return std::make_unique<ProbeEditor>(c, QStringLiteral("probe_entry"), d);
             },
             QStringLiteral("RecordEditorView.qml"));
     }
 
-    probe_entry& open() {
+    ProbeEditor& open() {
         ViewData v;
-        v.Screen = 11;
-        v.Title = QStringLiteral("Probes");
-        v.TMPLID = 6;
+        v.categoryCode = 11;
+        v.title = QStringLiteral("Probes");
+        v.templateId = 6;
         EXPECT_TRUE(navigator->push(QStringLiteral("probe_entry"), v));
-        return top<probe_entry>();
+        return top<ProbeEditor>();
     }
 
     void saveExpecting(const char* message, const char* focus) {
@@ -96,18 +96,18 @@ protected:
 };
 
 TEST_F(DescriptionTest, StatementsNameOnlyStoredColumnsWithFixedValuesLast) {
-    probe_entry& e = open();
-    EXPECT_EQ(e.saveStatement(false),
+    ProbeEditor& e = open();
+    EXPECT_EQ(e.saveStatement(RecordEditor::Mode::Insert),
               "INSERT OR REPLACE INTO notes_master ('TITLE','NOTES','SAFE') "
               "VALUES(:TITLE,:NOTES,:SAFE)");
-    EXPECT_EQ(e.saveStatement(true),
+    EXPECT_EQ(e.saveStatement(RecordEditor::Mode::Update),
               "INSERT OR REPLACE INTO notes_master ('NID','TITLE','NOTES','SAFE') "
               "VALUES(:NID,:TITLE,:NOTES,:SAFE)");
     EXPECT_EQ(e.deleteStatement(), "DELETE FROM notes_master WHERE NID=:NID");
 }
 
 TEST_F(DescriptionTest, TheRunTimeHookShapesTheFormBeforeTheEditorIsReady) {
-    probe_entry& e = open();
+    ProbeEditor& e = open();
     EXPECT_EQ(e.formChanges, 1);
     EXPECT_EQ(control("txtTitle").caption(), "Site");
     EXPECT_FALSE(control("vg1").isVisible());

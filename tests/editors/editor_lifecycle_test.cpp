@@ -2,8 +2,8 @@
 // opening, the checks, the three statements, the keys, the encrypted
 // columns, the kind flags, cancel and delete, failing statements, and the
 // buttons beside the inputs.
-#include "screens/bank_home.h"
 #include "screens/record_editor.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QDir>
@@ -449,10 +449,10 @@ protected:
 
     ViewData data(std::optional<Row> row = std::nullopt) const {
         ViewData v;
-        v.Screen = c().code;
-        v.Title = str(c().title);
-        v.TMPLID = c().tmplId;
-        v.Lst = std::move(row);
+        v.categoryCode = c().code;
+        v.title = str(c().title);
+        v.templateId = c().tmplId;
+        if (row) v.record = recordKindFor(v.categoryCode).choose(std::move(*row));
         return v;
     }
 
@@ -533,10 +533,10 @@ protected:
         ASSERT_EQ(topClass(), "bank_home");
         const auto* v = std::get_if<ViewData>(navigator->currentData());
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->Screen.toInt(), c().code);
-        EXPECT_EQ(v->Title, str(c().title));
-        EXPECT_EQ(v->TMPLID, c().tmplId);
-        EXPECT_FALSE(v->Lst.has_value());
+        EXPECT_EQ(v->categoryCode.toInt(), c().code);
+        EXPECT_EQ(v->title, str(c().title));
+        EXPECT_EQ(v->templateId, c().tmplId);
+        EXPECT_FALSE(v->record.has_value());
     }
 };
 
@@ -548,8 +548,8 @@ class EditorWithAMaskTest : public EditorTest {};
 
 TEST_P(EditorTest, BuildsItsStatementsAsTheKnownTexts) {
     openNew();
-    EXPECT_EQ(editor().saveStatement(true), str(c().updateStatement));
-    EXPECT_EQ(editor().saveStatement(false), str(c().insertStatement));
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Update), str(c().updateStatement));
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Insert), str(c().insertStatement));
     EXPECT_EQ(editor().deleteStatement(), str(c().deleteStatement));
 }
 
@@ -742,11 +742,11 @@ TEST_P(EditorOfASharedTableTest, TheKindFlagIsANumberAndTheRecordIsListedUnderIt
 
     const auto listedKeys = [&](int code) {
         ViewData v;
-        v.Screen = code;
-        v.Title = QStringLiteral("List");
+        v.categoryCode = code;
+        v.title = QStringLiteral("List");
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_home"), v));
         QList<qint64> keys;
-        for (const Row& row : rowsOf(top<bank_home>().records())) {
+        for (const Row& row : rowsOf(top<RecordListScreen>().records())) {
             keys << row.value(str(c().key)).toLongLong();
         }
         return keys;

@@ -1,7 +1,7 @@
 // The rules of the insurance editor, one by one with a case that meets each
 // and one that passes it, and texts far larger than any form expects.
-#include "screens/bank_home.h"
 #include "screens/record_editor.h"
+#include "screens/record_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,8 @@ class RulesTest : public VaultFixture {
 protected:
     void openNew(const char* editor, int code) {
         ViewData v;
-        v.Screen = code;
-        v.Title = QStringLiteral("Records");
+        v.categoryCode = code;
+        v.title = QStringLiteral("Records");
         ASSERT_TRUE(navigator->push(QString::fromLatin1(editor), v));
     }
 };
@@ -171,7 +171,7 @@ TEST_F(RulesTest, ALargeNoteAndALargePasswordSaveListAndOpenUnchanged) {
         EXPECT_TRUE(decrypt(stored) == text);
 
         // Back on the list, which shows it; a tap opens it as it was typed.
-        bank_home& list = top<bank_home>();
+        RecordListScreen& list = top<RecordListScreen>();
         ASSERT_EQ(list.records().count(), 1);
         EXPECT_EQ(
             list.records().data(list.records().index(0, 0), RowListModel::FirstLine).toString(),

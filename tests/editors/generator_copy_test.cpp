@@ -16,9 +16,9 @@ protected:
     RecordEditor& openEditor(const char* screenClass, int code, const char* title,
                              std::optional<Row> row = std::nullopt) {
         ViewData v;
-        v.Screen = code;
-        v.Title = QString::fromLatin1(title);
-        v.Lst = std::move(row);
+        v.categoryCode = code;
+        v.title = QString::fromLatin1(title);
+        if (row) v.record = recordKindFor(v.categoryCode).choose(std::move(*row));
         EXPECT_TRUE(navigator->push(QString::fromLatin1(screenClass), v));
         return top<RecordEditor>();
     }

@@ -1,5 +1,6 @@
 // A record whose inputs hold a huge text opens at once, scrolls, and can
 // still be edited: the editor view offscreen, with frames rendered.
+#include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
 
@@ -18,9 +19,10 @@ protected:
     // the first frame; returns how long that took.
     qint64 open(const QString& text) {
         ViewData data;
-        data.Screen = 5;
-        data.Title = QStringLiteral("Bank Accounts");
-        data.Lst = Row{{"SCREEN", 5}, {"BID", 7}, {"BANK", text}, {"ACNO", "1"}, {"ADDRESS", text}};
+        data.categoryCode = 5;
+        data.title = QStringLiteral("Bank Accounts");
+        data.record = recordKindFor(5).choose(
+            Row{{"SCREEN", 5}, {"BID", 7}, {"BANK", text}, {"ACNO", "1"}, {"ADDRESS", text}});
         EXPECT_TRUE(navigator->push(QStringLiteral("bank_entry"), data));
         QElapsedTimer clock;
         clock.start();

@@ -209,10 +209,10 @@ protected:
 
     void open(std::optional<Row> row = std::nullopt) {
         ViewData v;
-        v.Screen = c().code;
-        v.Title = QString::fromUtf8(c().title);
-        v.TMPLID = 1;
-        v.Lst = std::move(row);
+        v.categoryCode = c().code;
+        v.title = QString::fromUtf8(c().title);
+        v.templateId = 1;
+        if (row) v.record = recordKindFor(v.categoryCode).choose(std::move(*row));
         ASSERT_TRUE(navigator->push(QString::fromUtf8(c().screenClass), v));
         ASSERT_NE(harness.load(QStringLiteral("RecordEditorView.qml"), &screen()), nullptr)
             << harness.errors().join('\n').toStdString();

@@ -49,10 +49,10 @@ TEST(EmailValid, FollowsTheWebFormsRuleAndAcceptsTheEmptyAddress) {
     };
     for (const EmailCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(emailValid(text), c.valid) << '"' << text.toStdString() << '"';
+        EXPECT_EQ(isValidEmail(text), c.valid) << '"' << text.toStdString() << '"';
     }
-    EXPECT_TRUE(emailValid(QStringLiteral("a@") + label63 + QStringLiteral(".com")));
-    EXPECT_FALSE(emailValid(QStringLiteral("a@") + label64 + QStringLiteral(".com")));
+    EXPECT_TRUE(isValidEmail(QStringLiteral("a@") + label63 + QStringLiteral(".com")));
+    EXPECT_FALSE(isValidEmail(QStringLiteral("a@") + label64 + QStringLiteral(".com")));
 }
 
 struct DateCase {
@@ -113,7 +113,7 @@ TEST(DateRule, AcceptsTheWrittenFormsAndRejectsImpossibleDates) {
     for (const DateCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(readDate(text), c.day) << '"' << text.toStdString() << '"';
-        EXPECT_EQ(dtValidate(text), c.valid) << '"' << text.toStdString() << '"';
+        EXPECT_EQ(isValidDate(text), c.valid) << '"' << text.toStdString() << '"';
     }
 }
 

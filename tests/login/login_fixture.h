@@ -4,10 +4,10 @@
 #pragma once
 
 #include "app/field_cipher.h"
-#include "crypto/aes.h"
 #include "app/settings.h"
 #include "app/vault_key.h"
-#include "screens/tavrel_home.h"
+#include "crypto/aes.h"
+#include "screens/login_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ inline qint64 utcMillis(int y, int mo, int d, int h, int mi, int s, int ms = 0) 
 
 class LoginTest : public VaultFixture {
 protected:
-    TavrelHome& login() { return top<TavrelHome>(); }
+    LoginScreen& login() { return top<LoginScreen>(); }
     QString text(const QString& name) { return control(name).text(); }
     bool shown(const QString& name) { return control(name).isVisible(); }
     bool enabled(const QString& name) { return control(name).isEnabled(); }
@@ -42,7 +42,8 @@ protected:
     void storeCode(const QString& code, const QString& key = kTestVaultKey) {
         sql(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
         sql(QStringLiteral("INSERT INTO login_master (rowid,LCODE,LDATE) VALUES (1,:C,NULL)"),
-            {{QStringLiteral(":C"), encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
+            {{QStringLiteral(":C"),
+              encryptField(code, key, crypto::AES::nonceFor(1'700'000'000'000))}});
     }
 
     void logInWith(const QString& code) {
@@ -63,7 +64,7 @@ protected:
         KeyFile file = readKeyFile(dir.path());
         context->keyFile = file.kind;
         context->vaultKey = std::move(file.plainKey);
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         start();
     }
 

@@ -4,8 +4,8 @@
 #include "app/qt_platform.h"
 #include "app/run_services.h"
 #include "app/window.h"
+#include "screens/login_screen.h"
 #include "screens/registry.h"
-#include "screens/tavrel_home.h"
 #include "storage/shipped_database.h"
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
@@ -270,7 +270,7 @@ struct AppWindow {
     QtPlatform platform;
     AppContext context{platform, dir.path(), {}};
     ScreenRegistry registry;
-    Tavrel navigator{context, registry, viewsUrl()};
+    Navigator navigator{context, registry, viewsUrl()};
     RunServices services{context, Settings(dir.path())};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
@@ -281,7 +281,7 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     AppWindow app;
     ASSERT_TRUE(app.ready());
     QtPlatform& platform = app.platform;
-    Tavrel& navigator = app.navigator;
+    Navigator& navigator = app.navigator;
     QQuickWindow* window = app.window;
     QObject* page = app.page;
     auto* view = page->property("item").value<QQuickItem*>();
@@ -291,7 +291,7 @@ TEST(LoginWindow, MainShowsTheLoginViewBackLeavesTheChangeAndABoxIsAnswered) {
     EXPECT_EQ(objectName(window->activeFocusItem()), "txtNewCode");
 
     // Set a code, open the change of code, and leave it with Esc.
-    auto* login = dynamic_cast<TavrelHome*>(navigator.currentScreen());
+    auto* login = dynamic_cast<LoginScreen*>(navigator.currentScreen());
     ASSERT_NE(login, nullptr);
     login->at(QStringLiteral("txtNewCode")).edit(QStringLiteral("7"));
     login->at(QStringLiteral("txtConfCode")).edit(QStringLiteral("7"));
@@ -365,7 +365,7 @@ TEST(LoginWindow, CtrlLAndTheLockButtonBringBackTheLoginView) {
     AppWindow app;
     ASSERT_TRUE(app.ready());
     QtPlatform& platform = app.platform;
-    Tavrel& navigator = app.navigator;
+    Navigator& navigator = app.navigator;
     QQuickWindow* window = app.window;
     const auto view = [page = app.page] { return page->property("item").value<QQuickItem*>(); };
     const auto logIn = [&navigator] {

@@ -55,8 +55,8 @@ class SealedKeyTest : public LoginTest {
 protected:
     ViewData category(int screen, const char* title) {
         ViewData data;
-        data.Screen = screen;
-        data.Title = QString::fromLatin1(title);
+        data.categoryCode = screen;
+        data.title = QString::fromLatin1(title);
         return data;
     }
 
@@ -117,7 +117,7 @@ TEST_F(SealedKeyTest, TheFirstCodeSealsANewKeyOnAFirstRunAndTheVaultsOwnOtherwis
         context->vaultKey = VaultKey::fromDigits(kTestVaultKey);
         context->keyFile = KeyFile::Kind::Plain;
         if (first) firstRun();
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
 
         const QString code = QStringLiteral("first Code 1");
         setFirstCode(code);
@@ -372,7 +372,7 @@ TEST_F(SealedKeyTest, ATwoSealFileOpensWithTheCodeLoginMasterHoldsAndKeepsItsSea
         context->keyFile = KeyFile::Kind::Sealed;
         sql(QStringLiteral("DROP TABLE IF EXISTS login_master"));
         storeCode(stored);
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         start();
         const QString other =
             stored == QLatin1String("old") ? QStringLiteral("new") : QStringLiteral("old");
@@ -503,7 +503,7 @@ TEST_F(SealedKeyTest, ACopyOfTheVaultAndItsKeyFileAloneYieldsNoSecret) {
         writeVaultKeyFile(keyFilePath(), kTestVaultKey);
         context->vaultKey = VaultKey::fromDigits(kTestVaultKey);
         context->keyFile = KeyFile::Kind::Plain;
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         if (first) {
             firstRun();
             setFirstCode(QStringLiteral("plank smoky"));

@@ -1,8 +1,8 @@
 #include "vault_fixture.h"
 
 #include "app/field_cipher.h"
-#include "crypto/aes.h"
 #include "app/vault_key.h"
+#include "crypto/aes.h"
 #include "screens/registry.h"
 #include "storage/shipped_database.h"
 
@@ -22,7 +22,7 @@ VaultFixture::VaultFixture() {
     context->keyFile = KeyFile::Kind::Plain;
     context->sealPolicy = SealPolicy::minimum();
     registerScreens(registry);
-    navigator = std::make_unique<Tavrel>(*context, registry);
+    navigator = std::make_unique<Navigator>(*context, registry);
     readSettings();
     previousSink_ = setFailureSink([this](const std::string& line) { failures.push_back(line); });
 }

@@ -38,7 +38,7 @@ protected:
     VaultFixture();
     ~VaultFixture() override;
 
-    // Starts the app: TavrelHome becomes the first screen.
+    // Starts the app: LoginScreen becomes the first screen.
     void start();
     // A data directory as at the very first start: no vault.key, no key in
     // the context (the first code makes one).
@@ -100,7 +100,7 @@ protected:
     TestPlatform platform;
     std::unique_ptr<AppContext> context;
     ScreenRegistry registry;
-    std::unique_ptr<Tavrel> navigator;
+    std::unique_ptr<Navigator> navigator;
     std::unique_ptr<RunServices> services;
     std::vector<std::string> failures; // lines that would have gone to stderr
 

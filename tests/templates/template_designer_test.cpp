@@ -2,8 +2,8 @@
 // that keeps both row ids, the delete that is refused while records remain,
 // both rows written or neither when a statement fails, and the designer shown
 // again by back.
-#include "screens/home.h"
-#include "screens/tmpl_entry.h"
+#include "screens/home_screen.h"
+#include "screens/template_designer.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 class DesignerTest : public TemplateFixture {
 protected:
-    tmpl_entry& designer() { return top<tmpl_entry>(); }
+    TemplateDesigner& designer() { return top<TemplateDesigner>(); }
 
     void openNew() {
         ASSERT_TRUE(navigator->push(QStringLiteral("tmpl_entry")));
@@ -40,7 +40,7 @@ protected:
     // Names on the home screen, as it lists them.
     QStringList homeNames() {
         QStringList names;
-        for (const Row& row : sql(QString::fromLatin1(home::kCategories))) {
+        for (const Row& row : sql(QString::fromLatin1(HomeScreen::kCategories))) {
             names << row.value("DNAME").toString();
         }
         return names;
@@ -207,8 +207,8 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
     answer(MessageButton::Yes);
     EXPECT_EQ(openMessageText(), "Cant Delete this Templet");
     EXPECT_EQ(platform.openMessage()->icon, MessageIcon::Alert);
-    ASSERT_EQ(designer().myArrTmp().size(), 1);
-    EXPECT_EQ(designer().myArrTmp()[0].value("CTID").toLongLong(), 1);
+    ASSERT_EQ(designer().recordCountRows().size(), 1);
+    EXPECT_EQ(designer().recordCountRows()[0].value("CTID").toLongLong(), 1);
     answer(MessageButton::Ok);
     EXPECT_EQ(topClass(), "tmpl_entry");
     EXPECT_EQ(control("txtDname").text(), "Lockers");

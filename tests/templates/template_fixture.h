@@ -3,8 +3,9 @@
 // backs, and opens the template screens as the app does.
 #pragma once
 
+#include "screens/record_kind.h"
 #include "screens/template_fields.h"
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QStringList>
@@ -49,7 +50,7 @@ protected:
     }
 
     // The template's two rows as the template list reads them.
-    Rows templateRows() { return sql(QString::fromLatin1(tmpl_view::kTemplates)); }
+    Rows templateRows() { return sql(QString::fromLatin1(TemplateListScreen::kTemplates)); }
 
     Row templateRow(qint64 homeId) {
         for (const Row& row : templateRows()) {
@@ -89,9 +90,9 @@ protected:
     static ViewData templateData(qint64 templateId, const QString& title,
                                  std::optional<Row> record = std::nullopt) {
         ViewData v;
-        v.Title = title;
-        v.TMPLID = templateId;
-        v.Lst = std::move(record);
+        v.title = title;
+        v.templateId = templateId;
+        if (record) v.record = templateKind().choose(std::move(*record));
         return v;
     }
 

@@ -1,6 +1,6 @@
 // The template list: only whole templates, by name in byte order, each row
 // handed whole to the designer; the empty list; the ways out.
-#include "screens/tmpl_view.h"
+#include "screens/template_list_screen.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@ namespace {
 
 class TemplateListTest : public TemplateFixture {
 protected:
-    tmpl_view& openList() {
+    TemplateListScreen& openList() {
         EXPECT_TRUE(navigator->push(QStringLiteral("tmpl_view")));
-        return top<tmpl_view>();
+        return top<TemplateListScreen>();
     }
 
-    QStringList names(const tmpl_view& list) {
+    QStringList names(const TemplateListScreen& list) {
         QStringList out;
         const RowListModel& model = list.templates();
         for (int i = 0; i < model.rowCount(); ++i) {
@@ -49,7 +49,7 @@ TEST_F(TemplateListTest, ListsWholeTemplatesOnlyByNameInByteOrder) {
     sql(QStringLiteral("INSERT INTO home (DNAME,DEF,ICO) VALUES ('Half',0,'std.png')"));
     sql(QStringLiteral("INSERT INTO tmpl_def (TMPLID,F1) VALUES (999,'Orphan')"));
 
-    tmpl_view& list = openList();
+    TemplateListScreen& list = openList();
     EXPECT_EQ(names(list), (QStringList{"Bank", "Zoo", "apple"}));
     EXPECT_TRUE(control("lstBankList").isVisible());
     EXPECT_FALSE(control("lblNoEntries").isVisible());

@@ -1,7 +1,7 @@
 // The template record editor: the form shaped by the template's titles, its
 // one check, its statements, all nineteen fields encrypted on every save,
 // a stored record shown decrypted, and a template without a definition.
-#include "screens/tmpl_data.h"
+#include "screens/template_record_editor.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 class TemplateRecordTest : public TemplateFixture {
 protected:
-    tmpl_data& editor() { return top<tmpl_data>(); }
+    TemplateRecordEditor& editor() { return top<TemplateRecordEditor>(); }
 
     QStringList captions(const std::vector<int>& fields) {
         QStringList out;
@@ -67,21 +67,21 @@ TEST_F(TemplateRecordTest, TheFormHasOneRowPerTitledField) {
         EXPECT_FALSE(control("lblTmplID").isVisible());
         EXPECT_FALSE(control("lblNoDefinition").isVisible());
         EXPECT_TRUE(control("btnSave").isEnabled());
-        ASSERT_EQ(editor().myArrTemplets().size(), 1);
-        EXPECT_EQ(editor().myArrTemplets()[0].value("TMPLID").toLongLong(), id);
+        ASSERT_EQ(editor().definition().size(), 1);
+        EXPECT_EQ(editor().definition()[0].value("TMPLID").toLongLong(), id);
     }
 }
 
 TEST_F(TemplateRecordTest, BuildsTheKnownStatements) {
     const qint64 id = design("Passwords", {{1, "Site"}});
     openRecordEditor(id);
-    EXPECT_EQ(editor().saveStatement(true),
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Update),
               "INSERT OR REPLACE INTO tmpl_data "
               "('TDID','TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','"
               "F13','F14','F15','F16','F17','F18','F19') "
               "VALUES(:TDID,:TMPLID,:F1,:F2,:F3,:F4,:F5,:F6,:F7,:F8,:F9,:F10,:F11,:F12,:F13,:F14,:"
               "F15,:F16,:F17,:F18,:F19)");
-    EXPECT_EQ(editor().saveStatement(false),
+    EXPECT_EQ(editor().saveStatement(RecordEditor::Mode::Insert),
               "INSERT OR REPLACE INTO tmpl_data "
               "('TMPLID','F1','F2','F3','F4','F5','F6','F7','F8','F9','F10','F11','F12','F13','"
               "F14','F15','F16','F17','F18','F19') "
@@ -134,8 +134,8 @@ TEST_F(TemplateRecordTest, ANewRecordStoresNineteenEncryptedTextsAndItsTemplate)
     ASSERT_EQ(topClass(), "bank_home");
     const auto* back = std::get_if<ViewData>(navigator->currentData());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->TMPLID, id);
-    EXPECT_FALSE(back->Lst.has_value());
+    EXPECT_EQ(back->templateId, id);
+    EXPECT_FALSE(back->record.has_value());
 }
 
 TEST_F(TemplateRecordTest, AStoredRecordOpensDecryptedAndAnUpdateKeepsEveryField) {
@@ -199,7 +199,7 @@ TEST_F(TemplateRecordTest, ATemplateWithoutDefinitionSaysSoAndSavesNothing) {
     const qint64 key = addRecord(id, {"kept"});
 
     openRecordEditor(id);
-    EXPECT_TRUE(editor().myArrTemplets().isEmpty());
+    EXPECT_TRUE(editor().definition().isEmpty());
     EXPECT_TRUE(shownFields().empty());
     EXPECT_TRUE(control("lblNoDefinition").isVisible());
     EXPECT_FALSE(control("lblNoDefinition").text().isEmpty());

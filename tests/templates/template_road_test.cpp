@@ -1,8 +1,8 @@
 // The road of a template from the home screen: design it, find it as a
 // category after the built-in ones, add two records through its editor and
 // see them listed with both lines decrypted.
-#include "screens/bank_home.h"
-#include "screens/home.h"
+#include "screens/home_screen.h"
+#include "screens/record_list_screen.h"
 #include "template_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST_F(TemplateRoadTest, DesignATemplateAndKeepTwoRecordsOfIt) {
     ASSERT_EQ(topClass(), "tmpl_view");
     tap("btnHome");
 
-    home& categories = top<home>();
+    HomeScreen& categories = top<HomeScreen>();
     const int last = categories.categories().count() - 1;
     ASSERT_EQ(last, 9) << "nine built-in categories, then the template";
     EXPECT_EQ(categories.categories().rowAt(last)->value("DNAME").toString(), "Wi-Fi");
@@ -54,7 +54,7 @@ TEST_F(TemplateRoadTest, DesignATemplateAndKeepTwoRecordsOfIt) {
         ASSERT_EQ(topClass(), "bank_home");
     }
 
-    const bank_home& list = top<bank_home>();
+    const RecordListScreen& list = top<RecordListScreen>();
     EXPECT_TRUE(list.kind().isTemplate());
     ASSERT_EQ(list.records().count(), 2);
     for (int i = 0; i < 2; ++i) {

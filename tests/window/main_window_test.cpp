@@ -227,7 +227,7 @@ protected:
     QtPlatform platform;
     AppContext context{platform, dir.path(), VaultKey::fromDigits(kTestVaultKey)};
     ScreenRegistry registry;
-    Tavrel navigator{context, registry, viewsUrl()};
+    Navigator navigator{context, registry, viewsUrl()};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };

@@ -1,4 +1,4 @@
-// Bank accounts: bank_master, screen code 5.
+// Bank accounts: bank_master, category code 5.
 #include "kinds.h"
 
 namespace tavrel::kinds {

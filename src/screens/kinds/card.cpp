@@ -1,4 +1,4 @@
-// Credit cards: cc_master, screen code 1, with six encrypted columns and
+// Credit cards: cc_master, category code 1, with six encrypted columns and
 // three masked inputs.
 #include "kinds.h"
 

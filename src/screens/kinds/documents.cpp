@@ -1,5 +1,5 @@
 // Driving licences and passports: dppass_master, split by PASSPORT (0
-// licences, screen code 8; 1 passports, screen code 9). Both share one form,
+// licences, category code 8; 1 passports, category code 9). Both share one form,
 // the document number in DLNO included; only the number's caption and its
 // message differ.
 #include "kinds.h"

@@ -1,4 +1,4 @@
-// Insurance policies: ins_master, screen code 10, with the policy number
+// Insurance policies: ins_master, category code 10, with the policy number
 // encrypted and three dates checked against each other.
 #include "kinds.h"
 

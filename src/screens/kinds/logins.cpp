@@ -1,5 +1,5 @@
 // Website and computer logins: web_master, split by COMP (0 websites,
-// screen code 3; 1 computers, screen code 4). Both share one form; only
+// category code 3; 1 computers, category code 4). Both share one form; only
 // the address input and its message differ.
 #include "kinds.h"
 

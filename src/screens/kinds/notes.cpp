@@ -1,5 +1,5 @@
-// Notes and safes: notes_master, split by SAFE (0 notes, screen code 7;
-// 1 safes, screen code 11). The note's text is encrypted in both; only a
+// Notes and safes: notes_master, split by SAFE (0 notes, category code 7;
+// 1 safes, category code 11). The note's text is encrypted in both; only a
 // safe has (and writes) a code.
 #include "kinds.h"
 

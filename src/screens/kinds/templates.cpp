@@ -1,4 +1,4 @@
-// The records of a user template: tmpl_data, every screen code that is not a
+// The records of a user template: tmpl_data, every category code that is not a
 // built-in one (the empty code included). The list statement is followed by
 // the template's id.
 #include "kinds.h"

@@ -5,7 +5,7 @@
 namespace tavrel::testing {
 namespace {
 
-class BankHomeTest : public BrowseFixture {
+class RecordListTest : public BrowseFixture {
 protected:
     // Two records of every built-in kind, each table's flag-split kinds
     // side by side, and the secret columns encrypted as the editors write
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
+TEST_F(RecordListTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
     fillEveryKind();
     struct Case {
         QVariant code;
@@ -58,7 +58,7 @@ TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toString().toStdString());
-        bank_home& list = openList(c.code, QStringLiteral("Category"));
+        RecordListScreen& list = openList(c.code, QStringLiteral("Category"));
         EXPECT_EQ(lines(list.records()), c.expected);
         const int count = list.records().count();
         EXPECT_FALSE(list.records().rowAt(count).has_value());
@@ -83,9 +83,9 @@ TEST_F(BankHomeTest, EachCategoryListsOnlyItsOwnRowsWithItsLines) {
     }
 }
 
-TEST_F(BankHomeTest, AnEmptyCategoryShowsTheLabelAndStillAdds) {
+TEST_F(RecordListTest, AnEmptyCategoryShowsTheLabelAndStillAdds) {
     standIn(QStringLiteral("ins_entry"));
-    bank_home& list = openList(10, QStringLiteral("Insurance Policies"));
+    RecordListScreen& list = openList(10, QStringLiteral("Insurance Policies"));
     EXPECT_EQ(list.records().count(), 0);
     EXPECT_FALSE(control("lstBankList").isVisible());
     EXPECT_TRUE(control("lblNoEntries").isVisible());
@@ -95,9 +95,9 @@ TEST_F(BankHomeTest, AnEmptyCategoryShowsTheLabelAndStillAdds) {
     EXPECT_EQ(topClass(), "ins_entry");
 }
 
-TEST_F(BankHomeTest, ScreenCodeTwoRunsNoStatementAndOpensNothing) {
+TEST_F(RecordListTest, ScreenCodeTwoRunsNoStatementAndOpensNothing) {
     fillEveryKind();
-    bank_home& list = openList(2, QStringLiteral("Nothing"));
+    RecordListScreen& list = openList(2, QStringLiteral("Nothing"));
     EXPECT_EQ(list.records().count(), 0);
     EXPECT_FALSE(control("lstBankList").isVisible());
     EXPECT_TRUE(control("lblNoEntries").isVisible());
@@ -107,15 +107,15 @@ TEST_F(BankHomeTest, ScreenCodeTwoRunsNoStatementAndOpensNothing) {
     tap("btnAdd");
     activate("lstBankList", 0);
     activate("lstBankList", -1);
-    list.loadBankEntry(nullptr);
+    list.openEditor(nullptr);
     const Row someRow{{"SCREEN", 2}};
-    list.loadBankEntry(&someRow);
+    list.openEditor(&someRow);
     EXPECT_EQ(navigator->depth(), depth);
     EXPECT_EQ(topClass(), "bank_home");
     EXPECT_TRUE(failures.empty()) << "no push was even tried";
 }
 
-TEST_F(BankHomeTest, ATemplateCategoryListsItsOwnRecordsDecrypted) {
+TEST_F(RecordListTest, ATemplateCategoryListsItsOwnRecordsDecrypted) {
     const qint64 lockers = addTemplate(QStringLiteral("Lockers"));
     const qint64 wifi = addTemplate(QStringLiteral("Wi-Fi"));
     const qint64 empty = addTemplate(QStringLiteral("Empty"));
@@ -129,14 +129,14 @@ TEST_F(BankHomeTest, ATemplateCategoryListsItsOwnRecordsDecrypted) {
     standIn(QStringLiteral("tmpl_data"));
 
     // Reached as the user does: through the template's row on home.
-    home& categories = openHome();
+    HomeScreen& categories = openHome();
     int row = -1;
     for (int i = 0; i < categories.categories().count(); ++i) {
         if (categories.categories().rowAt(i)->value("rowid").toLongLong() == lockers) row = i;
     }
     ASSERT_GE(row, 0);
     activate("lsHome", row);
-    bank_home& list = top<bank_home>();
+    RecordListScreen& list = top<RecordListScreen>();
     EXPECT_TRUE(list.kind().isTemplate());
     EXPECT_EQ(list.title(), "Lockers");
     EXPECT_EQ(lines(list.records()), (Lines{{"Locker 12", "code 3141"}, {"Locker 7", ""}}));
@@ -154,13 +154,13 @@ TEST_F(BankHomeTest, ATemplateCategoryListsItsOwnRecordsDecrypted) {
     ASSERT_EQ(topClass(), "tmpl_data");
     const ViewData* pushed = topData();
     ASSERT_NE(pushed, nullptr);
-    EXPECT_TRUE(pushed->Screen.isNull());
-    EXPECT_EQ(pushed->Title, "Empty");
-    EXPECT_EQ(pushed->TMPLID, empty);
-    EXPECT_FALSE(pushed->Lst.has_value());
+    EXPECT_TRUE(pushed->categoryCode.isNull());
+    EXPECT_EQ(pushed->title, "Empty");
+    EXPECT_EQ(pushed->templateId, empty);
+    EXPECT_FALSE(pushed->record.has_value());
 }
 
-TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
+TEST_F(RecordListTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
     fillEveryKind();
     struct Case {
         QVariant code;
@@ -176,7 +176,7 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.editor) + " " + std::to_string(c.tapped));
         standIn(QString::fromLatin1(c.editor));
-        bank_home& list = openList(c.code, QStringLiteral("Mine"), 77);
+        RecordListScreen& list = openList(c.code, QStringLiteral("Mine"), 77);
         // The row as the driver reads the kind's statement, on a connection
         // of the test's own.
         const Row expected =
@@ -189,28 +189,29 @@ TEST_F(BankHomeTest, OpeningARecordCopiesTheCategoryAndCarriesTheRowAsRead) {
         ASSERT_EQ(topClass(), c.editor);
         const ViewData* pushed = topData();
         ASSERT_NE(pushed, nullptr);
-        EXPECT_EQ(pushed->Screen, c.code);
-        EXPECT_EQ(pushed->Title, "Mine");
-        EXPECT_EQ(pushed->TMPLID, 77);
-        ASSERT_EQ(pushed->Lst.has_value(), c.tapped >= 0);
+        EXPECT_EQ(pushed->categoryCode, c.code);
+        EXPECT_EQ(pushed->title, "Mine");
+        EXPECT_EQ(pushed->templateId, 77);
+        ASSERT_EQ(pushed->record.has_value(), c.tapped >= 0);
         if (c.tapped >= 0) {
             // The row as the statement read it: its SCREEN column, and the
             // secret columns still encrypted.
-            EXPECT_EQ(*pushed->Lst, expected);
-            EXPECT_TRUE(pushed->Lst->contains("SCREEN"));
+            EXPECT_EQ(pushed->record->row, expected);
+            EXPECT_TRUE(pushed->record->row.contains("SCREEN"));
         }
         back();
         settle();
     }
     // The tapped passport's number travels encrypted.
     openList(9, QStringLiteral("Passports"));
-    EXPECT_EQ(decrypt(top<bank_home>().records().rowAt(0)->value("DLNO").toString()), "P-99");
+    EXPECT_EQ(decrypt(top<RecordListScreen>().records().rowAt(0)->value("DLNO").toString()),
+              "P-99");
 }
 
-TEST_F(BankHomeTest, AFailingListStatementEndsTheOpeningWithTheDatabasesReason) {
+TEST_F(RecordListTest, AFailingListStatementEndsTheOpeningWithTheDatabasesReason) {
     sql(QStringLiteral("DROP TABLE bank_master"));
     failures.clear();
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("statement \"select 5 as ...\" failed: no such table: bank_master"),
               std::string::npos)
@@ -219,11 +220,11 @@ TEST_F(BankHomeTest, AFailingListStatementEndsTheOpeningWithTheDatabasesReason) 
     EXPECT_FALSE(control("lblNoEntries").isVisible()) << "the rest of the opening did not run";
 }
 
-TEST_F(BankHomeTest, ARowIsDrawnByItsOwnScreenColumn) {
+TEST_F(RecordListTest, ARowIsDrawnByItsOwnScreenColumn) {
     // A bank list asked to draw foreign rows draws each by its own SCREEN:
     // a passport decrypted, anything without SCREEN or with an unknown code
     // as a template record.
-    bank_home& list = openList(5, QStringLiteral("Bank Accounts"));
+    RecordListScreen& list = openList(5, QStringLiteral("Bank Accounts"));
     struct Case {
         Row row;
         QString first, second;
@@ -238,8 +239,8 @@ TEST_F(BankHomeTest, ARowIsDrawnByItsOwnScreenColumn) {
         {{{"SCREEN", 42}, {"F1", encrypt("one")}, {"F2", QVariant()}}, "one", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(list.loadMyLabel(c.row), c.first);
-        EXPECT_EQ(list.loadMessage(c.row), c.second);
+        EXPECT_EQ(list.firstLine(c.row), c.first);
+        EXPECT_EQ(list.secondLine(c.row), c.second);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "tmpl_entry.h"
+#include "screens/template_designer.h"
 
 #include "app/guard.h"
 #include "screens/template_fields.h"
@@ -15,6 +15,11 @@ const QString kDesc = QStringLiteral("txtDesc");
 using template_fields::column;
 using template_fields::input;
 
+// Whether a row id names a stored row: a value that is not empty.
+QVariant storedId(const QVariant& id) {
+    return id.isValid() && !id.isNull() && !id.toString().isEmpty() ? id : QVariant();
+}
+
 QVariantMap formEntry(const QString& control) {
     return tavrel::formEntry(control, Control::Kind::Input);
 }
@@ -26,9 +31,10 @@ constexpr const char* kStoredTemplate =
 
 } // namespace
 
-tmpl_entry::tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data)
+TemplateDesigner::TemplateDesigner(AppContext& context, const QString& screenClass,
+                                   const DataRecord& data)
     : FormScreen(context, screenClass, data) {
-    addTitleBar([this] { loadTemplates(); });
+    addTitleBar([this] { openTemplates(); });
     add(kBID, Control::Kind::Label, QStringLiteral("Category number"));
     add(kDefID, Control::Kind::Label, QStringLiteral("Definition number"));
     add(kName, Control::Kind::Input, QStringLiteral("Template name"))
@@ -40,25 +46,31 @@ tmpl_entry::tmpl_entry(AppContext& context, const QString& screenClass, const Da
             add(input(i), Control::Kind::Input, QStringLiteral("Field %1 title").arg(i));
         if (i == 1) title.setPlaceholder(QStringLiteral("Required, for example Network name"));
     }
-    addButton(QStringLiteral("btnSave"), QString(), [this] { SaveMe(); });
-    addButton(QStringLiteral("btnCancel"), QString(), [this] { CancelMe(); });
+    addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
     fill(std::get_if<Row>(&this->data()));
 }
 
-QString tmpl_entry::text(const QString& control) const {
+QString TemplateDesigner::text(const QString& control) const {
     return at(control).text();
 }
 
-bool tmpl_entry::existing() const {
-    return !text(kBID).isEmpty();
+bool TemplateDesigner::existing() const {
+    return homeRowId_.isValid();
 }
 
-void tmpl_entry::fill(const Row* row) {
+void TemplateDesigner::setRowIds(const QVariant& home, const QVariant& definition) {
+    homeRowId_ = storedId(home);
+    definitionRowId_ = storedId(definition);
+    at(kBID).setText(homeRowId_.toString());
+    at(kDefID).setText(definitionRowId_.toString());
+}
+
+void TemplateDesigner::fill(const Row* row) {
     const auto value = [row](const QString& column) {
         return row ? row->value(column).toString() : QString();
     };
-    at(kBID).setText(value(QStringLiteral("HRID")));
-    at(kDefID).setText(value(QStringLiteral("TMPLRID")));
+    setRowIds(row ? row->value(QStringLiteral("HRID")) : QVariant(),
+              row ? row->value(QStringLiteral("TMPLRID")) : QVariant());
     at(kName).setText(value(QStringLiteral("DNAME")));
     at(kDesc).setText(value(QStringLiteral("DESC")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
@@ -66,32 +78,29 @@ void tmpl_entry::fill(const Row* row) {
     }
 }
 
-void tmpl_entry::reread() {
+void TemplateDesigner::reread() {
     // Shown again by the back action: the entry's row may be out of date, so
     // the template is read again as stored now, and opens as a new one when
     // it no longer exists.
-    const Rows stored = runStatement(
+    const Rows stored = runQuery(
         QString::fromLatin1(kStoredTemplate),
-        {{QStringLiteral(":HRID"), text(kBID)}, {QStringLiteral(":TMPLRID"), text(kDefID)}});
+        {{QStringLiteral(":HRID"), homeRowId_}, {QStringLiteral(":TMPLRID"), definitionRowId_}});
     fill(stored.isEmpty() ? nullptr : &stored.front());
 }
 
-void tmpl_entry::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
+void TemplateDesigner::onCreated() {
+    openDatabase();
     if (rebuiltByBack() && existing()) {
         reread();
         emit existingChanged();
     }
     const bool update = existing();
     setTitle(update ? QStringLiteral("Edit Template") : QStringLiteral("New Template"));
-    at(QStringLiteral("btnSave"))
-        .setCaption(update ? QStringLiteral("Update") : QStringLiteral("Save"));
-    at(QStringLiteral("btnCancel"))
-        .setCaption(update ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    captionSaveAndCancel(update);
     setFocus(kName);
 }
 
-QVariantList tmpl_entry::form() const {
+QVariantList TemplateDesigner::form() const {
     QVariantList fields;
     for (int i = 1; i <= template_fields::kCount; ++i) {
         fields << formEntry(input(i));
@@ -105,7 +114,7 @@ QVariantList tmpl_entry::form() const {
 
 // ---- save ----
 
-void tmpl_entry::SaveMe() {
+void TemplateDesigner::save() {
     if (text(kName).isEmpty()) {
         alert(QStringLiteral("Templet Name Required"), kName);
         return;
@@ -114,10 +123,10 @@ void tmpl_entry::SaveMe() {
         alert(QStringLiteral("Field Title Required"), input(1));
         return;
     }
-    SaveCC(existing() ? 1 : 0);
+    write(existing() ? Mode::Update : Mode::Insert);
 }
 
-QVariantMap tmpl_entry::titleParameters() const {
+QVariantMap TemplateDesigner::titleParameters() const {
     QStringList titles;
     for (int i = 1; i <= template_fields::kCount; ++i) {
         titles << text(input(i));
@@ -125,58 +134,59 @@ QVariantMap tmpl_entry::titleParameters() const {
     return template_fields::definitionParameters(titles);
 }
 
-void tmpl_entry::SaveCC(int update) {
+void TemplateDesigner::write(Mode mode) {
+    const bool update = mode == Mode::Update;
     QVariantMap home = template_fields::homeParameters(text(kName), text(kDesc));
     QVariantMap definition = titleParameters();
     if (update) {
-        home.insert(QStringLiteral(":ROWID"), text(kBID));
-        definition.insert(QStringLiteral(":ROWID"), text(kDefID));
+        home.insert(QStringLiteral(":ROWID"), homeRowId_);
+        definition.insert(QStringLiteral(":ROWID"), definitionRowId_);
     }
-    // Both rows or neither: lblBID takes the home row's id only once both
-    // are written, so a failure leaves the screen as it was.
-    QString homeId;
+    // Both rows or neither: the home row's id is taken only once both are
+    // written, so a failure leaves the screen as it was.
+    qint64 homeId = 0;
     database().transaction([&] {
-        runStatement(QString::fromLatin1(update ? kHomeUpdate : kHomeInsert), home);
-        homeId = QString::number(database().lastInsertId());
-        definition.insert(QStringLiteral(":TMPLID"), homeId);
-        runStatement(QString::fromLatin1(update ? kDefinitionUpdate : kDefinitionInsert),
-                     definition);
+        runQuery(QString::fromLatin1(update ? kHomeUpdate : kHomeInsert), home);
+        homeId = database().lastInsertId();
+        definition.insert(QStringLiteral(":TMPLID"), QString::number(homeId));
+        runQuery(QString::fromLatin1(update ? kDefinitionUpdate : kDefinitionInsert), definition);
     });
-    at(kBID).setText(homeId);
-    alert(QStringLiteral("Saved"), {}, [this] { MySave_onOK(); });
+    homeRowId_ = homeId;
+    at(kBID).setText(QString::number(homeId));
+    alert(QStringLiteral("Saved"), {}, [this] { returnAfterSave(); });
 }
 
-void tmpl_entry::MySave_onOK() {
-    loadTemplates();
+void TemplateDesigner::returnAfterSave() {
+    openTemplates();
 }
 
 // ---- cancel and delete ----
 
-void tmpl_entry::CancelMe() {
+void TemplateDesigner::cancelOrDelete() {
     if (existing()) {
-        DeleteCC();
+        askDelete();
     } else {
-        loadTemplates();
+        openTemplates();
     }
 }
 
-void tmpl_entry::DeleteCC() {
-    askToDelete("deleting a template", [this] { Delete_onYes(); });
+void TemplateDesigner::askDelete() {
+    askToDelete("deleting a template", [this] { deleteTemplate(); });
 }
 
-void tmpl_entry::Delete_onYes() {
-    myArrTmp_ =
-        runStatement(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), text(kBID)}});
-    if (myArrTmp_.value(0).value(QStringLiteral("CTID")).toLongLong() != 0) {
+void TemplateDesigner::deleteTemplate() {
+    recordCountRows_ =
+        runQuery(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), homeRowId_}});
+    if (recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong() != 0) {
         alert(QStringLiteral("Cant Delete this Templet"));
         return;
     }
     database().transaction([this] {
-        runStatement(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), text(kBID)}});
-        runStatement(QString::fromLatin1(kDeleteDefinition),
-                     {{QStringLiteral(":ROWID"), text(kDefID)}});
+        runQuery(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), homeRowId_}});
+        runQuery(QString::fromLatin1(kDeleteDefinition),
+                 {{QStringLiteral(":ROWID"), definitionRowId_}});
     });
-    loadTemplates();
+    openTemplates();
 }
 
 } // namespace tavrel

@@ -15,28 +15,28 @@
 
 namespace tavrel {
 
-class tmpl_data : public RecordEditor {
+class TemplateRecordEditor : public tavrel::RecordEditor {
     Q_OBJECT
 
 public:
-    tmpl_data(AppContext& context, const QString& screenClass, const DataRecord& data);
+    TemplateRecordEditor(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     // The table, key, id label and fields of a template record; the check
     // names the title of field 1.
     static EditorDescription describe(const QString& firstTitle = {});
 
-    // The rows of the definition statement.
-    const Rows& myArrTemplets() const { return myArrTemplets_; }
+    // The rows of the definition statement: the template's titles.
+    const Rows& definition() const { return definition_; }
     // Whether the template's definition was found.
-    bool defined() const { return !myArrTemplets_.isEmpty(); }
+    bool defined() const { return !definition_.isEmpty(); }
 
 protected:
     void prepareForm() override;
 
 private:
-    void getAllData();
+    void readDefinition();
 
-    Rows myArrTemplets_;
+    Rows definition_;
 };
 
 } // namespace tavrel

@@ -2,9 +2,9 @@
 // log-in, the log of attempts and its announcement, the change of code, and
 // the wait after wrong codes.
 #include "app/addresses.h"
-#include "login/login_fixture.h"
 #include "app/field_cipher.h"
 #include "crypto/aes.h"
+#include "login/login_fixture.h"
 
 #include <QPointer>
 
@@ -22,7 +22,7 @@ TEST_F(LoginTest, FirstRunAsksForANewCodeAndCreatesAnEmptyCodeTable) {
     ASSERT_TRUE(sql(tableQuery).isEmpty()) << "the shipped vault has no login_master";
 
     start();
-    TavrelHome& s = login();
+    LoginScreen& s = login();
     EXPECT_EQ(s.state(), "setLoginCode");
     EXPECT_EQ(s.title(), "Home");
     EXPECT_EQ(sql(tableQuery).size(), 1);
@@ -74,7 +74,7 @@ TEST_F(LoginTest, EachStateShowsItsControlsTitleAndFocusesItsFirstInput) {
         SCOPED_TRACE(c.state);
         navigator.reset();
         sql(QStringLiteral("DROP TABLE IF EXISTS login_master"));
-        navigator = std::make_unique<Tavrel>(*context, registry);
+        navigator = std::make_unique<Navigator>(*context, registry);
         c.reach();
         if (topClass().isEmpty()) start();
         EXPECT_EQ(login().state(), c.state);
@@ -196,7 +196,7 @@ TEST_F(LoginTest, FailuresStayAnnouncedAfterAGoodLogInUntilTheyAreSeen) {
     EXPECT_EQ(statuses(), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(text("lblFail"), announcement(3));
 
-    TavrelHome& before = login();
+    LoginScreen& before = login();
     platform.advance(login().waitRemaining());
     logInWith("2468");
     EXPECT_EQ(topClass(), "home");

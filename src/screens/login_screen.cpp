@@ -1,4 +1,4 @@
-#include "tavrel_home.h"
+#include "screens/login_screen.h"
 
 #include "app/addresses.h"
 #include "app/login_log.h"
@@ -43,7 +43,7 @@ QString waitText(qint64 millis) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-Control& codeInput(Screen& screen, const QString& name, const QString& caption) {
+Control& addCodeInput(Screen& screen, const QString& name, const QString& caption) {
     Control& input = screen.add(name, Control::Kind::Input, caption);
     input.setMasked(true);
     return input;
@@ -51,82 +51,85 @@ Control& codeInput(Screen& screen, const QString& name, const QString& caption) 
 
 } // namespace
 
-TavrelHome::TavrelHome(AppContext& context, const QString& screenClass, const DataRecord& data)
+LoginScreen::LoginScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      txtLoginCode_(codeInput(*this, QStringLiteral("txtLoginCode"), QStringLiteral("Login code"))),
-      btnLogin_(addButton(QStringLiteral("btnLogin"), QStringLiteral("Log in"),
-                          [this] { pushtoHome(); })),
-      lblMIss_(
+      codeInput_(addCodeInput(*this, QStringLiteral("txtLoginCode"), QStringLiteral("Login code"))),
+      logInButton_(
+          addButton(QStringLiteral("btnLogin"), QStringLiteral("Log in"), [this] { logIn(); })),
+      codeMessage_(
           add(QStringLiteral("lblMIss"), Control::Kind::Label, QStringLiteral("Log-in message"))),
-      btnChangeCode_(addButton(QStringLiteral("btnChangeCode"), QStringLiteral("Change login code"),
-                               [this] { loadChangeCode(); })),
-      txtOldCode_(
-          codeInput(*this, QStringLiteral("txtOldCode"), QStringLiteral("Current login code"))),
-      txtNewCode_(codeInput(*this, QStringLiteral("txtNewCode"), QStringLiteral("New login code"))),
-      txtConfCode_(codeInput(*this, QStringLiteral("txtConfCode"),
-                             QStringLiteral("Confirm the new login code"))),
-      lblConf_(add(QStringLiteral("lblConf"), Control::Kind::Label,
-                   QStringLiteral("Confirmation message"))),
-      btnSetCode_(addButton(QStringLiteral("btnSetCode"), QStringLiteral("Save login code"),
-                            [this] { setNewCode(); })),
-      grpAlert_(add(QStringLiteral("grpAlert"), Control::Kind::Group,
-                    QStringLiteral("Failed login attempts"))),
-      lblFail_(add(QStringLiteral("lblFail"), Control::Kind::Label,
-                   QStringLiteral("Failed login attempts"))),
-      lnkAES_(add(QStringLiteral("lnkAES"), Control::Kind::Link,
-                  QStringLiteral("How AES encryption protects your vault"))),
-      lblWait_(add(QStringLiteral("lblWait"), Control::Kind::Label,
-                   QStringLiteral("Wait before the next attempt"))),
-      lblStrength_(add(QStringLiteral("lblStrength"), Control::Kind::Label,
-                       QStringLiteral("Strength of the new login code"))),
-      btnCancelChange_(addButton(QStringLiteral("btnCancelChange"),
-                                 QStringLiteral("Back to logging in"), [this] { backAtBottom(); })),
+      changeCodeButton_(addButton(QStringLiteral("btnChangeCode"),
+                                  QStringLiteral("Change login code"),
+                                  [this] { startCodeChange(); })),
+      oldCodeInput_(
+          addCodeInput(*this, QStringLiteral("txtOldCode"), QStringLiteral("Current login code"))),
+      newCodeInput_(
+          addCodeInput(*this, QStringLiteral("txtNewCode"), QStringLiteral("New login code"))),
+      confirmCodeInput_(addCodeInput(*this, QStringLiteral("txtConfCode"),
+                                     QStringLiteral("Confirm the new login code"))),
+      confirmMessage_(add(QStringLiteral("lblConf"), Control::Kind::Label,
+                          QStringLiteral("Confirmation message"))),
+      saveCodeButton_(addButton(QStringLiteral("btnSetCode"), QStringLiteral("Save login code"),
+                                [this] { saveNewCode(); })),
+      failedAttempts_(add(QStringLiteral("grpAlert"), Control::Kind::Group,
+                          QStringLiteral("Failed login attempts"))),
+      failedAttemptsText_(add(QStringLiteral("lblFail"), Control::Kind::Label,
+                              QStringLiteral("Failed login attempts"))),
+      aesLink_(add(QStringLiteral("lnkAES"), Control::Kind::Link,
+                   QStringLiteral("How AES encryption protects your vault"))),
+      waitLine_(add(QStringLiteral("lblWait"), Control::Kind::Label,
+                    QStringLiteral("Wait before the next attempt"))),
+      strengthLine_(add(QStringLiteral("lblStrength"), Control::Kind::Label,
+                        QStringLiteral("Strength of the new login code"))),
+      cancelChangeButton_(addButton(QStringLiteral("btnCancelChange"),
+                                    QStringLiteral("Back to logging in"),
+                                    [this] { backAtBottom(); })),
       throttle_(Settings(context.dataDir)) {
     // Made at start, after a lock or back from home: a sealed key is opened
     // by the log-in, and nothing opened before outlives this screen.
     if (context.keyFile != KeyFile::Kind::Plain) {
         context.forgetKey();
     }
-    txtNewCode_.onEdited = [this] {
-        lblStrength_.setText(codeStrength(txtNewCode_.text()));
-        checkCode();
+    newCodeInput_.onEdited = [this] {
+        strengthLine_.setText(codeStrength(newCodeInput_.text()));
+        compareNewCodes();
     };
-    txtConfCode_.onEdited = [this] { checkCode(); };
-    lnkAES_.onTap = [this] { naviGatetoAES(); };
-    grpAlert_.setVisible(false);
-    lblWait_.setVisible(false);
+    confirmCodeInput_.onEdited = [this] { compareNewCodes(); };
+    aesLink_.onTap = [this] { openAesExplanation(); };
+    failedAttempts_.setVisible(false);
+    waitLine_.setVisible(false);
     enterState(QString::fromLatin1(kStateLogIn));
 }
 
-void TavrelHome::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
-    execute_my_query(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
-    getLcode();
+void LoginScreen::onCreated() {
+    openDatabase();
+    runQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
+    checkStoredCode();
     followWait();
 }
 
-void TavrelHome::getLcode() {
+void LoginScreen::checkStoredCode() {
     // The stored code is read only to know whether there is one: it is
     // decrypted at the log-in, with the key the typed code opens.
-    const Rows rows = execute_my_query(QStringLiteral("SELECT * FROM login_master"));
+    const Rows rows = runQuery(QStringLiteral("SELECT * FROM login_master"));
     if (rows.isEmpty()) {
         enterState(QString::fromLatin1(kStateFirstCode));
     }
-    checkFail();
+    announceFailedAttempts();
 }
 
-void TavrelHome::checkFail() {
-    const Rows rows = execute_my_query(
+void LoginScreen::announceFailedAttempts() {
+    const Rows rows = runQuery(
         QStringLiteral("Select Count(LGSTAT) as F from watchdog where LGSTAT=0 and VIEWED=0"));
     const qint64 failed = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("F")).toLongLong();
     if (failed == 0) {
-        grpAlert_.setVisible(false);
-        lblFail_.setText(QString());
+        failedAttempts_.setVisible(false);
+        failedAttemptsText_.setText(QString());
     } else {
-        grpAlert_.setVisible(true);
-        lblFail_.setText(QStringLiteral("Failed Login Attempts ") + QString::number(failed) +
-                         QStringLiteral(",Check you Log Files."));
+        failedAttempts_.setVisible(true);
+        failedAttemptsText_.setText(QStringLiteral("Failed Login Attempts ") +
+                                    QString::number(failed) +
+                                    QStringLiteral(",Check you Log Files."));
     }
 }
 
@@ -152,11 +155,11 @@ struct CodeWork {
 
 } // namespace
 
-void TavrelHome::pushtoHome() {
+void LoginScreen::logIn() {
     if (waitRemaining() > 0 || busy()) {
         return; // the button is shut meanwhile; nothing is tried or logged
     }
-    auto work = std::make_shared<CodeWork>(txtLoginCode_.text(), QString());
+    auto work = std::make_shared<CodeWork>(codeInput_.text(), QString());
     startWork(
         QStringLiteral("Opening your vault…"),
         [work, dir = context().dataDir, policy = context().sealPolicy,
@@ -166,19 +169,19 @@ void TavrelHome::pushtoHome() {
         [this, work] { loggedIn(work->result); });
 }
 
-void TavrelHome::loggedIn(KeyWork& work) {
+void LoginScreen::loggedIn(KeyWork& work) {
     switch (work.outcome) {
     case KeyWork::Outcome::Done: {
         // Logged first: a log that cannot be written ends the log-in here,
         // and the key goes with the work.
-        logme(1);
+        logAttempt(1);
         throttle_.succeeded();
         context().vaultKey = std::move(work.key);
         context().keyFile = work.keyFile;
         push(QStringLiteral("home"));
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
-        lblMIss_.setText(QString());
+        codeMessage_.setText(QString());
         if (!work.notice.isEmpty()) {
             context().platform.showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"),
                                                    work.notice, MessageButtons::Ok, std::nullopt},
@@ -188,15 +191,15 @@ void TavrelHome::loggedIn(KeyWork& work) {
     }
     case KeyWork::Outcome::WrongCode:
     case KeyWork::Outcome::SealedUnderOtherCode:
-        refuseCode(txtLoginCode_, lblMIss_, kInvalidCode);
+        refuseCode(codeInput_, codeMessage_, kInvalidCode);
         break;
     case KeyWork::Outcome::Failed:
-        alert(work.error, txtLoginCode_.name());
+        alert(work.error, codeInput_.name());
         break;
     }
 }
 
-void TavrelHome::refuseCode(Control& input, Control& message, const QString& text) {
+void LoginScreen::refuseCode(Control& input, Control& message, const QString& text) {
     message.setText(text);
     // Counted before the attempt is logged, so that a log that cannot be
     // written does not lift the wait.
@@ -205,40 +208,40 @@ void TavrelHome::refuseCode(Control& input, Control& message, const QString& tex
     // Typing the next code replaces the refused one.
     setFocus(input.name());
     input.requestSelectAll();
-    logme(0);
-    checkFail();
+    logAttempt(0);
+    announceFailedAttempts();
 }
 
-void TavrelHome::logme(int status) {
+void LoginScreen::logAttempt(int status) {
     // A good attempt counts as seen at once; a failed one stays unseen until
     // the log screen is opened.
-    runStatement(QString::fromLatin1(kLogAttemptStatement),
-                 {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
-                  {QStringLiteral(":LGSTAT"), status},
-                  {QStringLiteral(":VIEWED"), status}});
+    runQuery(QString::fromLatin1(kLogAttemptStatement),
+             {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
+              {QStringLiteral(":LGSTAT"), status},
+              {QStringLiteral(":VIEWED"), status}});
 }
 
-void TavrelHome::loadChangeCode() {
+void LoginScreen::startCodeChange() {
     // All three inputs are open at once: the old code is checked only when
     // the new one is saved, as a log-in attempt, so that typing it tells
     // nothing on the way.
     enterState(QString::fromLatin1(kStateChangeCode));
 }
 
-void TavrelHome::checkCode() {
-    const bool same = txtNewCode_.text() == txtConfCode_.text();
+void LoginScreen::compareNewCodes() {
+    const bool same = newCodeInput_.text() == confirmCodeInput_.text();
     // An empty code protects nothing: the button waits for a code.
-    codesAgree_ = same && !txtNewCode_.text().isEmpty();
-    lblConf_.setText(same ? QString() : kMismatch);
+    codesAgree_ = same && !newCodeInput_.text().isEmpty();
+    confirmMessage_.setText(same ? QString() : kMismatch);
     updateShut();
 }
 
-void TavrelHome::setNewCode() {
+void LoginScreen::saveNewCode() {
     if (busy() || waitRemaining() > 0 || !codesAgree_) {
         return;
     }
     const bool change = state() == QLatin1String(kStateChangeCode);
-    auto work = std::make_shared<CodeWork>(txtNewCode_.text(), txtOldCode_.text());
+    auto work = std::make_shared<CodeWork>(newCodeInput_.text(), oldCodeInput_.text());
     startWork(
         change ? QStringLiteral("Changing your login code…")
                : QStringLiteral("Locking your vault with your login code…"),
@@ -250,7 +253,7 @@ void TavrelHome::setNewCode() {
         [this, work, change] { codeStored(work->result, change); });
 }
 
-void TavrelHome::codeStored(KeyWork& work, bool changed) {
+void LoginScreen::codeStored(KeyWork& work, bool changed) {
     switch (work.outcome) {
     case KeyWork::Outcome::Done:
         context().keyFile = work.keyFile;
@@ -264,17 +267,17 @@ void TavrelHome::codeStored(KeyWork& work, bool changed) {
                                            "to open your vault.")
                           : QStringLiteral("Your login code has been set. Enter it to open your "
                                            "vault."));
-        getLcode();
+        checkStoredCode();
         if (!work.notice.isEmpty()) {
             showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), work.notice,
                                 MessageButtons::Ok, std::nullopt});
         }
         break;
     case KeyWork::Outcome::WrongCode:
-        refuseCode(txtOldCode_, lblMIss_, kInvalidCode);
+        refuseCode(oldCodeInput_, codeMessage_, kInvalidCode);
         break;
     case KeyWork::Outcome::SealedUnderOtherCode:
-        refuseCode(txtNewCode_, lblConf_, kSealedUnderOther);
+        refuseCode(newCodeInput_, confirmMessage_, kSealedUnderOther);
         break;
     case KeyWork::Outcome::Failed:
         alert(work.error);
@@ -282,8 +285,8 @@ void TavrelHome::codeStored(KeyWork& work, bool changed) {
     }
 }
 
-void TavrelHome::startWork(const QString& what, std::function<void()> work,
-                           std::function<void()> done) {
+void LoginScreen::startWork(const QString& what, std::function<void()> work,
+                            std::function<void()> done) {
     busyText_ = what;
     emit busyChanged();
     updateShut();
@@ -297,37 +300,37 @@ void TavrelHome::startWork(const QString& what, std::function<void()> work,
     });
 }
 
-void TavrelHome::updateShut() {
+void LoginScreen::updateShut() {
     const bool shut = busy() || waitRemaining() > 0;
-    for (Control* c :
-         {&txtLoginCode_, &btnLogin_, &btnChangeCode_, &txtOldCode_, &txtNewCode_, &txtConfCode_}) {
+    for (Control* c : {&codeInput_, &logInButton_, &changeCodeButton_, &oldCodeInput_,
+                       &newCodeInput_, &confirmCodeInput_}) {
         c->setEnabled(!shut);
     }
-    btnSetCode_.setEnabled(!shut && codesAgree_);
+    saveCodeButton_.setEnabled(!shut && codesAgree_);
     // Leaving the change of code stores nothing; only its work holds it.
-    btnCancelChange_.setEnabled(!busy());
+    cancelChangeButton_.setEnabled(!busy());
 }
 
-qint64 TavrelHome::waitRemaining() {
+qint64 LoginScreen::waitRemaining() {
     return throttle_.remaining(context().platform.nowMillis());
 }
 
-void TavrelHome::followWait() {
+void LoginScreen::followWait() {
     const qint64 left = waitRemaining();
     const bool waiting = left > 0;
     updateShut();
-    lblWait_.setVisible(waiting);
-    lblWait_.setText(waiting ? waitText(left) : QString());
+    waitLine_.setVisible(waiting);
+    waitLine_.setText(waiting ? waitText(left) : QString());
     if (!waiting) {
         if (waitTimer_) {
             waitTimer_.reset();
             // The state's first input, with the refused code selected.
             const bool firstCode = state() == QLatin1String(kStateFirstCode);
-            Control& input = state() == QLatin1String(kStateLogIn) ? txtLoginCode_
-                             : firstCode                           ? txtNewCode_
-                                                                   : txtOldCode_;
+            Control& input = state() == QLatin1String(kStateLogIn) ? codeInput_
+                             : firstCode                           ? newCodeInput_
+                                                                   : oldCodeInput_;
             setFocus(input.name());
-            if (!(firstCode ? lblConf_ : lblMIss_).text().isEmpty()) {
+            if (!(firstCode ? confirmMessage_ : codeMessage_).text().isEmpty()) {
                 input.requestSelectAll();
             }
         }
@@ -340,27 +343,27 @@ void TavrelHome::followWait() {
         context().platform.startTimer(static_cast<int>(untilNextSecond), [this] { followWait(); });
 }
 
-void TavrelHome::naviGatetoAES() {
+void LoginScreen::openAesExplanation() {
     context().platform.openUrl(QString::fromLatin1(addresses::kAesExplained));
 }
 
-void TavrelHome::acceptInput(const QString& name) {
+void LoginScreen::acceptInput(const QString& name) {
     if (context().platform.messageOpen() || busy()) {
         return;
     }
-    if (name == txtLoginCode_.name()) {
-        btnLogin_.tap();
-    } else if (name == txtOldCode_.name()) {
-        setFocus(txtNewCode_.name());
-    } else if (name == txtNewCode_.name()) {
-        setFocus(txtConfCode_.name());
-    } else if (name == txtConfCode_.name()) {
+    if (name == codeInput_.name()) {
+        logInButton_.tap();
+    } else if (name == oldCodeInput_.name()) {
+        setFocus(newCodeInput_.name());
+    } else if (name == newCodeInput_.name()) {
+        setFocus(confirmCodeInput_.name());
+    } else if (name == confirmCodeInput_.name()) {
         // tap() does nothing while the button is disabled.
-        btnSetCode_.tap();
+        saveCodeButton_.tap();
     }
 }
 
-bool TavrelHome::backAtBottom() {
+bool LoginScreen::backAtBottom() {
     // Nothing lies below this screen. In "Change_code", which has no control
     // of its own to leave it, back returns to logging in and stores nothing;
     // in the other states it has nowhere to go. While a code is being
@@ -375,37 +378,37 @@ bool TavrelHome::backAtBottom() {
     return true;
 }
 
-void TavrelHome::setPrompt(const QString& prompt) {
+void LoginScreen::setPrompt(const QString& prompt) {
     if (prompt_ != prompt) {
         prompt_ = prompt;
         emit promptChanged();
     }
 }
 
-void TavrelHome::enterState(const QString& next) {
+void LoginScreen::enterState(const QString& next) {
     const bool logIn = next == QLatin1String(kStateLogIn);
     const bool change = next == QLatin1String(kStateChangeCode);
 
     if (next != state()) {
         // The message of a refused code belongs to the state it was typed in.
-        lblMIss_.setText(QString());
+        codeMessage_.setText(QString());
     }
-    txtLoginCode_.setVisible(logIn);
-    btnLogin_.setVisible(logIn);
-    lblMIss_.setVisible(logIn || change);
-    btnChangeCode_.setVisible(logIn);
-    txtOldCode_.setVisible(change);
-    btnCancelChange_.setVisible(change);
-    txtNewCode_.setVisible(!logIn);
-    lblStrength_.setVisible(!logIn);
-    txtConfCode_.setVisible(!logIn);
-    lblConf_.setVisible(!logIn);
-    btnSetCode_.setVisible(!logIn);
+    codeInput_.setVisible(logIn);
+    logInButton_.setVisible(logIn);
+    codeMessage_.setVisible(logIn || change);
+    changeCodeButton_.setVisible(logIn);
+    oldCodeInput_.setVisible(change);
+    cancelChangeButton_.setVisible(change);
+    newCodeInput_.setVisible(!logIn);
+    strengthLine_.setVisible(!logIn);
+    confirmCodeInput_.setVisible(!logIn);
+    confirmMessage_.setVisible(!logIn);
+    saveCodeButton_.setVisible(!logIn);
 
     if (!logIn) {
-        // Only checkCode enables the button, after an edit of the new code.
+        // Only compareNewCodes enables the button, after an edit of the new code.
         codesAgree_ = false;
-        lblStrength_.setText(codeStrength(txtNewCode_.text()));
+        strengthLine_.setText(codeStrength(newCodeInput_.text()));
     }
     updateShut();
 
@@ -422,7 +425,7 @@ void TavrelHome::enterState(const QString& next) {
 
     setTitle(logIn ? kLogInTitle : kCodeTitle);
     setState(next);
-    setFocus(logIn ? txtLoginCode_.name() : change ? txtOldCode_.name() : txtNewCode_.name());
+    setFocus(logIn ? codeInput_.name() : change ? oldCodeInput_.name() : newCodeInput_.name());
 }
 
 } // namespace tavrel

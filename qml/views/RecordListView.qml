@@ -9,11 +9,11 @@ Page {
     id: root
 
     required property RecordListScreen screen
-    readonly property Control list: screen.control("lstBankList")
-    readonly property Control add: screen.control("btnAdd")
-    readonly property Control empty: screen.control("lblNoEntries")
+    readonly property Control list: screen.recordList
+    readonly property Control add: screen.newRecordButton
+    readonly property Control empty: screen.emptyNote
 
-    objectName: "BankHomeView"
+    objectName: "RecordListView"
 
     background: Rectangle {
         color: Theme.background
@@ -23,13 +23,13 @@ Page {
         screen: root.screen
 
         BarButton {
-            control: root.screen.control("btnSearch")
+            control: root.screen.searchButton
             iconName: "search"
         }
     }
 
     footer: FooterBanner {
-        control: root.screen.control("footer")
+        control: root.screen.banner
     }
 
     Shortcut {
@@ -42,7 +42,7 @@ Page {
 
         anchors.left: parent.left
         anchors.right: parent.right
-        control: root.screen.control("txtSearch")
+        control: root.screen.search.input
         search: root.screen.search
         onAccepted: root.list.activate(records.currentIndex)
     }
@@ -91,7 +91,7 @@ Page {
     }
 
     EmptyNote {
-        control: root.screen.control("lblNoHits")
+        control: root.screen.search.noHits
     }
 
     AddButton {

@@ -1,4 +1,4 @@
-#include "tmpl_data.h"
+#include "screens/template_record_editor.h"
 
 #include "screens/kinds/kinds.h"
 #include "screens/template_fields.h"
@@ -18,17 +18,18 @@ using template_fields::input;
 
 } // namespace
 
-EditorDescription tmpl_data::describe(const QString& firstTitle) {
+EditorDescription TemplateRecordEditor::describe(const QString& firstTitle) {
     return kinds::templateRecordForm(firstTitle);
 }
 
-tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const DataRecord& data)
+TemplateRecordEditor::TemplateRecordEditor(AppContext& context, const QString& screenClass,
+                                           const DataRecord& data)
     : RecordEditor(context, screenClass, data, describe()) {
     // The template's id comes from the list that opened the editor, for a
     // stored record as for a new one; it is never shown.
     Control& templateId = at(kTemplateId);
     const ViewData* v = viewData();
-    templateId.setText(v ? QString::number(v->TMPLID) : QString());
+    templateId.setText(v ? QString::number(v->templateId) : QString());
     templateId.setVisible(false);
     Control& note = add(kNoDefinition, Control::Kind::Label);
     note.setText(QStringLiteral("The field titles of this template are missing, so its records "
@@ -36,16 +37,16 @@ tmpl_data::tmpl_data(AppContext& context, const QString& screenClass, const Data
     note.setVisible(false);
 }
 
-void tmpl_data::getAllData() {
+void TemplateRecordEditor::readDefinition() {
     const ViewData* v = viewData();
-    myArrTemplets_ = execute_my_query(definitionStatementFor(v ? v->TMPLID : 0));
+    definition_ = runQuery(definitionStatementFor(v ? v->templateId : 0));
 }
 
-void tmpl_data::prepareForm() {
-    getAllData();
-    const Row definition = myArrTemplets_.value(0);
+void TemplateRecordEditor::prepareForm() {
+    readDefinition();
+    const Row titles = definition_.value(0);
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        const QString title = definition.value(column(i)).toString();
+        const QString title = titles.value(column(i)).toString();
         // Only the empty text hides a row; a title of blanks shows one.
         const bool shown = !title.isEmpty();
         at(group(i)).setVisible(shown);
@@ -56,9 +57,9 @@ void tmpl_data::prepareForm() {
         at(copyButton(i)).setCaption(QStringLiteral("Copy ") + title);
         at(generateButton(i)).setCaption(QStringLiteral("Generate ") + title);
     }
-    editableDescription().checks = describe(definition.value(column(1)).toString()).checks;
+    editableDescription().checks = describe(titles.value(column(1)).toString()).checks;
     at(kNoDefinition).setVisible(!defined());
-    at(QStringLiteral("btnSave")).setEnabled(defined());
+    saveButton()->setEnabled(defined());
 }
 
 } // namespace tavrel

@@ -1,53 +1,55 @@
-#include "screens/search_home.h"
+#include "screens/search_screen.h"
 
-#include "screens/home.h"
+#include "screens/home_screen.h"
 #include "screens/record_kind.h"
 
 namespace tavrel {
 
-search_home::search_home(AppContext& context, const QString& screenClass, const DataRecord& data)
+SearchScreen::SearchScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      records_({[this](const RowRef& row) { return recordListLine(row, true, strMyKey()); },
-                [this](const RowRef& row) { return recordListLine(row, false, strMyKey()); },
+      records_({[this](const RowRef& row) { return line(row, true); },
+                [this](const RowRef& row) { return line(row, false); },
                 {}},
                this) {
     setTitle(QStringLiteral("Search"));
     addTitleBar();
-    Control& results =
-        add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
+    resultList_ =
+        &add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
     search_ = new ListSearch(
-        *this, results, records_, ListSearch::Shown::Always, SearchFilter::EmptyQuery::ShowsNone,
+        *this, *resultList_, records_, ListSearch::Shown::Always,
+        SearchFilter::EmptyQuery::ShowsNone,
         {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
-    search_->filter().setSections([this](int row) { return categoryOf(row).data.Title; });
-    results.onActivated = [this](int row) { openResult(row); };
-    add(QStringLiteral("lblSearchHint"), Control::Kind::Label)
-        .setText(QStringLiteral("Type to find a record in every category."));
-    connect(&search_->filter(), &SearchFilter::resultsReset, this, [this] {
-        at(QStringLiteral("lblSearchHint")).setVisible(search_->filter().query().isEmpty());
-    });
+    search_->filter().setSections([this](int row) { return categoryOf(row).data.title; });
+    resultList_->onActivated = [this](int row) { openResult(row); };
+    hint_ = &add(QStringLiteral("lblSearchHint"), Control::Kind::Label);
+    hint_->setText(QStringLiteral("Type to find a record in every category."));
+    connect(&search_->filter(), &SearchFilter::resultsReset, this,
+            [this] { hint_->setVisible(search_->filter().query().isEmpty()); });
 }
 
-void search_home::my_dbCheck() {
-    Connect_to_database(QStringLiteral("tavrel.db"));
-    getAllData();
-    setFocus(QStringLiteral("txtSearch"));
+QString SearchScreen::line(const RowRef& row, bool first) const {
+    return listLineOf(row, first, [this](const QString& stored) { return decryptSecret(stored); });
 }
 
-void search_home::getAllData() {
-    // The categories as the home screen lists them, each to be read as its
-    // record list reads it.
+void SearchScreen::onCreated() {
+    openDatabase();
+    listCategories();
+    setFocus(search_->input().name());
+}
+
+void SearchScreen::listCategories() {
     pending_.clear();
-    for (const Row& category : execute_my_query(QString::fromLatin1(home::kCategories))) {
+    for (const Row& category : runQuery(QString::fromLatin1(HomeScreen::kCategories))) {
         const QVariant code = category.value(QStringLiteral("DID"));
         const RecordKind& kind = recordKindFor(code);
         const qint64 id = category.value(QStringLiteral("rowid")).toLongLong();
         const QString statement = listStatementFor(kind, id);
         if (statement.isEmpty() || !kind.hasRecords()) continue;
         Pending entry;
-        entry.category.data.Screen = code;
-        entry.category.data.Title = category.value(QStringLiteral("DNAME")).toString();
-        entry.category.data.TMPLID = id;
-        entry.category.editorClass = kind.editorClass;
+        entry.category.data.categoryCode = code;
+        entry.category.data.title = category.value(QStringLiteral("DNAME")).toString();
+        entry.category.data.templateId = id;
+        entry.category.kind = &kind;
         entry.statement = statement;
         pending_.push_back(std::move(entry));
     }
@@ -61,10 +63,10 @@ void search_home::getAllData() {
     }
 }
 
-void search_home::loadNext() {
+void SearchScreen::loadNext() {
     if (loaded()) return;
     Pending& entry = pending_[next_++];
-    RowStore rows = execute_list_query(entry.statement);
+    RowStore rows = runListQuery(entry.statement);
     if (rows.size() > 0) {
         categories_.push_back(entry.category);
         categoryOfRow_.insert(categoryOfRow_.end(), static_cast<std::size_t>(rows.size()),
@@ -79,24 +81,24 @@ void search_home::loadNext() {
     }
 }
 
-void search_home::finishLoading() {
+void SearchScreen::finishLoading() {
     while (!loaded()) {
         loadNext();
     }
 }
 
-const search_home::Category& search_home::categoryOf(int sourceRow) const {
+const SearchScreen::Category& SearchScreen::categoryOf(int sourceRow) const {
     return categories_.at(categoryOfRow_.at(static_cast<std::size_t>(sourceRow)));
 }
 
-void search_home::openResult(int row) {
+void SearchScreen::openResult(int row) {
     const int source = search_->filter().sourceRow(row);
     const std::optional<Row> record = records_.rowAt(source);
     if (!record) return;
     const Category& category = categoryOf(source);
     ViewData next = category.data;
-    next.Lst = *record;
-    push(category.editorClass, next);
+    next.record = category.kind->choose(*record);
+    push(category.kind->editorClass, next);
 }
 
 } // namespace tavrel

@@ -18,7 +18,7 @@
 
 namespace tavrel {
 
-class tmpl_entry : public tavrel::FormScreen {
+class TemplateDesigner : public tavrel::FormScreen {
     Q_OBJECT
 
 public:
@@ -31,34 +31,45 @@ public:
     static constexpr const char* kDeleteHome = "DELETE FROM home WHERE rowid=:ROWID";
     static constexpr const char* kDeleteDefinition = "DELETE FROM tmpl_def WHERE rowid=:ROWID";
 
-    tmpl_entry(AppContext& context, const QString& screenClass, const DataRecord& data);
+    TemplateDesigner(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     QVariantList form() const override;
+    // The label that shows the row id of the template's home row (lblBID);
+    // lblTMPLDEFID shows the id of its tmpl_def row.
     QString idLabel() const override { return QStringLiteral("lblBID"); }
     QString idLabelName() const { return idLabel(); }
-    // Whether the designer shows a stored template: lblBID is not empty.
+    // The row ids of the template's home row and of its tmpl_def row, as
+    // the template list read them; empty for a new template.
+    const QVariant& homeRowId() const { return homeRowId_; }
+    const QVariant& definitionRowId() const { return definitionRowId_; }
+    // Whether the designer shows a stored template: it has a home row.
     bool existing() const override;
 
-    void SaveMe();
-    void SaveCC(int update);
-    void MySave_onOK();
-    void CancelMe();
-    void DeleteCC();
-    void Delete_onYes();
+    void save();
+    void write(Mode mode);
+    void returnAfterSave();
+    void cancelOrDelete();
+    void askDelete();
+    // Deletes the template's two rows, unless records of it remain.
+    void deleteTemplate();
 
     // The rows of the last count of the template's records.
-    const Rows& myArrTmp() const { return myArrTmp_; }
+    const Rows& recordCountRows() const { return recordCountRows_; }
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
     void fill(const Row* row);
+    // The two row ids, shown in their labels.
+    void setRowIds(const QVariant& home, const QVariant& definition);
     void reread();
     QString text(const QString& control) const;
     QVariantMap titleParameters() const;
 
-    Rows myArrTmp_;
+    QVariant homeRowId_;
+    QVariant definitionRowId_;
+    Rows recordCountRows_;
 };
 
 } // namespace tavrel

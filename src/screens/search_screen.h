@@ -12,6 +12,7 @@
 #pragma once
 
 #include "screens/list_search.h"
+#include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
 
@@ -20,20 +21,22 @@
 
 namespace tavrel {
 
-class search_home : public tavrel::Screen {
+class SearchScreen : public tavrel::Screen {
     Q_OBJECT
-    // QML type names begin with a capital.
-    QML_NAMED_ELEMENT(SearchScreen)
+    QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
     Q_PROPERTY(tavrel::ListSearch* search READ searchObject CONSTANT)
+    // The controls the view binds (lstResults, lblSearchHint).
+    Q_PROPERTY(tavrel::Control* resultList READ resultList CONSTANT)
+    Q_PROPERTY(tavrel::Control* hint READ hint CONSTANT)
 
 public:
-    search_home(AppContext& context, const QString& screenClass, const DataRecord& data);
+    SearchScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     // A category as the home screen hands it to its record list.
     struct Category {
-        ViewData data; // Screen, Title, TMPLID
-        QString editorClass;
+        ViewData data; // categoryCode, title, templateId
+        const RecordKind* kind = nullptr;
     };
 
     const std::vector<Category>& categories() const { return categories_; }
@@ -42,6 +45,8 @@ public:
     const RowListModel& records() const { return records_; }
     ListSearch& search() const { return *search_; }
     ListSearch* searchObject() const { return search_; }
+    Control* resultList() const { return resultList_; }
+    Control* hint() const { return hint_; }
 
     // Opens the editor of the result at `row` (a row of the search's
     // results); no result, nothing.
@@ -53,10 +58,14 @@ public:
     void finishLoading();
 
 protected:
-    void my_dbCheck() override;
+    void onCreated() override;
 
 private:
-    void getAllData();
+    // The categories as the home screen lists them, each to be read as its
+    // record list reads it.
+    void listCategories();
+    // One of the two lines of a result, as its category's list draws it.
+    QString line(const RowRef& row, bool first) const;
     // Reads the next category's records and adds them to the results' source.
     void loadNext();
 
@@ -71,7 +80,10 @@ private:
     std::unique_ptr<TimerHandle> loading_;
     std::vector<Category> categories_;
     std::vector<int> categoryOfRow_;
-    ListSearch* search_ = nullptr; // a child of the screen
+    // Children of the screen.
+    Control* resultList_ = nullptr;
+    ListSearch* search_ = nullptr;
+    Control* hint_ = nullptr;
 };
 
 } // namespace tavrel

@@ -1,0 +1,64 @@
+// The category home screen: the hub that follows a good log-in. It lists the
+// rows of `home` (the built-in kinds first, then the user's templates) and
+// opens the record list of the category tapped.
+#pragma once
+
+#include "screens/record_kind.h"
+#include "screens/row_list_model.h"
+#include "screens/screen.h"
+
+namespace tavrel {
+
+class HomeScreen : public tavrel::Screen {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigator makes the screens")
+    // The controls the view binds (lsHome, btnSearch, btnTemplates,
+    // btnAbout, footer).
+    Q_PROPERTY(tavrel::Control* categoryList READ categoryList CONSTANT)
+    Q_PROPERTY(tavrel::Control* searchButton READ searchButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* templatesButton READ templatesButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* aboutButton READ aboutButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
+
+public:
+    static constexpr const char* kCategories = kCategoryStatement;
+
+    HomeScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
+
+    // A tap on the category list; a tap that selects no row does nothing.
+    void openCategory(int row);
+    void openAbout();
+
+    const RowListModel& categories() const { return list_; }
+    const FooterBanner& footerBanner() const { return banner_; }
+
+    Control* categoryList() const { return categoryList_; }
+    Control* searchButton() const { return searchButton_; }
+    Control* templatesButton() const { return templatesButton_; }
+    Control* aboutButton() const { return aboutButton_; }
+    Control* banner() const { return &banner_.control(); }
+
+    // The icon of a category: its image in the asset folder, none when the
+    // folder holds no such file.
+    static QUrl categoryIcon(const RowRef& row);
+    // How a category row is drawn: its name, its description and its icon
+    // (the template list draws its rows the same way).
+    static RowListModel::Renderer categoryRenderer();
+
+protected:
+    void onCreated() override;
+
+private:
+    void loadCategories();
+
+    RowListModel list_;
+    FooterBanner banner_;
+    // The controls, children of the screen.
+    Control* searchButton_ = nullptr;
+    Control* templatesButton_ = nullptr;
+    Control* aboutButton_ = nullptr;
+    Control* categoryList_ = nullptr;
+};
+
+} // namespace tavrel

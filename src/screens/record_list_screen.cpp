@@ -1,0 +1,119 @@
+#include "record_list_screen.h"
+
+namespace tavrel {
+
+namespace {
+
+const ViewData& viewDataOf(const Screen& screen) {
+    static const ViewData none;
+    const ViewData* data = screen.viewData();
+    return data ? *data : none;
+}
+
+} // namespace
+
+RecordListScreen::RecordListScreen(AppContext& context, const QString& screenClass,
+                                   const DataRecord& data)
+    : Screen(context, screenClass, data), kind_(recordKindFor(viewDataOf(*this).categoryCode)),
+      list_({[this](const RowRef& row) { return firstLine(row); },
+             [this](const RowRef& row) { return secondLine(row); },
+             {}},
+            this),
+      banner_(*this) {
+    setTitle(category().title);
+    addTitleBar();
+    recordList_ =
+        &add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Records"));
+    search_ = new ListSearch(
+        *this, *recordList_, list_, ListSearch::Shown::OnRequest,
+        SearchFilter::EmptyQuery::ShowsAll,
+        {QStringLiteral("Search this list"), QStringLiteral("No entries match your search.")});
+    // The row shown at `row`, as the search has narrowed the list.
+    recordList_->onActivated = [this](int index) {
+        const std::optional<Row> row = list_.rowAt(search_->filter().sourceRow(index));
+        openEditor(row ? &*row : nullptr);
+    };
+    searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search"),
+                               [this] { search_->open(); });
+
+    emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
+    newRecordButton_ = &addButton(QStringLiteral("btnAdd"), QStringLiteral("Add"),
+                                  [this] { openEditor(nullptr); });
+    if (kind_.hasRecords()) {
+        emptyNote_->setText(QStringLiteral("Nothing here yet. Tap + to add your first entry."));
+    } else {
+        // Nothing can be added to a category without a record kind, so the
+        // button says so rather than doing nothing when pressed.
+        emptyNote_->setText(QStringLiteral("This category holds no entries."));
+        newRecordButton_->setEnabled(false);
+    }
+}
+
+const ViewData& RecordListScreen::category() const {
+    return viewDataOf(*this);
+}
+
+void RecordListScreen::onCreated() {
+    emptyNote_->setVisible(false);
+    openDatabase();
+    loadRecords();
+    banner_.start();
+}
+
+void RecordListScreen::loadRecords() {
+    const QString statement = listStatementFor(kind_, category().templateId);
+    list_.setRows(statement.isEmpty() ? RowStore{} : runListQuery(statement));
+
+    const bool any = list_.count() > 0;
+    recordList_->setVisible(any);
+    recordList_->setCurrentIndex(any ? rowToOpenOn() : -1);
+    emptyNote_->setVisible(!any);
+    searchButton_->setEnabled(any);
+    setFocus(any ? recordList_->name() : newRecordButton_->name());
+}
+
+int RecordListScreen::rowToOpenOn() const {
+    const QVariant& wanted = category().currentKey;
+    const QString key = kind_.editor.keyColumn;
+    if (wanted.isValid() && !key.isEmpty()) {
+        for (int i = 0; i < list_.count(); ++i) {
+            if (list_.valueAt(i, key).toString() == wanted.toString()) {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+template <class R> QString RecordListScreen::line(const R& row, bool first) const {
+    return listLineOf(row, first, [this](const QString& stored) { return decryptSecret(stored); });
+}
+
+QString RecordListScreen::firstLine(const RowRef& row) const {
+    return line(row, true);
+}
+
+QString RecordListScreen::secondLine(const RowRef& row) const {
+    return line(row, false);
+}
+
+QString RecordListScreen::firstLine(const Row& row) const {
+    return line(row, true);
+}
+
+QString RecordListScreen::secondLine(const Row& row) const {
+    return line(row, false);
+}
+
+void RecordListScreen::openEditor(const Row* row) {
+    if (!kind_.hasRecords()) {
+        return;
+    }
+    ViewData next = category().categoryOnly();
+    if (row) {
+        next.record = kind_.choose(*row);
+    }
+    push(kind_.editorClass, next);
+}
+
+} // namespace tavrel
