@@ -2,7 +2,7 @@
 // first screenful, beside the same work done the plainest way through
 // SQLite's C interface.
 //
-// Ours ("tavrel"): the record list screen made and its creation handler run
+// Tavrel's side ("tavrel"): the record list screen made and its creation handler run
 // (its own connection opened, the statement read into the list's rows),
 // both lines of the first 12 rows drawn through the list's model (decrypted
 // where the kind says so), then the screen destroyed with its rows and its

@@ -42,7 +42,7 @@ ViewData categoryOf(const bench::BenchKind& kind) {
 
 // ---- searching ----
 //
-// Ours: the real path. The list is open; each figure types a query into it
+// Tavrel's side: the real path. The list is open; each figure types a query into it
 // (after the empty one, so that no narrowing applies) and lets the scan run
 // to its end: every row's two lines asked of the list model (decrypted
 // there where the kind says so), folded (NFKD, case, marks), matched

@@ -89,7 +89,7 @@ public:
     void start();
 
     // Makes a new instance of the class, hands it the record, puts it on top
-    // and shows it. A class that is not (yet) part of the app is refused with
+    // and shows it. A class the registry does not know is refused with
     // a line on stderr. Returns whether the push happened.
     bool push(const QString& screenClass, const DataRecord& data = {});
 

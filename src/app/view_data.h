@@ -29,7 +29,7 @@ struct ViewData {
     qint64 templateId = 0; // the row id of the category's home row
     // The chosen record; absent for a new one.
     std::optional<ChosenRecord> record;
-    // Ours: the key of the record the list opens on (the one an editor has
+    // The key of the record the list opens on (the one an editor has
     // just saved); empty for the first row.
     QVariant currentKey;
 

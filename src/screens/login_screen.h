@@ -152,9 +152,9 @@ private:
     Control& failedAttemptsText_; // lblFail
     Control& aesLink_;            // lnkAES
     Control& waitLine_;           // lblWait
-    // Ours: how strong the new code is, under the new code (lblStrength).
+    // How strong the new code is, shown under it (lblStrength).
     Control& strengthLine_;
-    // Ours: the way back from changing the code, shown in that state; it
+    // The way back from changing the code, shown in that state; it
     // does what the back action does there. (The title bar has no buttons.)
     Control& cancelChangeButton_; // btnCancelChange
 

@@ -148,8 +148,8 @@ void Screen::noteFocus(Control& control) {
 
 // ---- database ----
 
-// A statement that fails ends the event's work as before (the guard writes
-// the line for stderr), but the user is told too: the vault could not be
+// A statement that fails ends the event's work (the guard writes the line
+// for stderr), and the user is told: the vault could not be
 // read or written, and why. What earlier statements wrote stays; the failing
 // one changed nothing.
 template <class Work> auto Screen::telling(Work&& work) -> decltype(work()) {

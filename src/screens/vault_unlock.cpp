@@ -288,7 +288,7 @@ KeyWork changeCode(const QString& dataDir, QStringView oldCode, QStringView newC
         // A plain key is sealed under the new code. The new code goes into
         // login_master with the values encrypted again, while the key is
         // still plain: killed before the seal is written, the vault opens
-        // with the new code as before.
+        // with the new code alone.
         const Seal sealedNew = sealVaultKey(file.plainKey, newCode, policy);
         db.transaction([&] {
             reencryptVault(db, file.plainKey, nowMillis);

@@ -112,9 +112,6 @@ TEST_F(AboutLogTest, ClearEmptiesTheLogAtOnceWithoutAQuestion) {
 // announcement gone once the log has been opened, and after a clearing the
 // next attempt is the log's only row.
 TEST_F(AboutLogTest, OpeningTheLogEndsTheAnnouncementOnALaterLoginScreen) {
-    if (!registry.find(QStringLiteral("TavrelHome"))) {
-        GTEST_SKIP() << "the login screen is not part of this build yet";
-    }
     start();
     type("txtNewCode", "2468");
     type("txtConfCode", "2468");

@@ -73,7 +73,7 @@ TEST(MalformedInput, DecryptsByTheRulesAndNeverThrows) {
 }
 
 // Without an integrity check, damage inside the ciphertext is not detected;
-// it stays in its own byte and the rest of the text is read as before.
+// it stays in its own byte and the rest of the text is read by the same rules.
 TEST(MalformedInput, DamageStaysWhereItIs) {
     const std::u16string text = u"0123456789abcdefXYZ";
     const std::u16string enc = AES::encrypt(text, kVaultKey, 256, 1700000000123);

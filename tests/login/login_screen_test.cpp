@@ -471,7 +471,7 @@ TEST_F(LoginTest, AfterThreeWrongCodesEachAttemptWaitsTwiceAsLongUpToFiveMinutes
     }
     EXPECT_TRUE(shown("lblWait"));
     EXPECT_EQ(text("lblWait"), waitText("0:05"));
-    EXPECT_EQ(text("lblMIss"), kInvalid) << "the refusal is told as before";
+    EXPECT_EQ(text("lblMIss"), kInvalid) << "the refusal is told";
 
     // Nothing can be tried meanwhile, and nothing is logged.
     EXPECT_FALSE(control("txtLoginCode").edit("good"));
@@ -508,7 +508,7 @@ TEST_F(LoginTest, AfterThreeWrongCodesEachAttemptWaitsTwiceAsLongUpToFiveMinutes
         platform.advance(step.wait);
         EXPECT_TRUE(enabled("btnLogin"));
     }
-    EXPECT_EQ(statuses(), QStringList(10, "0")) << "every attempt is logged as before";
+    EXPECT_EQ(statuses(), QStringList(10, "0")) << "every attempt is logged";
 
     // A good code starts the count again.
     logInWith("good");

@@ -267,7 +267,7 @@ TEST_F(SealedKeyTest, APlainKeyIsSealedAtTheFirstGoodLogInAfterEveryValueIsEncry
     EXPECT_FALSE(QByteArray(replaced, got).contains(kTestVaultKey.toLatin1().left(8)))
         << "the old file's bytes were overwritten";
 
-    // Every value reads as before, each under a nonce of its own.
+    // Every value reads as it was written, each under a nonce of its own.
     const QMap<QString, QVariant> after = encryptedValues();
     ASSERT_EQ(after.keys(), before.keys());
     QSet<QByteArray> nonces;
