@@ -115,8 +115,8 @@ double median(std::vector<double> v) {
 
 // A vault as a later start finds it: key, database and a login code.
 bool prepareVault(const QString& dir) {
-    const tavrel::VaultKeyResult key = tavrel::loadOrCreateVaultKey(dir);
-    if (!key.ok()) return false;
+    const tavrel::VaultKey key = tavrel::VaultKey::generate();
+    if (!tavrel::writeVaultKeyFile(tavrel::vaultKeyPath(dir), key.text()).isEmpty()) return false;
     tavrel::installShippedDatabase(dir);
     tavrel::Database db(QDir(dir).filePath(QStringLiteral("tavrel.db")));
     db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
@@ -124,7 +124,7 @@ bool prepareVault(const QString& dir) {
                           "(1,:LCODE,NULL)"),
            {{QStringLiteral(":LCODE"),
              tavrel::encryptField(
-                 QStringLiteral("1234"), key.key,
+                 QStringLiteral("1234"), key.text(),
                  tavrel::NonceSource::process().next(QDateTime::currentMSecsSinceEpoch()))}});
     return true;
 }

@@ -1,17 +1,9 @@
 #include "app/vault_key.h"
 
-#include "app/data_dir.h"
-
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QThread>
-
-#include <array>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,11 +12,9 @@ namespace tavrel {
 
 namespace {
 
-// A well-formed file is a few dozen bytes; anything much larger is not a
+// A well-formed file is a few hundred bytes; anything much larger is not a
 // vault key, and reading it whole would only waste memory.
 constexpr qint64 kMaxFileSize = 4096;
-constexpr int kLockTimeoutMs = 10000;
-constexpr unsigned long kLockPollMs = 10;
 
 bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -34,14 +24,8 @@ bool isHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-VaultKeyResult failure(VaultKeyResult::Status status, const QString& path, QString error) {
-    VaultKeyResult r;
-    r.status = status;
-    r.path = path;
-    r.error = std::move(error);
-    return r;
-}
-
+// The messages describe what is expected and never what was found: the
+// content may be (nearly) the key.
 QString malformedMessage(const QString& path) {
     return QStringLiteral("The vault key file %1 does not hold a vault key: it must contain "
                           "exactly %2 hexadecimal digits (0-9, A-F), optionally followed by a "
@@ -50,63 +34,11 @@ QString malformedMessage(const QString& path) {
         .arg(kVaultKeyLength);
 }
 
-// The content of an existing file, at most kMaxFileSize + 1 bytes; a
-// failure leaves `bytes` empty and says why in the result.
-VaultKeyResult readBytes(const QString& path, QByteArray& bytes) {
-    if (!QFileInfo(path).isFile()) {
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("The vault key file %1 is not a regular file.").arg(path));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("Could not read the vault key file %1: %2.")
-                           .arg(path, file.errorString()));
-    }
-    bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        bytes.fill('\0');
-        bytes.clear();
-        return failure(VaultKeyResult::Status::Failed, path,
-                       QStringLiteral("Could not read the vault key file %1.").arg(path));
-    }
-    VaultKeyResult r;
-    r.status = VaultKeyResult::Status::Ok;
-    r.path = path;
-    return r;
-}
-
-// Checks a plain key file's content and wipes `bytes`. The message of a
-// malformed file describes what is expected and never what was found: the
-// content may be (nearly) the key.
-VaultKeyResult parsePlain(const QString& path, QByteArray& bytes) {
-    if (bytes.size() > kMaxFileSize) {
-        bytes.fill('\0');
-        return failure(VaultKeyResult::Status::Malformed, path, malformedMessage(path));
-    }
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && isAsciiSpace(bytes[begin]))
-        ++begin;
-    while (end > begin && isAsciiSpace(bytes[end - 1]))
-        --end;
-    QString text = QString::fromLatin1(bytes.constData() + begin, end - begin);
-    bytes.fill('\0');
-    if (!isVaultKeyText(text)) {
-        wipeTextEverywhere(text);
-        return failure(VaultKeyResult::Status::Malformed, path, malformedMessage(path));
-    }
-    VaultKeyResult r;
-    r.status = VaultKeyResult::Status::Ok;
-    r.key = std::move(text);
-    r.path = path;
-    return r;
-}
-
-VaultKeyResult readExisting(const QString& path) {
-    QByteArray bytes;
-    VaultKeyResult r = readBytes(path, bytes);
-    return r.ok() ? parsePlain(path, bytes) : r;
+QString damagedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("The vault key file %1 is damaged: %2. Without it the vault cannot be "
+                          "opened; put back the vault.key of a backup made with this vault. The "
+                          "file was left unchanged.")
+        .arg(path, why);
 }
 
 bool exists(const QString& path) {
@@ -116,21 +48,47 @@ bool exists(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-QString newKeyText() {
-    std::array<quint32, 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), words.size());
-    QByteArray raw(reinterpret_cast<const char*>(words.data()), 13);
-    words.fill(0);
-    QString text = QString::fromLatin1(raw.toHex().toUpper());
-    raw.fill('\0');
-    return text;
+// Reads at most kMaxFileSize + 1 bytes of an existing file; the empty text,
+// or why not.
+QString readBytes(const QString& path, QByteArray& bytes) {
+    if (!QFileInfo(path).isFile()) {
+        return QStringLiteral("The vault key file %1 is not a regular file.").arg(path);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Could not read the vault key file %1: %2.")
+            .arg(path, file.errorString());
+    }
+    bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        wipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        bytes.clear();
+        return QStringLiteral("Could not read the vault key file %1.").arg(path);
+    }
+    return {};
 }
 
-QString damagedMessage(const QString& path, const QString& why) {
-    return QStringLiteral("The vault key file %1 is damaged: %2. Without it the vault cannot be "
-                          "opened; put back the vault.key of a backup made with this vault. The "
-                          "file was left unchanged.")
-        .arg(path, why);
+// The key of a file in the clear, or no key when it is not one. Wipes
+// `bytes` either way.
+VaultKey parsePlain(QByteArray& bytes) {
+    VaultKey key;
+    qsizetype begin = 0;
+    qsizetype end = bytes.size() > kMaxFileSize ? 0 : bytes.size();
+    while (begin < end && isAsciiSpace(bytes[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(bytes[end - 1]))
+        --end;
+    if (end - begin == kVaultKeyLength) {
+        char16_t digits[kVaultKeyLength];
+        for (qsizetype i = 0; i < kVaultKeyLength; ++i) {
+            digits[i] = static_cast<unsigned char>(bytes[begin + i]);
+        }
+        const QStringView text(digits, kVaultKeyLength);
+        if (isVaultKeyText(text)) key = VaultKey::fromDigits(text);
+        wipeBytes(digits, sizeof digits);
+    }
+    wipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return key;
 }
 
 // Syncs the folder, so that a rename in it survives a power cut too.
@@ -141,6 +99,29 @@ void syncFolder(const QString& path) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// `content` as the whole of `path`: a temporary file beside it, restricted
+// to the user before anything is in it, synced, renamed over the old file,
+// and the folder synced. Wipes `content`.
+QString writePrivately(const QString& path, QByteArray& content) {
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("Could not create the vault key file %1: %2.")
+                    .arg(path, file.errorString());
+    } else if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        error = QStringLiteral("Could not restrict the permissions of %1.").arg(path);
+    } else if (file.write(content) != content.size() || !file.commit()) {
+        file.cancelWriting();
+        error = QStringLiteral("Could not write the vault key file %1: %2.")
+                    .arg(path, file.errorString());
+    } else {
+        syncFolder(path);
+    }
+    wipeBytes(content.data(), static_cast<std::size_t>(content.size()));
+    return error;
 }
 
 } // namespace
@@ -161,38 +142,6 @@ bool isVaultKeyText(QStringView text) {
     return true;
 }
 
-QString writeVaultKeyFile(const QString& path, const QString& key) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("Could not create the vault key file %1: %2.")
-            .arg(path, file.errorString());
-    }
-    // Restrict the (still invisible) temporary file before the key is in it;
-    // the commit then makes it visible under its final name.
-    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        file.cancelWriting();
-        return QStringLiteral("Could not restrict the permissions of %1.").arg(path);
-    }
-    QByteArray content = key.toLatin1();
-    const bool written = file.write(content) == content.size();
-    content.fill('\0');
-    if (!written || !file.commit()) {
-        file.cancelWriting();
-        return QStringLiteral("Could not write the vault key file %1: %2.")
-            .arg(path, file.errorString());
-    }
-    return {};
-}
-
-VaultKeyResult loadVaultKey(const QString& dataDir) {
-    const QString path = vaultKeyPath(dataDir);
-    if (!exists(path)) {
-        return failure(VaultKeyResult::Status::Missing, path,
-                       QStringLiteral("There is no vault key file %1.").arg(path));
-    }
-    return readExisting(path);
-}
-
 KeyFile readKeyFile(const QString& dataDir) {
     KeyFile out;
     out.path = vaultKeyPath(dataDir);
@@ -202,8 +151,8 @@ KeyFile readKeyFile(const QString& dataDir) {
         return out;
     }
     QByteArray bytes;
-    if (const VaultKeyResult read = readBytes(out.path, bytes); !read.ok()) {
-        out.error = read.error;
+    if (QString error = readBytes(out.path, bytes); !error.isEmpty()) {
+        out.error = std::move(error);
         return out;
     }
     if (looksSealed(bytes)) {
@@ -219,81 +168,24 @@ KeyFile readKeyFile(const QString& dataDir) {
         out.sealed = std::move(*sealed);
         return out;
     }
-    VaultKeyResult plain = parsePlain(out.path, bytes);
-    if (!plain.ok()) {
+    out.plainKey = parsePlain(bytes);
+    if (!out.plainKey.isSet()) {
         out.kind = KeyFile::Kind::Malformed;
-        out.error = plain.error;
+        out.error = malformedMessage(out.path);
         return out;
     }
     out.kind = KeyFile::Kind::Plain;
-    out.plainKey = VaultKey::fromDigits(plain.key);
-    wipeTextEverywhere(plain.key);
     return out;
 }
 
-QString writeSealedKeyFile(const QString& path, const SealedKey& sealed) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("Could not create the vault key file %1: %2.")
-            .arg(path, file.errorString());
-    }
-    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        file.cancelWriting();
-        return QStringLiteral("Could not restrict the permissions of %1.").arg(path);
-    }
-    const QByteArray content = formatSealedKey(sealed);
-    if (file.write(content) != content.size() || !file.commit()) {
-        file.cancelWriting();
-        return QStringLiteral("Could not write the vault key file %1: %2.")
-            .arg(path, file.errorString());
-    }
-    syncFolder(path);
-    return {};
+QString writeVaultKeyFile(const QString& path, const QString& key) {
+    QByteArray content = key.toLatin1();
+    return writePrivately(path, content);
 }
 
-VaultKeyResult loadOrCreateVaultKey(const QString& dataDir) {
-    const QString path = vaultKeyPath(dataDir);
-    if (exists(path)) {
-        return readExisting(path);
-    }
-    if (const QString error = ensureDataDir(dataDir); !error.isEmpty()) {
-        return failure(VaultKeyResult::Status::Failed, path, error);
-    }
-
-    // Two processes starting at once must not each write a key of their own:
-    // the one whose key is replaced would go on encrypting under a key that
-    // no longer exists. The lock makes check-and-create one step. The file
-    // appears complete or not at all, so a waiting caller takes it as soon as
-    // it is there; short naps keep that wait short, where QLockFile's own
-    // back-off grows to seconds.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    QDeadlineTimer deadline(kLockTimeoutMs);
-    while (!lock.tryLock(0)) {
-        if (exists(path)) {
-            return readExisting(path);
-        }
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) {
-            return failure(
-                VaultKeyResult::Status::Failed, path,
-                QStringLiteral("Could not lock %1.lock to create the vault key.").arg(path));
-        }
-        QThread::msleep(kLockPollMs);
-    }
-    if (exists(path)) {
-        return readExisting(path);
-    }
-
-    QString key = newKeyText();
-    if (QString error = writeVaultKeyFile(path, key); !error.isEmpty()) {
-        return failure(VaultKeyResult::Status::Failed, path, std::move(error));
-    }
-
-    VaultKeyResult r;
-    r.status = VaultKeyResult::Status::Ok;
-    r.key = std::move(key);
-    r.path = path;
-    r.created = true;
-    return r;
+QString writeSealedKeyFile(const QString& path, const SealedKey& sealed) {
+    QByteArray content = formatSealedKey(sealed);
+    return writePrivately(path, content);
 }
 
 } // namespace tavrel

@@ -16,46 +16,18 @@ namespace tavrel {
 inline constexpr char kVaultKeyFileName[] = "vault.key";
 inline constexpr int kVaultKeyLength = 26; // hexadecimal digits
 
-struct VaultKeyResult {
-    enum class Status {
-        Ok,        // `key` holds the vault key
-        Missing,   // there is no vault.key
-        Malformed, // vault.key exists but does not hold a vault key
-        Failed,    // the file or its directory could not be read or written
-    };
-
-    Status status = Status::Failed;
-    QString key;          // set only when status is Ok; exactly as written in the file
-    QString error;        // set when status is not Ok; never holds the file's content
-    QString path;         // the vault.key file that was looked at
-    bool created = false; // Ok, and the key was made by this call
-
-    bool ok() const { return status == Status::Ok; }
-};
-
 // The path of vault.key inside `dataDir`.
 QString vaultKeyPath(const QString& dataDir);
 
 // True when `text` is exactly 26 hexadecimal digits, either case.
 bool isVaultKeyText(QStringView text);
 
-// Reads the vault key from `dataDir`. ASCII white space around the digits
-// (such as a trailing newline) is allowed and dropped; the digits are kept
-// exactly as written, case included. Never writes anything.
-VaultKeyResult loadVaultKey(const QString& dataDir);
-
-// Writes `key` as the whole content of the file `path`, atomically (a
-// temporary file beside it, synced and renamed) and readable by the user
-// alone (0600); an existing file is replaced. Returns the empty text on
-// success, else a message that names the path and never holds the key.
+// Writes `key` in the clear as the whole content of the file `path`, as
+// vaults kept it before the seal (the app never writes one; tests and
+// benchmarks make such vaults with it). Written as writeSealedKeyFile
+// writes. Returns the empty text on success, else a message that names the
+// path and never holds the key.
 QString writeVaultKeyFile(const QString& path, const QString& key);
-
-// As loadVaultKey, but when vault.key is absent it makes a new key from the
-// system's secure random source (13 bytes, written as 26 upper-case
-// hexadecimal digits) and stores it atomically, readable by the user alone
-// (0600); `dataDir` is created (0700) when needed. A malformed or unreadable
-// file is reported and left as it is. Concurrent callers agree on one key.
-VaultKeyResult loadOrCreateVaultKey(const QString& dataDir);
 
 // What vault.key holds.
 struct KeyFile {
@@ -78,7 +50,9 @@ struct KeyFile {
 
 // Reads vault.key in `dataDir` without writing anything. A sealed file
 // must be well formed and ask for a cost from kMinimumKdf to kMaximumKdf;
-// a plain one is read as loadVaultKey reads it.
+// a plain one is 26 hexadecimal digits, kept exactly as written (case
+// included), with ASCII white space around them (such as a trailing
+// newline) allowed and dropped.
 KeyFile readKeyFile(const QString& dataDir);
 
 // Writes `sealed` as the whole content of `path`, atomically (a temporary

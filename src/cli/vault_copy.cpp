@@ -154,7 +154,7 @@ SourceKey sourceKey(const QString& dir, const QString& role) {
 }
 
 // Writes the key file's bytes to `path`, readable by the user alone and
-// synced, as writeVaultKeyFile does for a key.
+// synced, as the key file is written (vault_key.h).
 void writeKeyCopy(const QString& path, const SourceKey& key) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -10,13 +10,10 @@
 
 #include <sys/stat.h>
 
-#include <future>
 #include <vector>
 
 namespace tavrel {
 namespace {
-
-using Status = VaultKeyResult::Status;
 
 unsigned modeOf(const QString& path) {
     struct stat st {};
@@ -46,69 +43,16 @@ protected:
     QTemporaryDir tmp_;
 };
 
-TEST_F(VaultKeyTest, AbsentKeyIsMissingAndLoadingWritesNothing) {
-    const VaultKeyResult r = loadVaultKey(dir());
-    EXPECT_EQ(r.status, Status::Missing);
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.key.isEmpty());
+// The plain key file, as vaults kept it before the seal. The sealed file is
+// tested with the seal (key_seal_test.cpp).
+
+TEST_F(VaultKeyTest, AbsentKeyIsMissingAndReadingWritesNothing) {
+    const KeyFile r = readKeyFile(dir());
+    EXPECT_EQ(r.kind, KeyFile::Kind::Missing);
+    EXPECT_FALSE(r.readable());
     EXPECT_EQ(r.path, keyFile());
     EXPECT_TRUE(r.error.contains(keyFile()));
     EXPECT_TRUE(entries().isEmpty());
-}
-
-TEST_F(VaultKeyTest, CreatesAPrivateKeyOnceAndKeepsIt) {
-    const VaultKeyResult first = loadOrCreateVaultKey(dir());
-    ASSERT_TRUE(first.ok()) << first.error.toStdString();
-    EXPECT_TRUE(first.created);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{26}$")).match(first.key).hasMatch())
-        << first.key.toStdString();
-    EXPECT_EQ(readFile(keyFile()), first.key.toLatin1());
-    EXPECT_EQ(modeOf(keyFile()), 0600u);
-    // Nothing else is left behind: no temporary file, no lock.
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("vault.key")});
-
-    const VaultKeyResult again = loadOrCreateVaultKey(dir());
-    ASSERT_TRUE(again.ok());
-    EXPECT_FALSE(again.created);
-    EXPECT_EQ(again.key, first.key);
-    const VaultKeyResult loaded = loadVaultKey(dir());
-    ASSERT_TRUE(loaded.ok());
-    EXPECT_EQ(loaded.key, first.key);
-}
-
-TEST_F(VaultKeyTest, CreatesTheDataDirectoryForTheUserAlone) {
-    const QString data = tmp_.filePath(QStringLiteral("home/.local/share/tavrel"));
-    const VaultKeyResult r = loadOrCreateVaultKey(data);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(modeOf(data), 0700u);
-    EXPECT_EQ(modeOf(QDir(data).filePath(QStringLiteral("vault.key"))), 0600u);
-}
-
-TEST_F(VaultKeyTest, NewKeysComeFromTheRandomSource) {
-    QTemporaryDir other;
-    const VaultKeyResult a = loadOrCreateVaultKey(dir());
-    const VaultKeyResult b = loadOrCreateVaultKey(other.path());
-    ASSERT_TRUE(a.ok() && b.ok());
-    EXPECT_NE(a.key, b.key);
-}
-
-TEST_F(VaultKeyTest, ConcurrentFirstRunsAgreeOnOneKey) {
-    const QString data = tmp_.filePath(QStringLiteral("fresh"));
-    std::vector<std::future<VaultKeyResult>> runs;
-    for (int i = 0; i < 8; ++i) {
-        runs.push_back(std::async(std::launch::async, [&] { return loadOrCreateVaultKey(data); }));
-    }
-    int created = 0;
-    std::vector<QString> keys;
-    for (auto& run : runs) {
-        const VaultKeyResult r = run.get();
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        created += r.created ? 1 : 0;
-        keys.push_back(r.key);
-    }
-    EXPECT_EQ(created, 1);
-    for (const QString& key : keys)
-        EXPECT_EQ(key, loadVaultKey(data).key);
 }
 
 TEST_F(VaultKeyTest, AcceptsSurroundingWhiteSpaceAndKeepsTheDigitsAsWritten) {
@@ -121,10 +65,9 @@ TEST_F(VaultKeyTest, AcceptsSurroundingWhiteSpaceAndKeepsTheDigitsAsWritten) {
     for (const auto& [content, key] : cases) {
         SCOPED_TRACE(content.toStdString());
         write(content);
-        const VaultKeyResult r = loadOrCreateVaultKey(dir());
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        EXPECT_FALSE(r.created);
-        EXPECT_EQ(r.key, key);
+        const KeyFile r = readKeyFile(dir());
+        ASSERT_EQ(r.kind, KeyFile::Kind::Plain) << r.error.toStdString();
+        EXPECT_EQ(QString(r.plainKey.text()), key);
         EXPECT_EQ(readFile(keyFile()), content);
     }
 }
@@ -150,33 +93,40 @@ TEST_F(VaultKeyTest, RejectsMalformedFilesAndLeavesThemUntouched) {
     for (const QByteArray& content : cases) {
         SCOPED_TRACE(content.toHex().toStdString());
         write(content);
-        for (const VaultKeyResult& r : {loadVaultKey(dir()), loadOrCreateVaultKey(dir())}) {
-            EXPECT_EQ(r.status, Status::Malformed);
-            EXPECT_TRUE(r.key.isEmpty());
-            EXPECT_TRUE(r.error.contains(keyFile())) << r.error.toStdString();
-            // The message describes what is expected, never what was found.
-            EXPECT_FALSE(r.error.contains(QStringLiteral("0123456789ABCDE"), Qt::CaseInsensitive));
-            EXPECT_FALSE(r.error.contains(QStringLiteral("AAAAAAAA")));
-        }
+        const KeyFile r = readKeyFile(dir());
+        EXPECT_EQ(r.kind, KeyFile::Kind::Malformed);
+        EXPECT_FALSE(r.plainKey.isSet());
+        EXPECT_TRUE(r.error.contains(keyFile())) << r.error.toStdString();
+        // The message describes what is expected, never what was found.
+        EXPECT_FALSE(r.error.contains(QStringLiteral("0123456789ABCDE"), Qt::CaseInsensitive));
+        EXPECT_FALSE(r.error.contains(QStringLiteral("AAAAAAAA")));
         EXPECT_EQ(readFile(keyFile()), content);
         EXPECT_EQ(entries(), QStringList{QStringLiteral("vault.key")});
     }
 }
 
-TEST_F(VaultKeyTest, ADirectoryOrDanglingLinkIsNotReplaced) {
+TEST_F(VaultKeyTest, ADirectoryOrDanglingLinkIsNotAKeyAndIsLeftAlone) {
     ASSERT_TRUE(QDir().mkdir(keyFile()));
-    for (const VaultKeyResult& r : {loadVaultKey(dir()), loadOrCreateVaultKey(dir())}) {
-        EXPECT_EQ(r.status, Status::Failed);
-        EXPECT_TRUE(r.error.contains(keyFile()));
-    }
+    KeyFile r = readKeyFile(dir());
+    EXPECT_EQ(r.kind, KeyFile::Kind::Failed);
+    EXPECT_TRUE(r.error.contains(keyFile()));
     EXPECT_TRUE(QFileInfo(keyFile()).isDir());
     ASSERT_TRUE(QDir().rmdir(keyFile()));
 
     const QString target = tmp_.filePath(QStringLiteral("elsewhere.key"));
     ASSERT_TRUE(QFile::link(target, keyFile()));
-    const VaultKeyResult r = loadOrCreateVaultKey(dir());
-    EXPECT_EQ(r.status, Status::Failed);
+    r = readKeyFile(dir());
+    EXPECT_EQ(r.kind, KeyFile::Kind::Failed);
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(VaultKeyTest, APlainKeyIsWrittenWholeAndPrivately) {
+    write("old content");
+    ASSERT_EQ(writeVaultKeyFile(keyFile(), QStringLiteral("0123456789ABCDEF0123456789")),
+              QString());
+    EXPECT_EQ(readFile(keyFile()), "0123456789ABCDEF0123456789");
+    EXPECT_EQ(modeOf(keyFile()), 0600u);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vault.key")});
 }
 
 } // namespace
