@@ -11,6 +11,7 @@
 // programs inherit it.
 //
 //   startup_bench [--runs N]      (default 15)
+#include "app/data_dir.h"
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
 #include "app/vault_key.h"
@@ -116,6 +117,7 @@ double median(std::vector<double> v) {
 // A vault as a later start finds it: key, database and a login code.
 bool prepareVault(const QString& dir) {
     const tavrel::VaultKey key = tavrel::VaultKey::generate();
+    if (!tavrel::ensureDataDir(dir).isEmpty()) return false;
     if (!tavrel::writeVaultKeyFile(tavrel::vaultKeyPath(dir), key.text()).isEmpty()) return false;
     tavrel::installShippedDatabase(dir);
     tavrel::Database db(QDir(dir).filePath(QStringLiteral("tavrel.db")));
