@@ -2,6 +2,7 @@
 
 #include "app/vault_key.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
@@ -146,6 +147,32 @@ bool vaultIsFresh(Database& db) {
     return held == 0;
 }
 
+namespace {
+
+// The tables of ours that a vault of an earlier build lacks, made under the
+// start lock once the vault has passed its check. A vault that cannot be
+// written (read-only) still starts: what needs those tables then says that
+// the vault could not be written, as any save does.
+QString addMissingOwnTables(const QString& vault, const QString& keyPath) {
+    QLockFile lock(keyPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockTimeoutMs)) {
+        return QStringLiteral("Could not lock %1.lock to add Tavrel's tables to the vault; they "
+                              "are added at the next start.")
+            .arg(keyPath);
+    }
+    try {
+        Database db(vault);
+        addOwnTables(db);
+    } catch (const StorageError& e) {
+        return QStringLiteral("Tavrel's own tables could not be added to %1 (%2); they are "
+                              "added at the next start.")
+            .arg(vault, e.reason());
+    }
+    return {};
+}
+
+} // namespace
+
 VaultCheck checkVault(const QString& path) {
     VaultCheck result;
     const QFileInfo info(path);
@@ -220,6 +247,9 @@ StartCheck prepareStart(const QString& dataDir) {
     if (!check.ok()) {
         start.error = check.error;
         return start;
+    }
+    if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
+        start.notes << note;
     }
 
     if (key.kind == KeyFile::Kind::Missing && !check.fresh) {
