@@ -4,6 +4,8 @@
 # `road_screen=WIDTHxHEIGHT`, and then the window fills it; no window
 # manager), a fresh data directory, and the app driven by xdotool.
 # Usage: run.sh TAVREL TAVREL_CLI ROAD_FILE ARTIFACT_DIR
+# (the programs to drive: the built ones, or installed ones such as
+# /usr/bin/tavrel and /usr/bin/tavrel-cli)
 set -euo pipefail
 
 tavrel=$1
