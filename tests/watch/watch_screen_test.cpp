@@ -164,6 +164,24 @@ TEST_F(WatchScreens, NothingDueShowsNoCard) {
     EXPECT_EQ(top<HomeScreen>().comingUp().count(), 0);
 }
 
+TEST_F(WatchScreens, AWatchThatCannotBeReadSaysSoAndLeavesTheCategories) {
+    issueVault();
+    // A table that has lost a watched column, as a damaged vault might.
+    sql(QStringLiteral("ALTER TABLE cc_master RENAME COLUMN CEXPIR TO CEXPIRED"));
+    for (const char* screen : {"home", "watch_home"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(navigator->push(QString::fromLatin1(screen)));
+        EXPECT_TRUE(openMessageText().startsWith("The vault could not be read: "))
+            << openMessageText().toStdString();
+        answer(MessageButton::Ok);
+    }
+    ASSERT_TRUE(back());
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_FALSE(control("grpComingUp").isVisible());
+    EXPECT_EQ(top<HomeScreen>().categories().count(), 9);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) AS N FROM cc_master")).value(0).value("N"), 1);
+}
+
 TEST_F(WatchScreens, TheWatchIsReadAwayFromTheScreenAndAScreenGoneGetsNoAnswer) {
     issueVault();
     platform.holdBackground = true;
