@@ -48,10 +48,14 @@ void readWatchWork(WatchWork& work) {
             reportFailure("reading what the last expiry notice named", e.what());
         }
         const WatchNews news = watchNews(*work.watch, keys, seen);
-        try {
-            writeSeenMarks(db, news.marks);
-        } catch (const StorageError& e) {
-            reportFailure("remembering what the expiry notice named", e.what());
+        // Written only when it changes: most log-ins find what the last one
+        // left.
+        if (QSet<QString>(news.marks.begin(), news.marks.end()) != seen) {
+            try {
+                writeSeenMarks(db, news.marks);
+            } catch (const StorageError& e) {
+                reportFailure("remembering what the expiry notice named", e.what());
+            }
         }
         if (!news.entries.empty()) work.news = watchNotice(*work.watch, news.entries);
     } catch (const StorageError& e) {
