@@ -14,6 +14,7 @@ packages=(
   libzxcvbn-dev libsodium-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream
   dpkg-dev file lintian
+  python3-icalendar dbus python3-dbus python3-gi at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -23,6 +23,8 @@ enum class Opt {
     Reveal,
     DryRun,
     Force,
+    Within,
+    Ics,
 };
 
 struct OptionEntry {

@@ -29,6 +29,8 @@ source "$(dirname "$0")/lib.sh"
 
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    local pid
+    for pid in "${road_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
