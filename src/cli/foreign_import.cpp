@@ -36,8 +36,15 @@ struct ForeignImport::Target {
     QSet<QString> columns;
 };
 
+ForeignImport::ForeignImport(Database& db, QList<Category> categories, Encrypt encrypt,
+                             const Importer& importer)
+    : db_(db), encrypt_(std::move(encrypt)), importer_(importer),
+      categories_(std::move(categories)) {}
+
 ForeignImport::ForeignImport(Vault& vault, const Importer& importer)
-    : vault_(vault), importer_(importer), categories_(vault.categories()) {}
+    : ForeignImport(
+          vault.database(), vault.categories(),
+          [&vault](const QString& text) { return vault.encrypt(text); }, importer) {}
 
 ForeignImport::~ForeignImport() = default;
 
@@ -109,8 +116,7 @@ ForeignCounts ForeignImport::plan(QIODevice& file, QStringList& notes,
 
 ForeignCounts ForeignImport::write(QIODevice& file, QStringList& notes) {
     ForeignCounts counts;
-    Database& db = vault_.database();
-    const auto encrypt = [this](const QString& text) { return vault_.encrypt(text); };
+    Database& db = db_;
     db.transaction([&] {
         importer_.read(
             file,
@@ -121,7 +127,7 @@ ForeignCounts ForeignImport::write(QIODevice& file, QStringList& notes) {
                     return item.values.value(field.column);
                 };
                 db.run(target.statement,
-                       saveParameters(target.description, QVariant(), textOf, encrypt));
+                       saveParameters(target.description, QVariant(), textOf, encrypt_));
                 count(counts, target);
             },
             notes);

@@ -39,6 +39,12 @@ struct ForeignCounts {
 
 class ForeignImport {
 public:
+    using Encrypt = std::function<QString(const QString& text)>;
+    // Into the vault of `db`, whose categories are `categories`
+    // (categoriesOf), its secret fields encrypted by `encrypt`: what the
+    // command line's Vault gives, and what the app holds while unlocked.
+    ForeignImport(Database& db, QList<Category> categories, Encrypt encrypt,
+                  const Importer& importer);
     ForeignImport(Vault& vault, const Importer& importer);
     ~ForeignImport();
 
@@ -57,7 +63,8 @@ private:
     ForeignPlanRow rowOf(const ForeignItem& item, Target& target) const;
     void count(ForeignCounts& counts, const Target& target) const;
 
-    Vault& vault_;
+    Database& db_;
+    Encrypt encrypt_;
     const Importer& importer_;
     QList<Category> categories_;
     std::vector<std::unique_ptr<Target>> targets_;

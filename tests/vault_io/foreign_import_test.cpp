@@ -5,6 +5,7 @@
 // then exported with tavrel-cli export, and every source value is looked
 // for in the field it belongs in, byte for byte. Faulty files write nothing.
 #include "cli/cli.h"
+#include "cli/importers/importer.h"
 #include "cli/json_table.h"
 #include "storage/database.h"
 #include "support/test_vault.h"
@@ -451,6 +452,46 @@ TEST_F(ForeignImportTest, TenThousandRowsComeBackEachInItsField) {
         ASSERT_EQ(f.at("Password"), QStringLiteral("p,\"%1").arg(i));
         ASSERT_EQ(f.at("Web address"), QStringLiteral("https://h%1.example").arg(i));
         ASSERT_EQ(f.at("Notes"), QStringLiteral("Group: Root/G%1\nn%2\nzwei").arg(i % 7).arg(i));
+    }
+}
+
+// The file's start tells the program: markers of their own for the XML and
+// JSON, the header's names (in any case, blanks and a byte-order mark
+// aside) for the CSVs; Tavrel's own export and a file of no known program
+// are none of them.
+TEST(RecogniseImport, TheFilesStartNamesItsProgram) {
+    const struct {
+        QByteArray head;
+        const char* importer; // null: none
+    } cases[] = {
+        {fixture("bitwarden.json"), "bitwarden-json"},
+        {fixture("bitwarden.csv"), "bitwarden-csv"},
+        {fixture("1password.csv"), "1password-csv"},
+        {fixture("chrome.csv"), "chrome-csv"},
+        {fixture("edge.csv"), "chrome-csv"},
+        {fixture("firefox.csv"), "firefox-csv"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile>\n<Meta>", "keepassxc-xml"},
+        {"\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\","
+         "\"Last Modified\",\"Created\"\n",
+         "keepassxc-csv"},
+        {"\xEF\xBB\xBFGROUP, title ,USERNAME,password,Url,NOTES\r\n", "keepassxc-csv"},
+        {"NAME,URL,USERNAME,PASSWORD\r\n", "chrome-csv"},
+        {"Title,Website,Username,Password,Notes\n", "1password-csv"},
+        {"{\"encrypted\": true, \"passwordProtected\": true}", "bitwarden-json"},
+        {"Category,Record,Field,Value\r\n", nullptr},
+        {"[{\"Category\":\"Websites\"}]", nullptr},
+        {"name,url,password\n", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head.left(60).toStdString());
+        const cli::Importer* found = cli::recogniseImport(c.head);
+        if (!c.importer) {
+            EXPECT_EQ(found, nullptr) << found->name();
+            continue;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name(), c.importer);
     }
 }
 
