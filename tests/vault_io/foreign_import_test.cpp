@@ -335,6 +335,7 @@ TEST_F(ForeignImportTest, DryRunPrintsEachItemsCategoryRecordAndWhatWentIntoNote
     ASSERT_EQ(lines.size(), want.size() + 1) << r.out;
     EXPECT_NE(lines[0].find("Would import 8 records"), std::string::npos) << lines[0];
     for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NE(lines[i + 1].back(), ' ') << "no blanks at the end: " << lines[i + 1];
         std::string::size_type at = 0;
         for (const std::string& cell : want[i]) {
             const auto found = lines[i + 1].find(cell, at);

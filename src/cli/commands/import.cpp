@@ -91,8 +91,14 @@ void printPlan(std::ostream& out, const std::vector<ForeignPlanRow>& rows) {
             width[i] = std::max(width[i], c[i].size());
     }
     const auto line = [&](const std::array<QString, 4>& c) {
-        out << "  " << utf8(padded(c[0], width[0])) << "  " << utf8(padded(c[1], width[1])) << "  "
-            << utf8(padded(c[2], width[2])) << "  " << utf8(c[3]) << "\n";
+        const QString text = QStringLiteral("  ") + padded(c[0], width[0]) + QStringLiteral("  ") +
+                             padded(c[1], width[1]) + QStringLiteral("  ") +
+                             padded(c[2], width[2]) + QStringLiteral("  ") + c[3];
+        // No blanks at the end of a line whose last columns are empty.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == u' ')
+            --end;
+        out << utf8(text.left(end)) << "\n";
     };
     line({header[0], header[1], header[2], header[3]});
     for (const ForeignPlanRow& row : rows)
