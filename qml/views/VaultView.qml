@@ -98,6 +98,12 @@ Page {
             Layout.fillHeight: true
         }
 
+        // Keeps the note and the button at the top while no plan is shown.
+        Item {
+            visible: !root.screen.planList.visible
+            Layout.fillHeight: true
+        }
+
         RowLayout {
             visible: root.screen.importNowButton.visible
             spacing: 12
