@@ -7,8 +7,9 @@ import QtQuick.Layouts
 import Tavrel
 import Tavrel.Screens
 
-// The vault screen: another app's export chosen in the platform's file
-// dialog, then what each of its items becomes, then Import or Cancel.
+// The vault screen: Back up now into a folder chosen in the platform's
+// folder dialog; another app's export chosen in its file dialog, then what
+// each of its items becomes, then Import or Cancel.
 Page {
     id: root
 
@@ -42,8 +43,26 @@ Page {
         }
     }
 
+    Component {
+        id: folderDialogComponent
+
+        FolderDialog {
+            objectName: "backupFolderDialog"
+            title: root.screen.backupButton.caption
+            onAccepted: {
+                root.screen.backUpTo(selectedFolder);
+                destroy();
+            }
+            onRejected: destroy()
+        }
+    }
+
     Connections {
         target: root.screen
+
+        function onFolderWanted() {
+            (folderDialogComponent.createObject(root) as FolderDialog).open();
+        }
 
         function onFileWanted() {
             (fileDialogComponent.createObject(root) as FileDialog).open();
@@ -59,6 +78,23 @@ Page {
         anchors.bottomMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 12
+
+        ControlLabel {
+            control: root.screen.backupNote
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            lineHeight: 1.2
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        ActionButton {
+            control: root.screen.backupButton
+            icon.source: Theme.asset("save_glyph")
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360
+            Layout.alignment: Qt.AlignHCenter
+        }
 
         ControlLabel {
             control: root.screen.importNote

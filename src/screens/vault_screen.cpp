@@ -2,8 +2,10 @@
 
 #include "cli/foreign_import.h"
 #include "cli/table.h"
+#include "cli/vault_copy.h"
 #include "screens/record_kind.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,7 +61,13 @@ QString perCategory(const cli::ForeignCounts& counts) {
 VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), plan_(this) {
     setTitle(QStringLiteral("Vault"));
-    addTitleBar([this] { goHome(); });
+    addTitleBar();
+    backupNote_ = &add(QStringLiteral("lblBackupNote"), Control::Kind::Label);
+    backupNote_->setText(QStringLiteral(
+        "Copy the vault and its key file into a folder, checked before it replaces an earlier "
+        "backup there. Keep the folder where only you can reach it."));
+    backupButton_ = &addButton(QStringLiteral("btnBackUp"), QStringLiteral("Back up now"),
+                               [this] { emit folderWanted(); });
     importNote_ = &add(QStringLiteral("lblImportNote"), Control::Kind::Label);
     importNote_->setText(QStringLiteral(
         "Bring in the records of another password manager: an export of KeePassXC (CSV or "
@@ -93,6 +101,27 @@ void VaultScreen::showPlan(bool shown) {
         importer_.clear();
     }
     setFocus(shown ? importNowButton_->name() : importButton_->name());
+}
+
+void VaultScreen::backUpTo(const QUrl& folder) {
+    backUp(folder.isLocalFile() ? folder.toLocalFile() : folder.toString());
+}
+
+void VaultScreen::backUp(const QString& folder) {
+    const cli::CopyOutcome outcome = cli::backupVault(context().dataDir, folder);
+    if (outcome.status != 0) {
+        alert(QStringLiteral("The backup was not made: %1").arg(outcome.error),
+              backupButton_->name());
+        return;
+    }
+    showMessage(Message{MessageIcon::Info,
+                        QStringLiteral("Backed up"),
+                        QStringLiteral("The vault and its key file were copied to %1 and "
+                                       "checked. Keep the key file with the vault: without it "
+                                       "the encrypted fields cannot be read.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        MessageButtons::Ok,
+                        {}});
 }
 
 void VaultScreen::planImportOf(const QUrl& file) {

@@ -315,21 +315,26 @@ TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     auto& vault = top<VaultScreen>();
     QQuickItem* root = load(QStringLiteral("VaultView.qml"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(
-        harness.missing({"btnHome", "btnBack", "btnLock", "btnLogOut", "lblImportNote", "btnImport",
-                         "lblPlan", "lstPlan", "btnImportNow", "btnCancelImport"}),
-        QStringList{});
+    EXPECT_EQ(harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
+                               "lblImportNote", "btnImport", "lblPlan", "lstPlan", "btnImportNow",
+                               "btnCancelImport"}),
+              QStringList{});
+    EXPECT_TRUE(shown("btnBackUp"));
     EXPECT_TRUE(shown("btnImport"));
     EXPECT_FALSE(shown("lstPlan"));
     EXPECT_FALSE(shown("btnImportNow"));
-    EXPECT_EQ(harness.find("importFileDialog"), nullptr) << "no dialog until one is asked for";
-    tap("btnImport");
-    harness.settle();
-    QObject* dialog = harness.find("importFileDialog");
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->property("visible").toBool());
-    QMetaObject::invokeMethod(dialog, "reject");
-    harness.settle();
+    for (const char* dialogName : {"backupFolderDialog", "importFileDialog"}) {
+        SCOPED_TRACE(dialogName);
+        const QString name = QString::fromLatin1(dialogName);
+        EXPECT_EQ(harness.find(name), nullptr) << "no dialog until one is asked for";
+        tap(name == "backupFolderDialog" ? "btnBackUp" : "btnImport");
+        harness.settle();
+        QObject* dialog = harness.find(name);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "reject");
+        harness.settle();
+    }
 
     const QString file = dir.filePath("chrome.csv");
     {

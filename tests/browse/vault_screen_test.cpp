@@ -1,10 +1,13 @@
-// The vault screen, headless: from the about screen, a chosen export's plan
+// The vault screen, headless: from the about screen, Back up now into a
+// chosen folder, a chosen export's plan
 // (what each item becomes), Cancel and Import, the list that opens on what
 // came in, and files that cannot be imported, which write nothing.
 #include "browse_fixture.h"
 
 #include "screens/vault_screen.h"
+#include "storage/database.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace tavrel::testing {
@@ -138,6 +141,42 @@ TEST_F(VaultScreenTest, AFileThatCannotBeImportedIsSaidAndWritesNothing) {
     answer(MessageButton::Ok);
     EXPECT_EQ(records(), 0);
     EXPECT_EQ(topClass(), "vault");
+}
+
+TEST_F(VaultScreenTest, BackUpNowCopiesTheVaultAndItsKeyCheckedOrSaysWhyNot) {
+    VaultScreen& vault = openVault();
+    sql("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES ('kept',:N,0)",
+        {{":N", encrypt("in the backup")}});
+    int wanted = 0;
+    QObject::connect(&vault, &VaultScreen::folderWanted, [&wanted] { ++wanted; });
+    tap("btnBackUp");
+    EXPECT_EQ(wanted, 1) << "Back up now asks the view for its folder dialog";
+
+    const QString folder = dir.filePath("backups/today");
+    vault.backUp(folder);
+    EXPECT_TRUE(openMessageText().startsWith("The vault and its key file were copied to " +
+                                             QDir::toNativeSeparators(folder)))
+        << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+    QFile key(QDir(folder).filePath("vault.key"));
+    QFile original(QDir(context->dataDir).filePath("vault.key"));
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), original.readAll());
+    {
+        Database copy(QDir(folder).filePath("tavrel.db"));
+        const Rows rows = copy.run("SELECT NOTES FROM notes_master WHERE TITLE='kept'");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(decrypt(rows.front().value("NOTES").toString()), "in the backup");
+    }
+
+    // A folder that is a file: nothing is made, and the box says why.
+    const QString notAFolder = writeFile("plain-file", "x");
+    vault.backUp(notAFolder);
+    EXPECT_TRUE(openMessageText().startsWith("The backup was not made: "))
+        << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+    EXPECT_EQ(vault.focusControl(), "btnBackUp");
 }
 
 } // namespace
