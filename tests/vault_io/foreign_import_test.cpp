@@ -390,6 +390,12 @@ TEST_F(ForeignImportTest, AFaultyFileNamesItsLineOrItemAndWritesNothing) {
          "</Value></String></Entry></Group></Root></KeePassFile>",
          {},
          "line 4: "},
+        {"protected.xml",
+         "<KeePassFile><Root><Group><Name>R</Name><Entry><String><Key>Password</Key>"
+         "<Value Protected=\"True\">c2VjcmV0</Value></String></Entry></Group></Root>"
+         "</KeePassFile>",
+         {},
+         "entry 1: its value is protected by the database's inner stream"},
         {"forced.csv", "name,url,username,password\na,b,c,d\n", {"--from", "firefox-csv"}, ""},
         {"chrome.csv",
          "name,url,username,password\na,b,c,d\n",
@@ -530,9 +536,16 @@ TEST_F(ForeignImportTest, KeepassxcDatabaseExportedBothWaysImportsEveryField) {
     kp.run({"db-create", "-q", "--set-password", "-t", "100", "made.kdbx"}, pw + pw);
     for (const char* group : {"Email", "Email/Work", "Bänke"})
         kp.run({"mkdir", "-q", "made.kdbx", group}, pw);
-    kp.run({"add", "-q", "-u", "bob", "--url", "https://mail.example", "--notes",
+    kp.run({"add", "-q", "-u", "old-bob", "--url", "https://mail.example", "--notes",
             "line one\nline two", "-p", "made.kdbx", "Email/Work/Mail"},
            pw + "secret,\"1\n");
+    // The edit keeps the entry's earlier version in its history, which the
+    // XML export holds and the import leaves out.
+    kp.run({"edit", "-q", "-u", "bob", "made.kdbx", "Email/Work/Mail"}, pw);
+    write(path("scan.txt"), "an attachment\n");
+    kp.run(
+        {"attachment-import", "-q", "made.kdbx", "Email/Work/Mail", "scan.txt", path("scan.txt")},
+        pw);
     kp.run({"add", "-q", "-u", "kunde ß", "--url", "https://sparkasse.example", "-p", "made.kdbx",
             "Bänke/Sparkasse Ü"},
            pw + "pä$$wört\n");
@@ -552,6 +565,16 @@ TEST_F(ForeignImportTest, KeepassxcDatabaseExportedBothWaysImportsEveryField) {
     kp.run({"import", "-q", "-p", "-t", "100", "made.xml", "peer.kdbx"}, pw + pw);
     const QByteArray csv = kp.run({"export", "-q", "-f", "csv", "peer.kdbx"}, pw);
     const QByteArray peerXml = kp.run({"export", "-q", "-f", "xml", "peer.kdbx"}, pw);
+    ASSERT_TRUE(peerXml.contains("old-bob")) << "the edit made a history entry";
+    {
+        // What the XML holds that Tavrel cannot is said in the plan.
+        const QString dir = makeVault(QStringLiteral("plan.vault"));
+        write(path("plan.xml"), peerXml);
+        const Outcome plan = cli({"import", "--dry-run", path("plan.xml")}, dir);
+        ASSERT_EQ(plan.status, 0) << plan.err;
+        EXPECT_NE(plan.err.find("left out: 1 attachment(s)"), std::string::npos) << plan.err;
+        EXPECT_NE(plan.out.find("from KeePassXC XML export"), std::string::npos) << plan.out;
+    }
     const QString otp = QStringLiteral(
         "otpauth://totp/Mail:bob?secret=JBSWY3DPEHPK3PXP&period=30&digits=6&issuer=Mail");
     const std::vector<Expect> common{
@@ -581,8 +604,14 @@ TEST_F(ForeignImportTest, KeepassxcDatabaseExportedBothWaysImportsEveryField) {
                            "Group: Passwords/Email/Work\nline one\nline two\n"
                            "Recovery code: R-1 R-2\notp: " +
                                otp});
-        expectFields(importAndExport(QStringLiteral("peer.xml"), peerXml), expects,
-                     {{"Websites", 3}});
+        const Exported exported = importAndExport(QStringLiteral("peer.xml"), peerXml);
+        expectFields(exported, expects, {{"Websites", 3}});
+        int history = 0;
+        for (const Fields& f : exported.at("Websites")) {
+            for (const auto& [caption, value] : f)
+                history += static_cast<int>(value.count("old-bob"));
+        }
+        EXPECT_EQ(history, 0) << "an earlier version is no record and in no field";
     }
 }
 
