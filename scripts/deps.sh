@@ -10,11 +10,13 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtqml-models qml6-module-qtqml
+  qml6-module-qtquick-dialogs
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   libzxcvbn-dev libsodium-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream
   dpkg-dev file lintian
   python3-icalendar dbus python3-dbus python3-gi at-spi2-core python3-pyatspi
+  keepassxc
 )
 
 missing=()

@@ -133,6 +133,17 @@ Page {
                     }
 
                     ActionButton {
+                        control: root.screen.vaultButton
+                        flat: true
+                        font.bold: true
+                        icon.source: Theme.asset("open")
+                        Material.foreground: Theme.emphasis
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 360
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+
+                    ActionButton {
                         control: root.screen.logButton
                         flat: true
                         font.bold: true

@@ -9,8 +9,47 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
+
+#include <memory>
 
 namespace tavrel::cli {
+
+struct CsvRecord {
+    qsizetype line = 0; // the line it starts on
+    QStringList fields;
+    bool quoted = false; // some field of it was quoted
+};
+
+// Reads the records of a CSV file one by one, holding a piece of the file
+// (64 KiB, or one longer line) at a time. Faults as readCsv's.
+class CsvReader {
+public:
+    explicit CsvReader(QIODevice& file);
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+    // The next record; false at the end of the file.
+    bool next(CsvRecord& record);
+
+private:
+    struct State;
+    void fill();
+    std::unique_ptr<State> state_;
+};
+
+// A CSV file as a table, read row by row: the header when made (a
+// TableError when there is none), then each row checked against it.
+class CsvTableReader {
+public:
+    explicit CsvTableReader(QIODevice& file);
+    const QStringList& columns() const { return columns_; }
+    bool next(TableRow& row);
+
+private:
+    CsvReader reader_;
+    QStringList columns_;
+};
 
 // Reads a CSV file. Throws TableError naming the line of the first fault:
 // text that is not UTF-8, a quoted field that is never closed (the line

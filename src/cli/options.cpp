@@ -28,6 +28,8 @@ constexpr std::array kOptions{
     OptionEntry{Opt::Format, "--format", "csv|json", "The file format of export and import."},
     OptionEntry{Opt::Category, "--category", "CATEGORY",
                 "The category another program's CSV is imported into."},
+    OptionEntry{Opt::From, "--from", "PROGRAM",
+                "The program whose export import reads, when not recognised from the file."},
     OptionEntry{Opt::Json, "--json", {}, "Write JSON for scripts (ls, show, search, watch)."},
     OptionEntry{Opt::Reveal, "--reveal", {}, "Show the secrets of a record (show)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},

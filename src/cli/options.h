@@ -19,6 +19,7 @@ enum class Opt {
     DataDir,
     Format,
     Category,
+    From,
     Json,
     Reveal,
     DryRun,

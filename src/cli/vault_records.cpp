@@ -83,8 +83,12 @@ QString Vault::encrypt(const QString& text) {
 }
 
 QList<Category> Vault::categories() {
+    return categoriesOf(*db_);
+}
+
+QList<Category> categoriesOf(Database& db) {
     QList<Category> out;
-    for (const Row& row : db_->run(QString::fromLatin1(kCategoryStatement))) {
+    for (const Row& row : db.run(QString::fromLatin1(kCategoryStatement))) {
         out << Category{row.value(QStringLiteral("rowid")).toLongLong(),
                         row.value(QStringLiteral("DNAME")).toString(),
                         row.value(QStringLiteral("DESC")).toString(),

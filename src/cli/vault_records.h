@@ -51,6 +51,9 @@ struct ShownField {
     bool shownInEditor = true; // false for a template field without a title
 };
 
+// The categories of a vault as the home screen lists them.
+QList<Category> categoriesOf(Database& db);
+
 class Vault {
 public:
     // Opens dataDir/tavrel.db under the key of dataDir/vault.key, with the

@@ -39,6 +39,8 @@ AboutScreen::AboutScreen(AppContext& context, const QString& screenClass, const 
                             [this] { openWebAddress(webAddress_->text()); });
     logButton_ = &addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"),
                             [this] { openLoginLog(); });
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Import from another app"),
+                              [this] { openVault(); });
 
     // Where the vault is kept, so that it can be backed up with its key.
     const QDir dataDir(context.dataDir);
@@ -64,6 +66,10 @@ void AboutScreen::onCreated() {
 
 void AboutScreen::openLoginLog() {
     push(QStringLiteral("logFile"));
+}
+
+void AboutScreen::openVault() {
+    push(QStringLiteral("vault"));
 }
 
 } // namespace tavrel

@@ -12,7 +12,7 @@ class AboutScreen : public tavrel::Screen {
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
     // The controls the view binds, by role (btnInfo, imgIcon, lblName,
-    // lblVersion, lblDescription, txtUrl, btnWeb, btnLogs, lblVaultFile,
+    // lblVersion, lblDescription, txtUrl, btnWeb, btnLogs, btnVault, lblVaultFile,
     // lblKeyFile, lblBackupNote, footer).
     Q_PROPERTY(tavrel::Control* infoButton READ infoButton CONSTANT)
     Q_PROPERTY(tavrel::Control* productIcon READ productIcon CONSTANT)
@@ -22,6 +22,7 @@ class AboutScreen : public tavrel::Screen {
     Q_PROPERTY(tavrel::Control* webAddress READ webAddress CONSTANT)
     Q_PROPERTY(tavrel::Control* webButton READ webButton CONSTANT)
     Q_PROPERTY(tavrel::Control* logButton READ logButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* vaultButton READ vaultButton CONSTANT)
     Q_PROPERTY(tavrel::Control* vaultFile READ vaultFile CONSTANT)
     Q_PROPERTY(tavrel::Control* keyFile READ keyFile CONSTANT)
     Q_PROPERTY(tavrel::Control* backupNote READ backupNote CONSTANT)
@@ -31,6 +32,7 @@ public:
     AboutScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     void openLoginLog();
+    void openVault();
 
     const FooterBanner& footerBanner() const { return banner_; }
 
@@ -42,6 +44,7 @@ public:
     Control* webAddress() const { return webAddress_; }
     Control* webButton() const { return webButton_; }
     Control* logButton() const { return logButton_; }
+    Control* vaultButton() const { return vaultButton_; }
     Control* vaultFile() const { return vaultFile_; }
     Control* keyFile() const { return keyFile_; }
     Control* backupNote() const { return backupNote_; }
@@ -61,6 +64,7 @@ private:
     Control* webAddress_ = nullptr;
     Control* webButton_ = nullptr;
     Control* logButton_ = nullptr;
+    Control* vaultButton_ = nullptr;
     Control* vaultFile_ = nullptr;
     Control* keyFile_ = nullptr;
     Control* backupNote_ = nullptr;

@@ -3,9 +3,11 @@
 // the keyboard reaches what it should.
 #include "browse_fixture.h"
 #include "screens/login_log_screen.h"
+#include "screens/vault_screen.h"
 #include "support/view_harness.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -281,10 +283,11 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     tap("btnAbout");
     QQuickItem* root = load(QStringLiteral("AboutView.qml"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName",
-                               "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs",
-                               "lblVaultFile", "lblKeyFile", "lblBackupNote", "footer"}),
-              QStringList{});
+    EXPECT_EQ(
+        harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName", "lblDescription",
+                         "lblVersion", "txtUrl", "btnWeb", "btnLogs", "btnVault", "lblVaultFile",
+                         "lblKeyFile", "lblBackupNote", "footer"}),
+        QStringList{});
     EXPECT_EQ(item("txtUrl")->property("text").toString(), control("txtUrl").text());
     for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
         const QString key = QString::fromLatin1(name);
@@ -301,6 +304,58 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
         ++texts;
     }
     EXPECT_EQ(texts, 9);
+}
+
+// The vault view: the file dialog is there unopened, the plan appears with
+// a row per record, and the keyboard alone imports it.
+TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
+    openHome();
+    tap("btnAbout");
+    tap("btnVault");
+    auto& vault = top<VaultScreen>();
+    QQuickItem* root = load(QStringLiteral("VaultView.qml"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
+                               "lblImportNote", "btnImport", "lblPlan", "lstPlan", "btnImportNow",
+                               "btnCancelImport"}),
+              QStringList{});
+    EXPECT_TRUE(shown("btnBackUp"));
+    EXPECT_TRUE(shown("btnImport"));
+    EXPECT_FALSE(shown("lstPlan"));
+    EXPECT_FALSE(shown("btnImportNow"));
+    for (const char* dialogName : {"backupFolderDialog", "importFileDialog"}) {
+        SCOPED_TRACE(dialogName);
+        const QString name = QString::fromLatin1(dialogName);
+        EXPECT_EQ(harness.find(name), nullptr) << "no dialog until one is asked for";
+        tap(name == "backupFolderDialog" ? "btnBackUp" : "btnImport");
+        harness.settle();
+        QObject* dialog = harness.find(name);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "reject");
+        harness.settle();
+    }
+
+    const QString file = dir.filePath("chrome.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,url,username,password,note\na.example,https://a.example,u,p,n\n"
+                "b.example,https://b.example,v,q,\n");
+    }
+    vault.planImportOf(QUrl::fromLocalFile(file));
+    harness.settle();
+    EXPECT_TRUE(shown("lstPlan"));
+    EXPECT_TRUE(shown("btnImportNow"));
+    EXPECT_EQ(item("lblPlan")->property("text").toString(), control("lblPlan").text());
+    EXPECT_EQ(delegates("lstPlan"), 2);
+    activateWindow();
+    harness.settle();
+    EXPECT_EQ(focused(), "btnImportNow") << "the plan opens on its Import button";
+    keyThatMoves(Qt::Key_Return);
+    EXPECT_EQ(count("web_master"), 2);
+    EXPECT_TRUE(openMessageText().startsWith("Imported 2 records"))
+        << openMessageText().toStdString();
 }
 
 TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {

@@ -3,6 +3,8 @@
 #include "cli/csv.h"
 #include "cli/json_table.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace tavrel::cli {
@@ -136,6 +138,40 @@ TEST(Csv, WhatIsWrittenReadsBackExactly) {
     // One column: an empty value must not become a blank line.
     const Table single = readCsv(writeCsv({"Notes"}, {{""}, {"x"}, {QString()}}));
     EXPECT_EQ(valuesOf(single), (Rows{{""}, {"x"}, {""}}));
+}
+
+// The reader holds the file a piece (64 KiB) at a time: what crosses a
+// piece's end (a long quoted field with line breaks of both kinds, a UTF-16
+// character, a CR LF) reads as in one piece, and a fault deep in the file
+// still names its line.
+TEST(Csv, AFileReadPieceByPieceReadsAsAWholeAndNamesTheLineOfALateFault) {
+    Rows rows;
+    const QString longNote = QString(70000, QLatin1Char('x')) + QStringLiteral("\r\nü\rend");
+    for (int i = 0; i < 12000; ++i) {
+        rows << QStringList{QStringLiteral("r%1 ✓").arg(i),
+                            i == 5000 ? longNote : QStringLiteral("n")};
+    }
+    const QByteArray utf8 = writeCsv({"Name", "Notes"}, rows);
+    ASSERT_GT(utf8.size(), 3 * 64 * 1024);
+    EXPECT_EQ(valuesOf(readCsv(utf8)), rows);
+    // UTF-16 cuts pieces at any byte, a character or a CR LF in two.
+    for (const auto& [bom, order] : {std::pair{QByteArray("\xFF\xFE"), QStringEncoder::Utf16LE},
+                                     std::pair{QByteArray("\xFE\xFF"), QStringEncoder::Utf16BE}}) {
+        QStringEncoder encoder(order);
+        const QByteArray utf16 = bom + QByteArray(encoder(QString::fromUtf8(utf8)));
+        EXPECT_EQ(valuesOf(readCsv(utf16)), rows);
+    }
+
+    QByteArray late = "a,b\n";
+    for (int i = 2; i < 5000; ++i)
+        late += "some text of the row," + QByteArray::number(i) + "\n";
+    late += "bad,\xC3\x28\n";
+    try {
+        readCsv(late);
+        ADD_FAILURE() << "read without complaint";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.line(), 5000) << e.what();
+    }
 }
 
 TEST(Json, WhatIsWrittenReadsBackExactlyNullsAndLoneSurrogatesIncluded) {

@@ -1,8 +1,10 @@
-// tavrel-cli import: the records of a Tavrel export or of another program's
-// CSV added to the vault, all in one transaction.
+// tavrel-cli import: the records of another password manager's export, of
+// a Tavrel export or of a generic login CSV added to the vault, all in one
+// transaction.
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/csv.h"
+#include "cli/foreign_import.h"
 #include "cli/json_table.h"
 #include "cli/record_output.h"
 
@@ -15,47 +17,97 @@ namespace tavrel::cli {
 
 namespace {
 
-QByteArray readInput(const QString& path) {
-    QFile file(path);
+void openInput(QFile& file) {
     if (!file.open(QIODevice::ReadOnly)) {
-        throw CommandError(kExitUsage,
-                           QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        throw CommandError(
+            kExitUsage,
+            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     }
+}
+
+QByteArray readInput(QFile& file) {
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw CommandError(kExitUsage,
-                           QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        throw CommandError(
+            kExitUsage,
+            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
     }
     return bytes;
 }
 
+// Whether a file of Tavrel's own or a generic CSV is JSON: --format, else
+// its first character.
+bool isJson(QFile& file, const std::string* format) {
+    if (format) return *format == "json";
+    return file.peek(4096).trimmed().startsWith('[');
+}
+
 // What the file holds, worked out before anything is written; a fault
 // names the file and says that nothing was imported.
-ImportPlan planImport(Vault& vault, const QString& path, bool json, const std::string* category) {
-    try {
-        const QByteArray bytes = readInput(path);
-        const Table table = json ? readJsonTable(bytes) : readCsv(bytes);
-        if (isOwnTable(table)) {
-            if (category) {
-                throw CommandError(kExitUsage,
-                                   QStringLiteral("--category does not apply to a Tavrel export, "
-                                                  "whose rows name their categories"));
-            }
-            return planOwnImport(vault, table, json);
+ImportPlan planImport(Vault& vault, QFile& file, bool json, const std::string* category) {
+    const QByteArray bytes = readInput(file);
+    const Table table = json ? readJsonTable(bytes) : readCsv(bytes);
+    if (isOwnTable(table)) {
+        if (category) {
+            throw CommandError(kExitUsage,
+                               QStringLiteral("--category does not apply to a Tavrel export, "
+                                              "whose rows name their categories"));
         }
-        if (json) {
-            throw CommandError(kExitUsage, QStringLiteral("the JSON file is not a Tavrel export "
-                                                          "(its members must be %1)")
-                                               .arg(kExportColumns.join(QStringLiteral(", "))));
-        }
-        const QString name = category ? fromArg(*category) : QStringLiteral("Websites");
-        return planForeignImport(table, vault.category(name));
-    } catch (const TableError& e) {
-        throw CommandError(kExitUsage, path + QStringLiteral(": ") + e.message() +
-                                           QStringLiteral("; nothing was imported"));
-    } catch (const CommandError& e) {
-        throw CommandError(e.status(), path + QStringLiteral(": ") + e.message() +
-                                           QStringLiteral("; nothing was imported"));
+        return planOwnImport(vault, table, json);
+    }
+    if (json) {
+        throw CommandError(kExitUsage, QStringLiteral("the JSON file is not a Tavrel export "
+                                                      "(its members must be %1)")
+                                           .arg(kExportColumns.join(QStringLiteral(", "))));
+    }
+    const QString name = category ? fromArg(*category) : QStringLiteral("Websites");
+    return planForeignImport(table, vault.category(name));
+}
+
+std::string importerList() {
+    std::string out;
+    for (const std::string& name : importerNames())
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+QString joined(const QStringList& list) {
+    return list.join(QStringLiteral(", "));
+}
+
+// The plan of a foreign import as a table: one line per item.
+void printPlan(std::ostream& out, const std::vector<ForeignPlanRow>& rows) {
+    const QStringList header{QStringLiteral("Item"), QStringLiteral("Becomes"),
+                             QStringLiteral("Record"), QStringLiteral("Into notes")};
+    std::array<qsizetype, 3> width{header[0].size(), header[1].size(), header[2].size()};
+    const auto cells = [](const ForeignPlanRow& r) {
+        return std::array<QString, 4>{printable(r.place, false), printable(r.category, false),
+                                      printable(r.record, false),
+                                      printable(joined(r.intoNotes), false)};
+    };
+    for (const ForeignPlanRow& row : rows) {
+        const auto c = cells(row);
+        for (std::size_t i = 0; i < width.size(); ++i)
+            width[i] = std::max(width[i], c[i].size());
+    }
+    const auto line = [&](const std::array<QString, 4>& c) {
+        const QString text = QStringLiteral("  ") + padded(c[0], width[0]) + QStringLiteral("  ") +
+                             padded(c[1], width[1]) + QStringLiteral("  ") +
+                             padded(c[2], width[2]) + QStringLiteral("  ") + c[3];
+        // No blanks at the end of a line whose last columns are empty.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1] == u' ')
+            --end;
+        out << utf8(text.left(end)) << "\n";
+    };
+    line({header[0], header[1], header[2], header[3]});
+    for (const ForeignPlanRow& row : rows)
+        line(cells(row));
+}
+
+void printCounts(std::ostream& out, const ForeignCounts& counts) {
+    for (const auto& [title, n] : counts.perCategory) {
+        out << "  " << utf8(printable(title, false)) << ": " << n << "\n";
     }
 }
 
@@ -66,25 +118,36 @@ public:
               .name = "import",
               .summary = "Add the records of a file to the vault in one transaction.",
               .description =
-                  "Adds the records of FILE in one transaction: a Tavrel export (its templates "
-                  "created when the vault has none of that name), or another program's CSV, its "
-                  "columns matched by name (name, url, username, password, notes, ... or the "
-                  "app's captions) into one built-in category. A faulty row stops the import "
-                  "with its line; nothing is written then.",
+                  "Adds the records of FILE in one transaction. FILE may be the export of "
+                  "another password manager, recognised from the file: KeePassXC (CSV or XML), "
+                  "Bitwarden (unencrypted JSON or CSV), 1Password (CSV), Chrome or Edge (CSV), "
+                  "Firefox (CSV); each item goes to the category a person would look in "
+                  "(logins to Websites, notes to Notes, cards to Credit Cards, identities to "
+                  "Passports and Driving Licences), and what has no field of its own goes "
+                  "into the notes under its name. FILE may also be a Tavrel export (its "
+                  "templates created when the vault has none of that name), or another "
+                  "program's CSV, its columns matched by name (name, url, username, password, "
+                  "notes, ... or the app's captions) into one built-in category. A faulty row "
+                  "stops the import with its line or item; nothing is written then.",
               .positionals = {{.name = "FILE",
                                .help = "The file to read.",
                                .missing = "import needs the FILE to read",
                                .empty = "the argument must not be empty"}},
-              .options = {{.option = Opt::Format,
-                           .help = "The format of FILE.",
-                           .required = true,
+              .options = {{.option = Opt::From,
+                           .help = "The program whose export FILE is, when it is not "
+                                   "recognised from the file: " +
+                                   importerList() + ".",
+                           .choices = importerNames()},
+                          {.option = Opt::Format,
+                           .help = "Read FILE as a Tavrel export or generic CSV in this "
+                                   "format, without recognising other programs' exports.",
                            .choices = {"csv", "json"}},
                           {.option = Opt::Category,
-                           .help = "The built-in category another program's CSV is imported "
-                                   "into, as ls names it; not with a Tavrel export.",
+                           .help = "The built-in category a generic CSV is imported into, as "
+                                   "ls names it; not with a Tavrel export.",
                            .defaultValue = [] { return std::string("Websites"); }},
                           {.option = Opt::DryRun,
-                           .help = "Say what would be imported and write nothing."},
+                           .help = "Print what each item would become and write nothing."},
                           codeFileUse(),
                           dataDirUse("The data directory of the vault.")},
           }) {}
@@ -92,15 +155,89 @@ public:
     int run(const Arguments& args, Io& io) const override {
         const auto vault = openVault(args);
         const QString path = fromArg(args.positionals().front());
+        QFile file(path);
+        const auto nothing = [&path](const QString& message) {
+            return path + QStringLiteral(": ") + message + QStringLiteral("; nothing was imported");
+        };
+        try {
+            openInput(file);
+            // --format or --category ask for a Tavrel export or a generic
+            // CSV, as before other programs' exports were recognised.
+            const bool generic = args.value(Opt::Category) || args.value(Opt::Format);
+            std::string_view from;
+            if (args.value(Opt::From)) from = *args.value(Opt::From);
+            const Importer* importer = args.value(Opt::From) ? chooseImporter(file, &from)
+                                       : generic             ? nullptr
+                                                             : chooseImporter(file, nullptr);
+            if (importer && generic) {
+                throw CommandError(kExitUsage,
+                                   QStringLiteral("--category and --format do not apply to a "
+                                                  "%1 export")
+                                       .arg(importer->label()));
+            }
+            if (importer) return runForeign(*vault, *importer, file, path, args, io);
+        } catch (const ImportError& e) {
+            throw CommandError(kExitUsage, nothing(e.message()));
+        } catch (const TableError& e) {
+            throw CommandError(kExitUsage, nothing(e.message()));
+        } catch (const CommandError& e) {
+            throw CommandError(e.status(), nothing(e.message()));
+        }
+        ImportPlan plan;
+        try {
+            plan = planImport(*vault, file, isJson(file, args.value(Opt::Format)),
+                              args.value(Opt::Category));
+        } catch (const TableError& e) {
+            throw CommandError(kExitUsage, nothing(e.message()));
+        } catch (const CommandError& e) {
+            throw CommandError(e.status(), nothing(e.message()));
+        }
+        return runOwn(*vault, plan, path, args.has(Opt::DryRun), io);
+    }
+
+private:
+    static int runForeign(Vault& vault, const Importer& importer, QFile& file, const QString& path,
+                          const Arguments& args, Io& io) {
         const bool dryRun = args.has(Opt::DryRun);
-        const ImportPlan plan =
-            planImport(*vault, path, *args.value(Opt::Format) == "json", args.value(Opt::Category));
+        ForeignImport import(vault, importer);
+        QStringList notes;
+        ForeignCounts counts;
+        std::vector<ForeignPlanRow> rows;
+        if (dryRun) {
+            counts = import.plan(file, notes,
+                                 [&rows](const ForeignPlanRow& row) { rows.push_back(row); });
+        } else {
+            try {
+                counts = import.write(file, notes);
+            } catch (const StorageError& e) {
+                throw CommandError(kExitOutputFailed, QStringLiteral("cannot write the vault (%1)")
+                                                          .arg(QString::fromStdString(e.what())));
+            }
+        }
+        for (const QString& note : notes) {
+            io.err << kProgram << ": " << utf8(path) << ": " << utf8(note) << "\n";
+        }
+        std::ostream& out = io.out;
+        out << (dryRun ? "Would import" : "Imported") << " " << counts.records
+            << (counts.records == 1 ? " record" : " records") << " from " << utf8(importer.label())
+            << " export " << utf8(path) << (dryRun ? " (dry run: nothing was written)" : "")
+            << ":\n";
+        if (dryRun) {
+            printPlan(out, rows);
+        } else {
+            printCounts(out, counts);
+        }
+        return kExitOk;
+    }
+
+    static int runOwn(Vault& vault, const ImportPlan& plan, const QString& path, bool dryRun,
+                      Io& io) {
         for (const QString& note : plan.notes) {
             io.err << kProgram << ": " << utf8(path) << ": " << utf8(note) << "\n";
         }
         if (!dryRun) {
             try {
-                writeImport(*vault, plan);
+                writeImport(vault, plan);
             } catch (const StorageError& e) {
                 throw CommandError(
                     kExitOutputFailed,

@@ -1,0 +1,159 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Tavrel
+import Tavrel.Screens
+
+// The vault screen: Back up now into a folder chosen in the platform's
+// folder dialog; another app's export chosen in its file dialog, then what
+// each of its items becomes, then Import or Cancel.
+Page {
+    id: root
+
+    required property VaultScreen screen
+
+    objectName: "VaultView"
+
+    background: Rectangle {
+        color: Theme.background
+    }
+
+    header: TitleBar {
+        screen: root.screen
+    }
+
+    // Made when the screen asks for a file, so that the view costs no dialog
+    // until then.
+    Component {
+        id: fileDialogComponent
+
+        FileDialog {
+            objectName: "importFileDialog"
+            title: root.screen.importButton.caption
+            fileMode: FileDialog.OpenFile
+            nameFilters: ["Exports (*.csv *.xml *.json)", "All files (*)"]
+            onAccepted: {
+                root.screen.planImportOf(selectedFile);
+                destroy();
+            }
+            onRejected: destroy()
+        }
+    }
+
+    Component {
+        id: folderDialogComponent
+
+        FolderDialog {
+            objectName: "backupFolderDialog"
+            title: root.screen.backupButton.caption
+            onAccepted: {
+                root.screen.backUpTo(selectedFolder);
+                destroy();
+            }
+            onRejected: destroy()
+        }
+    }
+
+    Connections {
+        target: root.screen
+
+        function onFolderWanted() {
+            (folderDialogComponent.createObject(root) as FolderDialog).open();
+        }
+
+        function onFileWanted() {
+            (fileDialogComponent.createObject(root) as FileDialog).open();
+        }
+    }
+
+    ColumnLayout {
+        // A readable width in a wide window, centred.
+        width: Math.min(parent.width - 48, Theme.contentWidth)
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 24
+        anchors.bottomMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 12
+
+        ControlLabel {
+            control: root.screen.backupNote
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            lineHeight: 1.2
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        ActionButton {
+            control: root.screen.backupButton
+            icon.source: Theme.asset("save_glyph")
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        ControlLabel {
+            control: root.screen.importNote
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            lineHeight: 1.2
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        ActionButton {
+            control: root.screen.importButton
+            highlighted: true
+            icon.source: Theme.asset("open")
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        ControlLabel {
+            control: root.screen.planSummary
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            font.bold: true
+            color: Theme.text
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+        }
+
+        RecordList {
+            objectName: root.screen.planList.name
+            control: root.screen.planList
+            showArrow: false
+            wrapSecondLine: true
+            iconSize: 0
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        // Keeps the note and the button at the top while no plan is shown.
+        Item {
+            visible: !root.screen.planList.visible
+            Layout.fillHeight: true
+        }
+
+        RowLayout {
+            visible: root.screen.importNowButton.visible
+            spacing: 12
+            Layout.alignment: Qt.AlignHCenter
+
+            ActionButton {
+                control: root.screen.cancelButton
+                flat: true
+            }
+
+            ActionButton {
+                control: root.screen.importNowButton
+                highlighted: true
+            }
+        }
+    }
+}

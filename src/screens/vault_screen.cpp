@@ -1,0 +1,228 @@
+#include "screens/vault_screen.h"
+
+#include "cli/foreign_import.h"
+#include "cli/table.h"
+#include "cli/vault_copy.h"
+#include "screens/record_kind.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavrel {
+
+using cli::ForeignImport;
+using cli::Importer;
+
+int ImportPlanModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant ImportPlanModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case FirstLine:
+        return row.first;
+    case SecondLine:
+        return row.second;
+    case Icon:
+        return QString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ImportPlanModel::roleNames() const {
+    return {{FirstLine, "firstLine"}, {SecondLine, "secondLine"}, {Icon, "icon"}};
+}
+
+void ImportPlanModel::setRows(std::vector<Row> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+namespace {
+
+QString countText(qint64 n) {
+    return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
+}
+
+QString perCategory(const cli::ForeignCounts& counts) {
+    QStringList parts;
+    for (const auto& [title, n] : counts.perCategory)
+        parts << QStringLiteral("%1 %2").arg(n).arg(title);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data), plan_(this) {
+    setTitle(QStringLiteral("Vault"));
+    addTitleBar();
+    backupNote_ = &add(QStringLiteral("lblBackupNote"), Control::Kind::Label);
+    backupNote_->setText(QStringLiteral(
+        "Copy the vault and its key file into a folder, checked before it replaces an earlier "
+        "backup there. Keep the folder where only you can reach it."));
+    backupButton_ = &addButton(QStringLiteral("btnBackUp"), QStringLiteral("Back up now"),
+                               [this] { emit folderWanted(); });
+    importNote_ = &add(QStringLiteral("lblImportNote"), Control::Kind::Label);
+    importNote_->setText(QStringLiteral(
+        "Bring in the records of another password manager: an export of KeePassXC (CSV or "
+        "XML), Bitwarden (unencrypted JSON or CSV), 1Password (CSV), Chrome, Edge or Firefox "
+        "(CSV). You see what each item becomes before anything is written."));
+    importButton_ = &addButton(QStringLiteral("btnImport"), QStringLiteral("Import a file"),
+                               [this] { emit fileWanted(); });
+    planSummary_ = &add(QStringLiteral("lblPlan"), Control::Kind::Label);
+    planList_ =
+        &add(QStringLiteral("lstPlan"), Control::Kind::List, QStringLiteral("What comes in"));
+    planList_->setModel(&plan_);
+    importNowButton_ = &addButton(QStringLiteral("btnImportNow"), QStringLiteral("Import"),
+                                  [this] { importNow(); });
+    cancelButton_ = &addButton(QStringLiteral("btnCancelImport"), QStringLiteral("Cancel"),
+                               [this] { cancelImport(); });
+    showPlan(false);
+}
+
+void VaultScreen::onCreated() {
+    openDatabase();
+}
+
+void VaultScreen::showPlan(bool shown) {
+    planSummary_->setVisible(shown);
+    planList_->setVisible(shown);
+    importNowButton_->setVisible(shown);
+    cancelButton_->setVisible(shown);
+    if (!shown) {
+        plan_.setRows({});
+        file_.clear();
+        importer_.clear();
+    }
+    setFocus(shown ? importNowButton_->name() : importButton_->name());
+}
+
+void VaultScreen::backUpTo(const QUrl& folder) {
+    backUp(folder.isLocalFile() ? folder.toLocalFile() : folder.toString());
+}
+
+void VaultScreen::backUp(const QString& folder) {
+    const cli::CopyOutcome outcome = cli::backupVault(context().dataDir, folder);
+    if (outcome.status != 0) {
+        alert(QStringLiteral("The backup was not made: %1").arg(outcome.error),
+              backupButton_->name());
+        return;
+    }
+    showMessage(Message{MessageIcon::Info,
+                        QStringLiteral("Backed up"),
+                        QStringLiteral("The vault and its key file were copied to %1 and "
+                                       "checked. Keep the key file with the vault: without it "
+                                       "the encrypted fields cannot be read.")
+                            .arg(QDir::toNativeSeparators(folder)),
+                        MessageButtons::Ok,
+                        {}});
+}
+
+void VaultScreen::planImportOf(const QUrl& file) {
+    planImport(file.isLocalFile() ? file.toLocalFile() : file.toString());
+}
+
+void VaultScreen::planImport(const QString& path) {
+    showPlan(false);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        alert(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    const Importer* importer = cli::chooseImporter(file, nullptr);
+    if (!importer) {
+        alert(QStringLiteral("%1 is not an export Tavrel can read. Export again from "
+                             "KeePassXC, Bitwarden, 1Password, Chrome, Edge or Firefox.")
+                  .arg(QFileInfo(path).fileName()));
+        return;
+    }
+    std::vector<ImportPlanModel::Row> rows;
+    cli::ForeignCounts counts;
+    QStringList notes;
+    try {
+        ForeignImport import(
+            database(), cli::categoriesOf(database()),
+            [this](const QString& text) { return encryptSecret(text); }, *importer);
+        counts = import.plan(file, notes, [&rows](const cli::ForeignPlanRow& row) {
+            QString second = row.place;
+            if (!row.intoNotes.isEmpty()) {
+                second += QStringLiteral(" · into the notes: ") +
+                          row.intoNotes.join(QStringLiteral(", "));
+            }
+            rows.push_back({row.category + QStringLiteral(": ") + row.record, second});
+        });
+    } catch (const std::exception& e) {
+        alert(QStringLiteral("%1 cannot be imported: %2. Nothing was written.")
+                  .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+        return;
+    }
+    QString summary = QStringLiteral("%1 from the %2 export %3: %4.")
+                          .arg(countText(counts.records), importer->label(),
+                               QFileInfo(path).fileName(), perCategory(counts));
+    for (const QString& note : notes)
+        summary += QStringLiteral(" ") + note.left(1).toUpper() + note.mid(1) + QLatin1Char('.');
+    planSummary_->setText(summary);
+    plan_.setRows(std::move(rows));
+    file_ = path;
+    importer_ = QString::fromLatin1(importer->name().data(),
+                                    static_cast<qsizetype>(importer->name().size()));
+    showPlan(true);
+    planList_->setCurrentIndex(plan_.rowCount() > 0 ? 0 : -1);
+}
+
+void VaultScreen::importNow() {
+    if (file_.isEmpty()) return;
+    const std::string name = importer_.toStdString();
+    const Importer* importer = cli::importerNamed(name);
+    QFile file(file_);
+    const QString shown = QFileInfo(file_).fileName();
+    cli::ForeignCounts counts;
+    try {
+        if (!importer || !file.open(QIODevice::ReadOnly)) {
+            throw std::runtime_error(file.errorString().toStdString());
+        }
+        ForeignImport import(
+            database(), cli::categoriesOf(database()),
+            [this](const QString& text) { return encryptSecret(text); }, *importer);
+        QStringList notes;
+        counts = import.write(file, notes);
+    } catch (const std::exception& e) {
+        alert(QStringLiteral("%1 cannot be imported: %2. Nothing was written.")
+                  .arg(shown, QString::fromStdString(e.what())));
+        return;
+    }
+    showPlan(false);
+    // The lists open on what came in: the first category that received
+    // records.
+    QString firstTitle = counts.perCategory.empty() ? QString() : counts.perCategory.front().first;
+    showMessage(Message{MessageIcon::Info,
+                        QStringLiteral("Imported"),
+                        QStringLiteral("Imported %1 from %2: %3.")
+                            .arg(countText(counts.records), shown, perCategory(counts)),
+                        MessageButtons::Ok,
+                        {}},
+                [this, firstTitle](MessageButton) {
+                    if (firstTitle.isEmpty()) return;
+                    for (const cli::Category& c : cli::categoriesOf(database())) {
+                        if (c.title != firstTitle) continue;
+                        ViewData next;
+                        next.categoryCode = c.kind->code;
+                        next.title = c.title;
+                        next.templateId = c.id;
+                        push(QStringLiteral("bank_home"), next);
+                        return;
+                    }
+                });
+}
+
+void VaultScreen::cancelImport() {
+    showPlan(false);
+}
+
+} // namespace tavrel

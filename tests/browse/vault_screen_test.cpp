@@ -1,0 +1,183 @@
+// The vault screen, headless: from the about screen, Back up now into a
+// chosen folder, a chosen export's plan
+// (what each item becomes), Cancel and Import, the list that opens on what
+// came in, and files that cannot be imported, which write nothing.
+#include "browse_fixture.h"
+
+#include "screens/vault_screen.h"
+#include "storage/database.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tavrel::testing {
+namespace {
+
+class VaultScreenTest : public BrowseFixture {
+protected:
+    VaultScreen& openVault() {
+        openHome();
+        tap("btnAbout");
+        tap("btnVault");
+        return top<VaultScreen>();
+    }
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray fixture(const char* name) {
+        QFile file(QStringLiteral(TAVREL_IMPORT_FIXTURES "/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    }
+    qint64 records() {
+        return count("web_master") + count("notes_master") + count("cc_master") +
+               count("dppass_master");
+    }
+};
+
+TEST_F(VaultScreenTest, APlanShowsWhatEachItemBecomesAndCancelWritesNothing) {
+    VaultScreen& vault = openVault();
+    EXPECT_EQ(vault.title(), "Vault");
+    EXPECT_FALSE(control("lstPlan").isVisible());
+    EXPECT_FALSE(control("btnImportNow").isVisible());
+    EXPECT_EQ(vault.focusControl(), "btnImport");
+    int wanted = 0;
+    QObject::connect(&vault, &VaultScreen::fileWanted, [&wanted] { ++wanted; });
+    tap("btnImport");
+    EXPECT_EQ(wanted, 1) << "Import a file asks the view for its file dialog";
+
+    vault.planImport(writeFile("bw.json", fixture("bitwarden.json")));
+    EXPECT_TRUE(platform.messages.empty()) << openMessageText().toStdString();
+    EXPECT_EQ(control("lblPlan").text(),
+              "8 records from the Bitwarden JSON export bw.json: 2 Websites, 2 Notes, 2 Credit "
+              "Cards, 1 Passports, 1 Driving Licences. Left out: 1 earlier password(s) of the "
+              "items' histories.");
+    const Lines want{
+        {"Websites: Ünïcode Mail", "item 1 · into the notes: Folder, URL 2, TOTP, PIN hint, "
+                                   "Backup key"},
+        {"Websites: Bare login", "item 2"},
+        {"Notes: Alarm codes", "item 3"},
+        {"Credit Cards: Travel Visa", "item 4 · into the notes: Folder"},
+        {"Credit Cards: Store card", "item 5 · into the notes: Expiry year"},
+        {"Passports: Anna Kovács",
+         "item 6 · into the notes: Name, Title, Email, Phone, Social security number, Username, "
+         "Address 1, City, Postal code, Country"},
+        {"Driving Licences: Anna Kovács", "item 6"},
+        {"Notes: Work identity", "item 7 · into the notes: Holder, Company"},
+    };
+    EXPECT_EQ(lines(vault.plan()), want);
+    EXPECT_TRUE(control("btnImportNow").isVisible());
+    EXPECT_EQ(vault.focusControl(), "btnImportNow");
+    EXPECT_EQ(records(), 0) << "a plan writes nothing";
+
+    tap("btnCancelImport");
+    EXPECT_FALSE(control("lstPlan").isVisible());
+    EXPECT_EQ(vault.plan().rowCount(), 0);
+    EXPECT_EQ(records(), 0);
+}
+
+TEST_F(VaultScreenTest, ImportWritesEveryRecordAndOpensTheListOfWhatCameIn) {
+    VaultScreen& vault = openVault();
+    vault.planImport(writeFile("bw.json", fixture("bitwarden.json")));
+    tap("btnImportNow");
+    EXPECT_EQ(openMessageText(),
+              "Imported 8 records from bw.json: 2 Websites, 2 Notes, 2 Credit Cards, 1 "
+              "Passports, 1 Driving Licences.");
+    EXPECT_EQ(records(), 8);
+    const Rows card = sql("SELECT CNAME,CNUMBER,CEXPIR FROM cc_master WHERE CNAME='Travel Visa'");
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(decrypt(card.front().value("CNUMBER").toString()), "4111111111111111");
+    EXPECT_EQ(decrypt(card.front().value("CEXPIR").toString()), "03/29");
+    const Rows note = sql("SELECT NOTES FROM notes_master WHERE TITLE='Alarm codes'");
+    ASSERT_EQ(note.size(), 1);
+    EXPECT_EQ(decrypt(note.front().value("NOTES").toString()), "front door 4471\r\nback door 8812");
+    answer(MessageButton::Ok);
+    EXPECT_EQ(topClass(), "bank_home");
+    ASSERT_NE(topData(), nullptr);
+    EXPECT_EQ(topData()->title, "Websites");
+    EXPECT_EQ(top<RecordListScreen>().title(), "Websites");
+}
+
+TEST_F(VaultScreenTest, AFileThatCannotBeImportedIsSaidAndWritesNothing) {
+    VaultScreen& vault = openVault();
+    const QByteArray start = "{\"encrypted\":false,\"folders\":[],\"items\":[{\"type\":1,"
+                             "\"name\":\"ok\",\"login\":{\"username\":\"u\"}},";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"faulty.json", start + "{\"type\":6}]}",
+         "faulty.json cannot be imported: item 2: an item of type 6"},
+        {"notes.txt", "just some text\n", "notes.txt is not an export Tavrel can read"},
+        {"locked.json", "{\"encrypted\":true,\"data\":\"2.x|y\"}", "as unencrypted JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vault.planImport(writeFile(QLatin1String(c.name), c.bytes));
+        EXPECT_TRUE(openMessageText().contains(QLatin1String(c.says)))
+            << openMessageText().toStdString();
+        answer(MessageButton::Ok);
+        EXPECT_FALSE(control("lstPlan").isVisible());
+        EXPECT_EQ(records(), 0);
+    }
+    vault.planImport(dir.filePath("missing.csv"));
+    EXPECT_TRUE(openMessageText().startsWith("Cannot read")) << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+
+    // The file changes between its plan and Import: the fault is found while
+    // writing, and the records before it are not kept.
+    const QString path = writeFile("changing.json", start + "{\"type\":2,\"name\":\"n\"}]}");
+    vault.planImport(path);
+    ASSERT_TRUE(control("btnImportNow").isVisible()) << openMessageText().toStdString();
+    writeFile("changing.json", start + "{\"type\":7}]}");
+    tap("btnImportNow");
+    EXPECT_TRUE(openMessageText().contains("item 2")) << openMessageText().toStdString();
+    EXPECT_TRUE(openMessageText().contains("Nothing was written"));
+    answer(MessageButton::Ok);
+    EXPECT_EQ(records(), 0);
+    EXPECT_EQ(topClass(), "vault");
+}
+
+TEST_F(VaultScreenTest, BackUpNowCopiesTheVaultAndItsKeyCheckedOrSaysWhyNot) {
+    VaultScreen& vault = openVault();
+    sql("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES ('kept',:N,0)",
+        {{":N", encrypt("in the backup")}});
+    int wanted = 0;
+    QObject::connect(&vault, &VaultScreen::folderWanted, [&wanted] { ++wanted; });
+    tap("btnBackUp");
+    EXPECT_EQ(wanted, 1) << "Back up now asks the view for its folder dialog";
+
+    const QString folder = dir.filePath("backups/today");
+    vault.backUp(folder);
+    EXPECT_TRUE(openMessageText().startsWith("The vault and its key file were copied to " +
+                                             QDir::toNativeSeparators(folder)))
+        << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+    QFile key(QDir(folder).filePath("vault.key"));
+    QFile original(QDir(context->dataDir).filePath("vault.key"));
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), original.readAll());
+    {
+        Database copy(QDir(folder).filePath("tavrel.db"));
+        const Rows rows = copy.run("SELECT NOTES FROM notes_master WHERE TITLE='kept'");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(decrypt(rows.front().value("NOTES").toString()), "in the backup");
+    }
+
+    // A folder that is a file: nothing is made, and the box says why.
+    const QString notAFolder = writeFile("plain-file", "x");
+    vault.backUp(notAFolder);
+    EXPECT_TRUE(openMessageText().startsWith("The backup was not made: "))
+        << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+    EXPECT_EQ(vault.focusControl(), "btnBackUp");
+}
+
+} // namespace
+} // namespace tavrel::testing
