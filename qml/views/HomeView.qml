@@ -21,6 +21,11 @@ Page {
         screen: root.screen
 
         BarButton {
+            control: root.screen.trashButton
+            iconName: "delete_glyph"
+        }
+
+        BarButton {
             control: root.screen.searchButton
             iconName: "search"
         }
@@ -43,6 +48,11 @@ Page {
     Shortcut {
         sequence: "Ctrl+F"
         onActivated: root.screen.searchButton.tap()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+T"
+        onActivated: root.screen.trashButton.tap()
     }
 
     RecordList {

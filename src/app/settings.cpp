@@ -12,6 +12,8 @@ namespace {
 
 constexpr char kClipboardClear[] = "clipboard/clearSeconds";
 constexpr char kIdleLock[] = "lock/idleSeconds";
+constexpr char kTrashKeepDays[] = "trash/keepDays";
+constexpr char kHistoryKeepVersions[] = "history/keepVersions";
 constexpr char kFailures[] = "throttle/failures";
 constexpr char kWaitUntil[] = "throttle/waitUntil";
 
@@ -44,6 +46,15 @@ int Settings::clipboardClearSeconds() const {
 
 int Settings::idleLockSeconds() const {
     return static_cast<int>(number(kIdleLock, kDefaultIdleLockSeconds, 0, kMaxDelaySeconds));
+}
+
+int Settings::trashKeepDays() const {
+    return static_cast<int>(number(kTrashKeepDays, kDefaultTrashKeepDays, 0, kMaxTrashKeepDays));
+}
+
+int Settings::historyKeepVersions() const {
+    return static_cast<int>(
+        number(kHistoryKeepVersions, kDefaultHistoryKeepVersions, 0, kMaxHistoryKeepVersions));
 }
 
 Settings::Throttle Settings::throttle() const {

@@ -8,7 +8,9 @@
 #include "screens/home_screen.h"
 #include "screens/record_list_screen.h"
 #include "screens/search_screen.h"
+#include "screens/trash_screen.h"
 // Record editors
+#include "screens/history_screen.h"
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
 // Custom templates
@@ -41,12 +43,14 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 //   bank_home     RecordListScreen               RecordListView.qml
 //   about         AboutScreen                    AboutView.qml
 //   search_home   SearchScreen                   SearchView.qml
+//   trash         TrashScreen                    TrashView.qml
 //   tmpl_view     TemplateListScreen             TemplateListView.qml
 //   tmpl_entry    TemplateDesigner               TemplateDesignerView.qml
 //   bank_entry, cc_entry, ins_entry, notes_entry, safe_entry, dl_entry,
 //   pp_entry, web_entry, comp_entry
 //                 RecordEditor                   RecordEditorView.qml
 //   tmpl_data     TemplateRecordEditor           TemplateRecordView.qml
+//   record_history  HistoryScreen                HistoryView.qml
 //
 // The record editors' classes come from the record kinds (kinds/, each
 // kind's editorClass), which also hold their controls' names.
@@ -61,6 +65,7 @@ void registerScreens(ScreenRegistry& registry) {
                           QStringLiteral("RecordListView.qml"));
     add<AboutScreen>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
     add<SearchScreen>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
+    add<TrashScreen>(registry, QStringLiteral("trash"), QStringLiteral("TrashView.qml"));
 
     // Record editors: one per record kind, under the kind's editor class.
     const auto addEditor = [&registry](const RecordKind& kind) {
@@ -76,6 +81,8 @@ void registerScreens(ScreenRegistry& registry) {
         addEditor(kind);
     }
     addEditor(templateKind());
+    add<HistoryScreen>(registry, QStringLiteral("record_history"),
+                       QStringLiteral("HistoryView.qml"));
 
     // Custom templates
     add<TemplateListScreen>(registry, QStringLiteral("tmpl_view"),
