@@ -349,7 +349,10 @@ void RecordNets::forget(const std::vector<TrashEntry>& doomed) {
     // its key, and no other entry of the trash is a deleted copy of it.
     for (const TrashEntry& entry : doomed) {
         const RecordKind* kind = kindNamed(entry.kind);
-        if (!kind) continue;
+        if (!kind && entry.kind != kTemplateKind) continue;
+        // A template lives in home, by its row id.
+        const QString table = kind ? kind->editor.table : QStringLiteral("home");
+        const QString keyColumn = kind ? kind->editor.keyColumn : kRowId;
         const qint64 alsoDoomed =
             std::count_if(doomed.begin(), doomed.end(), [&](const TrashEntry& other) {
                 return other.kind == entry.kind && other.key == entry.key;
@@ -359,8 +362,8 @@ void RecordNets::forget(const std::vector<TrashEntry>& doomed) {
             {{QStringLiteral(":K"), entry.kind}, {QStringLiteral(":R"), entry.key}});
         const qint64 live =
             countOf(db_,
-                    QStringLiteral("SELECT count(*) AS N FROM ") + kind->editor.table +
-                        QStringLiteral(" WHERE ") + kind->editor.keyColumn + QStringLiteral("=:K"),
+                    QStringLiteral("SELECT count(*) AS N FROM ") + table +
+                        QStringLiteral(" WHERE ") + keyColumn + QStringLiteral("=:K"),
                     {{QStringLiteral(":K"), entry.key}});
         if (live == 0 && copies <= alsoDoomed) {
             db_.run(QStringLiteral("DELETE FROM history WHERE KIND=:K AND RECKEY=:R"),
