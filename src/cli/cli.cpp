@@ -22,8 +22,9 @@ const Program& program() {
         p.name = kProgram;
         p.description =
             "Encrypts and decrypts one text in the format in which Tavrel stores its secret "
-            "fields, backs the vault up and restores it, and lists, shows, searches, exports "
-            "and imports its records. Every command that opens the vault asks for its login "
+            "fields, backs the vault up and restores it, lists, shows, searches, exports and "
+            "imports its records, and lists, restores from and empties its trash. Every command "
+            "that opens the vault asks for its login "
             "code first (see --code-file); backup needs none.";
         p.notes = "Options may come before or after the command, and an option's value may "
                   "also be written --name=VALUE; each option may be given once.\n\n"
@@ -38,6 +39,7 @@ const Program& program() {
         p.commands.push_back(lsCommand());
         p.commands.push_back(showCommand());
         p.commands.push_back(searchCommand());
+        p.commands.push_back(trashCommand());
         p.commands.push_back(exportCommand());
         p.commands.push_back(importCommand());
         return p;

@@ -30,6 +30,8 @@ constexpr std::array kOptions{
                 "The category another program's CSV is imported into."},
     OptionEntry{Opt::Json, "--json", {}, "Write JSON for scripts (ls, show, search)."},
     OptionEntry{Opt::Reveal, "--reveal", {}, "Show the secrets of a record (show)."},
+    OptionEntry{Opt::History, "--history", {}, "Show a record's earlier versions (show)."},
+    OptionEntry{Opt::WithTrash, "--with-trash", {}, "Export the trash as well (export)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},
     OptionEntry{Opt::Force, "--force", {}, "Replace an existing vault (restore)."},
 };

@@ -23,6 +23,8 @@ enum class Opt {
     Reveal,
     DryRun,
     Force,
+    History,
+    WithTrash,
 };
 
 struct OptionEntry {

@@ -256,6 +256,10 @@ std::vector<TrashEntry> RecordNets::trash() {
     return entries(QStringLiteral("HELDBY IS NULL ORDER BY DELETED DESC, TRID DESC"), {});
 }
 
+std::vector<TrashEntry> RecordNets::heldBy(qint64 entryId) {
+    return entries(QStringLiteral("HELDBY=:H ORDER BY TRID"), {{QStringLiteral(":H"), entryId}});
+}
+
 std::optional<std::vector<StoredRow>> RecordNets::open(const TrashEntry& entry) const {
     const std::optional<QByteArray> plain =
         trash_.open(entry.sealed, boundTo(entry.kind, entry.key));

@@ -121,6 +121,8 @@ public:
     // The entries of the trash's list, newest first (the records a deleted
     // template holds are not among them).
     std::vector<TrashEntry> trash();
+    // The records a deleted template's entry holds.
+    std::vector<TrashEntry> heldBy(qint64 entryId);
     // An entry's rows; nothing when they do not open under this vault's key.
     std::optional<std::vector<StoredRow>> open(const TrashEntry& entry) const;
     // Puts the entry's rows back: under the old key when it is free, else
