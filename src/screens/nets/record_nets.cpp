@@ -159,8 +159,19 @@ bool hasNetTables(Database& db) {
                    {}) == 2;
 }
 
-RecordNets::RecordNets(Database& db, const VaultKey& key)
-    : db_(db), trash_(key, kTrashPurpose), history_(key, kHistoryPurpose) {}
+RecordNets::RecordNets(Database& db, const VaultKey& key) : db_(db), key_(key) {
+    if (!key.isSet()) throw std::invalid_argument("no vault key to keep the nets under");
+}
+
+const ValueSealer& RecordNets::trashSealer() const {
+    if (!trash_) trash_.emplace(key_, kTrashPurpose);
+    return *trash_;
+}
+
+const ValueSealer& RecordNets::historySealer() const {
+    if (!history_) history_.emplace(key_, kHistoryPurpose);
+    return *history_;
+}
 
 // ---- inside the caller's transaction ----
 
@@ -174,7 +185,7 @@ bool RecordNets::keepDeleted(const QString& kind, const EditorDescription& d, co
              {QStringLiteral(":R"), number},
              {QStringLiteral(":T"), now},
              {QStringLiteral(":D"),
-              trash_.seal(packRows({StoredRow{d.table, *stored}}), boundTo(kind, number))}});
+              trashSealer().seal(packRows({StoredRow{d.table, *stored}}), boundTo(kind, number))}});
     return true;
 }
 
@@ -190,11 +201,12 @@ bool RecordNets::keepTemplate(const QVariant& homeRowId, const QVariant& definit
     }
     if (rows.empty()) return false;
     const qint64 key = homeRowId.toLongLong();
-    db_.run(QStringLiteral("INSERT INTO trash (KIND,RECKEY,DELETED,ROWDATA) VALUES(:K,:R,:T,:D)"),
-            {{QStringLiteral(":K"), kTemplateKind},
-             {QStringLiteral(":R"), key},
-             {QStringLiteral(":T"), now},
-             {QStringLiteral(":D"), trash_.seal(packRows(rows), boundTo(kTemplateKind, key))}});
+    db_.run(
+        QStringLiteral("INSERT INTO trash (KIND,RECKEY,DELETED,ROWDATA) VALUES(:K,:R,:T,:D)"),
+        {{QStringLiteral(":K"), kTemplateKind},
+         {QStringLiteral(":R"), key},
+         {QStringLiteral(":T"), now},
+         {QStringLiteral(":D"), trashSealer().seal(packRows(rows), boundTo(kTemplateKind, key))}});
     const qint64 entry = db_.lastInsertId();
     // The template's records in the trash go with it.
     for (const TrashEntry& record : entries(QStringLiteral("KIND=:K AND HELDBY IS NULL"),
@@ -223,8 +235,8 @@ bool RecordNets::keepVersion(const QString& kind, const EditorDescription& d, co
             {{QStringLiteral(":K"), kind},
              {QStringLiteral(":R"), number},
              {QStringLiteral(":T"), now},
-             {QStringLiteral(":D"),
-              history_.seal(packRows({StoredRow{d.table, *stored}}), boundTo(kind, number))}});
+             {QStringLiteral(":D"), historySealer().seal(packRows({StoredRow{d.table, *stored}}),
+                                                         boundTo(kind, number))}});
     }
     db_.run(QStringLiteral("DELETE FROM history WHERE KIND=:K1 AND RECKEY=:R1 AND HID NOT IN "
                            "(SELECT HID FROM history WHERE KIND=:K2 AND RECKEY=:R2 ORDER BY HID "
@@ -262,7 +274,7 @@ std::vector<TrashEntry> RecordNets::heldBy(qint64 entryId) {
 
 std::optional<std::vector<StoredRow>> RecordNets::open(const TrashEntry& entry) const {
     const std::optional<QByteArray> plain =
-        trash_.open(entry.sealed, boundTo(entry.kind, entry.key));
+        trashSealer().open(entry.sealed, boundTo(entry.kind, entry.key));
     if (!plain) return std::nullopt;
     return unpackRows(*plain);
 }
@@ -340,7 +352,8 @@ void RecordNets::restoreTemplate(const TrashEntry& entry, const std::vector<Stor
             if (std::optional<std::vector<StoredRow>> opened = open(record);
                 opened && !opened->empty()) {
                 opened->front().columns.insert(kTemplateId, out.key);
-                record.sealed = trash_.seal(packRows(*opened), boundTo(record.kind, record.key));
+                record.sealed =
+                    trashSealer().seal(packRows(*opened), boundTo(record.kind, record.key));
             }
         }
         db_.run(QStringLiteral("UPDATE trash SET HELDBY=NULL, ROWDATA=:D WHERE TRID=:T"),
@@ -423,7 +436,7 @@ std::vector<Version> RecordNets::versions(const QString& kind, const QVariant& k
              {{QStringLiteral(":K"), kind}, {QStringLiteral(":R"), number}}, [&](const Row& row) {
                  Version version{row.value(QStringLiteral("HID")).toLongLong(),
                                  row.value(QStringLiteral("CHANGED")).toLongLong(), std::nullopt};
-                 const std::optional<QByteArray> plain = history_.open(
+                 const std::optional<QByteArray> plain = historySealer().open(
                      row.value(QStringLiteral("ROWDATA")).toByteArray(), boundTo(kind, number));
                  if (plain) {
                      if (const auto rows = unpackRows(*plain); rows && rows->size() == 1) {

@@ -93,7 +93,7 @@ QString shownTime(qint64 millis);
 
 class RecordNets {
 public:
-    // `key` must be set (the vault is open).
+    // `key` must be set (the vault is open) while the nets are used.
     RecordNets(Database& db, const VaultKey& key);
 
     // ---- inside the caller's transaction ----
@@ -154,9 +154,15 @@ private:
     void restoreTemplate(const TrashEntry& entry, const std::vector<StoredRow>& rows,
                          Restored& out);
 
+    // Each sealer is made when it is first needed (its key takes locked
+    // memory), so that a delete or an update makes only its own.
+    const ValueSealer& trashSealer() const;
+    const ValueSealer& historySealer() const;
+
     Database& db_;
-    ValueSealer trash_;
-    ValueSealer history_;
+    const VaultKey& key_;
+    mutable std::optional<ValueSealer> trash_;
+    mutable std::optional<ValueSealer> history_;
 };
 
 // Whether the vault has the tables of the nets (a vault an older build made
