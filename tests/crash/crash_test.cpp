@@ -143,7 +143,8 @@ std::map<qint64, Record> readVault(Database& db) {
 State readState(Database& db) {
     State state;
     state.live = readVault(db);
-    nets::RecordNets nets(db, VaultKey::fromDigits(kKey));
+    const VaultKey vaultKey = VaultKey::fromDigits(kKey);
+    nets::RecordNets nets(db, vaultKey);
     for (const nets::TrashEntry& entry : nets.trash()) {
         EXPECT_EQ(entry.kind, "bank_entry");
         const auto rows = nets.open(entry);

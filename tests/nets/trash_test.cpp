@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace tavrel::testing {
 namespace {
+
+// The nets derive their keys from the vault key when first needed: a key
+// that would be gone by then is refused when the code is built.
+static_assert(!std::is_constructible_v<nets::RecordNets, Database&, VaultKey&&>);
+static_assert(std::is_constructible_v<nets::RecordNets, Database&, const VaultKey&>);
 
 class TrashTest : public VaultFixture {
 protected:

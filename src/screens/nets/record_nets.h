@@ -93,8 +93,10 @@ QString shownTime(qint64 millis);
 
 class RecordNets {
 public:
-    // `key` must be set (the vault is open) while the nets are used.
+    // `key` must be set (the vault is open), and outlive the nets: they
+    // derive their keys from it when first needed.
     RecordNets(Database& db, const VaultKey& key);
+    RecordNets(Database& db, VaultKey&& key) = delete;
 
     // ---- inside the caller's transaction ----
 
