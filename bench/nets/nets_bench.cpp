@@ -16,6 +16,12 @@
 // at 10,000 + 1); then it is deleted. An update: twenty records in turn get
 // a new password, so that every update keeps a version and, once each has
 // ten, trims the oldest.
+//
+// With many other programs writing to the disk, the synced figures of two
+// benchmarks run at different moments differ by more than the nets cost;
+// a last table pairs the operations (one of each side per turn, timed one
+// by one, TAVREL_BENCH_PAIRS turns, default 300) so that both sides meet
+// the same load.
 #include "app/field_cipher.h"
 #include "app/secret_memory.h"
 #include "crypto/aes.h"
@@ -31,9 +37,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -108,72 +118,90 @@ Vault& vault(bool synced) {
     return synced ? syncedVault : unsyncedVault;
 }
 
-void deleteWithNet(benchmark::State& state, bool synced) {
-    Vault& v = vault(synced);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const qint64 key = v.addOne();
-        state.ResumeTiming();
-        v.db->transaction([&] {
-            if (!nets::RecordNets(*v.db, v.vaultKey)
-                     .keepDeleted(v.kind.editorClass, v.d, key, 1'800'000'000'000)) {
-                die("nothing kept");
-            }
-            v.db->run(v.deleteSql, v.keyOf(key));
-        });
-    }
+// The work of one side: the editor's delete of `key`, after its trash row
+// when `net`.
+void deleteOne(Vault& v, qint64 key, bool net) {
+    v.db->transaction([&] {
+        if (net && !nets::RecordNets(*v.db, v.vaultKey)
+                        .keepDeleted(v.kind.editorClass, v.d, key, 1'800'000'000'000)) {
+            die("nothing kept");
+        }
+        v.db->run(v.deleteSql, v.keyOf(key));
+    });
 }
 
-void deleteBare(benchmark::State& state, bool synced) {
-    Vault& v = vault(synced);
-    for (auto _ : state) {
-        state.PauseTiming();
-        const qint64 key = v.addOne();
-        state.ResumeTiming();
-        v.db->transaction([&] { v.db->run(v.deleteSql, v.keyOf(key)); });
-    }
-}
-
-void updateWithNet(benchmark::State& state, bool synced) {
-    Vault& v = vault(synced);
+// The editor's update of the next of the twenty records with a new
+// password, after its history row when `net`.
+void updateOne(Vault& v, bool net) {
     const auto decrypt = [](const QString& stored) { return decryptField(stored, kKey); };
+    const qint64 key = v.firstKey + v.serial % kUpdated;
+    const QString password = QStringLiteral("changed %1").arg(++v.serial);
+    const QVariantMap params = v.parameters(key, password);
+    v.db->transaction([&] {
+        if (net && !nets::RecordNets(*v.db, v.vaultKey)
+                        .keepVersion(v.kind.editorClass, v.d, key, v.texts(password), decrypt,
+                                     1'800'000'000'000, 10)) {
+            die("no version kept");
+        }
+        v.db->run(v.updateSql, params);
+    });
+}
+
+void deleteBench(benchmark::State& state, bool synced, bool net) {
+    Vault& v = vault(synced);
     for (auto _ : state) {
-        const qint64 key = v.firstKey + v.serial % kUpdated;
-        const QString password = QStringLiteral("changed %1").arg(++v.serial);
-        const QVariantMap params = v.parameters(key, password);
-        v.db->transaction([&] {
-            if (!nets::RecordNets(*v.db, v.vaultKey)
-                     .keepVersion(v.kind.editorClass, v.d, key, v.texts(password), decrypt,
-                                  1'800'000'000'000, 10)) {
-                die("no version kept");
-            }
-            v.db->run(v.updateSql, params);
-        });
+        state.PauseTiming();
+        const qint64 key = v.addOne();
+        state.ResumeTiming();
+        deleteOne(v, key, net);
     }
 }
 
-void updateBare(benchmark::State& state, bool synced) {
+void updateBench(benchmark::State& state, bool synced, bool net) {
     Vault& v = vault(synced);
     for (auto _ : state) {
-        const qint64 key = v.firstKey + v.serial % kUpdated;
-        const QString password = QStringLiteral("changed %1").arg(++v.serial);
-        const QVariantMap params = v.parameters(key, password);
-        v.db->transaction([&] { v.db->run(v.updateSql, params); });
+        updateOne(v, net);
     }
+}
+
+// The same operations paired: each turn runs one of each side, in turns of
+// either order, timing each, so that both meet the same load on the disk.
+// Prints the median of each side and their ratio.
+// `prepare` runs before each operation, off the clock; what it gives is the
+// operation's key.
+void paired(const char* name, bool synced, int pairs, const std::function<qint64(Vault&)>& prepare,
+            const std::function<void(Vault&, qint64, bool)>& operation) {
+    Vault& v = vault(synced);
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int i = 0; i < pairs; ++i) {
+        for (const bool net : {i % 2 == 0, i % 2 != 0}) {
+            const qint64 key = prepare(v);
+            const auto begun = std::chrono::steady_clock::now();
+            operation(v, key, net);
+            const std::chrono::duration<double, std::micro> took =
+                std::chrono::steady_clock::now() - begun;
+            (net ? ours : theirs).push_back(took.count());
+        }
+    }
+    const double a = bench::RatioReporter::median(ours);
+    const double b = bench::RatioReporter::median(theirs);
+    std::printf("%-34s %12.1f %12.1f %7.2fx\n", name, a, b, a / b);
 }
 
 void registerAll() {
     for (const bool synced : {true, false}) {
         const std::string tail = synced ? "synced" : "unsynced";
-        const auto add = [&](const std::string& name, void (*fn)(benchmark::State&, bool)) {
-            benchmark::RegisterBenchmark(name.c_str(), [fn, synced](benchmark::State& s) {
-                fn(s, synced);
+        const auto add = [&](const std::string& name, void (*fn)(benchmark::State&, bool, bool),
+                             bool net) {
+            benchmark::RegisterBenchmark(name.c_str(), [fn, synced, net](benchmark::State& s) {
+                fn(s, synced, net);
             })->Unit(benchmark::kMicrosecond);
         };
-        add("delete/" + tail + "/nets", deleteWithNet);
-        add("delete/" + tail + "/bare", deleteBare);
-        add("update/" + tail + "/nets", updateWithNet);
-        add("update/" + tail + "/bare", updateBare);
+        add("delete/" + tail + "/nets", deleteBench, true);
+        add("delete/" + tail + "/bare", deleteBench, false);
+        add("update/" + tail + "/nets", updateBench, true);
+        add("update/" + tail + "/bare", updateBench, false);
     }
 }
 
@@ -182,8 +210,24 @@ void registerAll() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     registerAll();
-    return bench::runWithRatios(argc, argv, "nets", "bare", "ns", [] {
-        vault(true);
-        vault(false);
-    });
+    int pairs = 300;
+    if (const char* env = std::getenv("TAVREL_BENCH_PAIRS")) pairs = std::max(1, std::atoi(env));
+    return bench::runWithRatios(
+        argc, argv, "nets", "bare", "ns",
+        [] {
+            vault(true);
+            vault(false);
+        },
+        {},
+        [pairs](const bench::RatioReporter&) {
+            std::printf("\npaired, %d turns: medians of each side\n%-34s %12s %12s %8s\n", pairs,
+                        "operation", "nets us", "bare us", "ratio");
+            for (const bool synced : {true, false}) {
+                const std::string tail = synced ? "/synced" : "/unsynced";
+                paired(("delete" + tail).c_str(), synced, pairs,
+                       [](Vault& v) { return v.addOne(); }, deleteOne);
+                paired(("update" + tail).c_str(), synced, pairs, [](Vault&) { return qint64(0); },
+                       [](Vault& v, qint64, bool net) { updateOne(v, net); });
+            }
+        });
 }
