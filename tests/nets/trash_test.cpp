@@ -6,6 +6,8 @@
 #include "screens/trash_screen.h"
 #include "support/vault_fixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -185,6 +187,24 @@ TEST_F(TrashTest, AnEntryThatDoesNotOpenSaysSoAndIsNotRestored) {
     tap(QStringLiteral("btnDeleteForever"));
     answer(MessageButton::Yes);
     EXPECT_EQ(count(QStringLiteral("trash")), 0);
+}
+
+// A list drawn after the lock wiped the key opens nothing and throws
+// nothing (the nets make their sealers from the key on first use).
+TEST_F(TrashTest, NetsWhoseKeyIsWipedOpenNothing) {
+    const qint64 key = addBank(QStringLiteral("Alpha"));
+    renameBank(key, QStringLiteral("Beta"));
+    deleteBank(key, t0);
+    Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+    VaultKey wiped = VaultKey::fromDigits(kTestVaultKey);
+    nets::RecordNets nets(db, wiped);
+    wiped.wipe();
+    const std::vector<nets::TrashEntry> entries = nets.trash();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_FALSE(nets.open(entries.front()));
+    const std::vector<nets::Version> versions = nets.versions(QStringLiteral("bank_entry"), key);
+    ASSERT_EQ(versions.size(), 1U);
+    EXPECT_FALSE(versions.front().row);
 }
 
 TEST_F(TrashTest, HomeOpensTheTrash) {

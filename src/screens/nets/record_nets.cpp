@@ -273,6 +273,8 @@ std::vector<TrashEntry> RecordNets::heldBy(qint64 entryId) {
 }
 
 std::optional<std::vector<StoredRow>> RecordNets::open(const TrashEntry& entry) const {
+    // A list drawn once the vault has locked (its key wiped) opens nothing.
+    if (!trash_ && !key_.isSet()) return std::nullopt;
     const std::optional<QByteArray> plain =
         trashSealer().open(entry.sealed, boundTo(entry.kind, entry.key));
     if (!plain) return std::nullopt;
@@ -436,6 +438,10 @@ std::vector<Version> RecordNets::versions(const QString& kind, const QVariant& k
              {{QStringLiteral(":K"), kind}, {QStringLiteral(":R"), number}}, [&](const Row& row) {
                  Version version{row.value(QStringLiteral("HID")).toLongLong(),
                                  row.value(QStringLiteral("CHANGED")).toLongLong(), std::nullopt};
+                 if (!history_ && !key_.isSet()) { // the vault has locked
+                     out.push_back(std::move(version));
+                     return;
+                 }
                  const std::optional<QByteArray> plain = historySealer().open(
                      row.value(QStringLiteral("ROWDATA")).toByteArray(), boundTo(kind, number));
                  if (plain) {

@@ -125,7 +125,8 @@ public:
     std::vector<TrashEntry> trash();
     // The records a deleted template's entry holds.
     std::vector<TrashEntry> heldBy(qint64 entryId);
-    // An entry's rows; nothing when they do not open under this vault's key.
+    // An entry's rows; nothing when they do not open under this vault's key
+    // (or the key is gone before the first was opened).
     std::optional<std::vector<StoredRow>> open(const TrashEntry& entry) const;
     // Puts the entry's rows back: under the old key when it is free, else
     // under a new one, and the entry leaves the trash. Throws Refusal (an
