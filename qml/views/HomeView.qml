@@ -25,6 +25,11 @@ Page {
         screen: root.screen
 
         BarButton {
+            control: root.screen.trashButton
+            iconName: "delete_glyph"
+        }
+
+        BarButton {
             control: root.screen.searchButton
             iconName: "search"
         }
@@ -105,6 +110,11 @@ Page {
                 control: root.screen.seeAllButton
             }
         }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+T"
+        onActivated: root.screen.trashButton.tap()
     }
 
     RecordList {

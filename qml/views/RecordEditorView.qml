@@ -55,6 +55,12 @@ Page {
         onActivated: root.save.tap()
     }
 
+    Shortcut {
+        sequence: "Ctrl+H"
+        enabled: !!root.screen.historyButton && root.screen.historyButton.visible && !(root.screen.generator && root.screen.generator.open)
+        onActivated: root.screen.historyButton.tap()
+    }
+
     // The password generator, for a screen whose inputs offer one (a
     // Loader cannot make an inline component of this bound file).
     Loader {
@@ -202,6 +208,11 @@ Page {
 
     header: TitleBar {
         screen: root.screen
+
+        BarButton {
+            control: root.screen.historyButton
+            iconName: "logs"
+        }
     }
 
     footer: Pane {

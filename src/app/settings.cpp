@@ -12,6 +12,8 @@ namespace {
 
 constexpr char kClipboardClear[] = "clipboard/clearSeconds";
 constexpr char kIdleLock[] = "lock/idleSeconds";
+constexpr char kTrashKeepDays[] = "trash/keepDays";
+constexpr char kHistoryKeepVersions[] = "history/keepVersions";
 constexpr char kFailures[] = "throttle/failures";
 constexpr char kWaitUntil[] = "throttle/waitUntil";
 constexpr char kPassportDays[] = "watch/passportDays";
@@ -63,6 +65,15 @@ Settings::WatchLeadDays Settings::watchLeadDays() const {
     leads.policy = days(kPolicyDays, defaults.policy);
     leads.card = days(kCardDays, defaults.card);
     return leads;
+}
+
+int Settings::trashKeepDays() const {
+    return static_cast<int>(number(kTrashKeepDays, kDefaultTrashKeepDays, 0, kMaxTrashKeepDays));
+}
+
+int Settings::historyKeepVersions() const {
+    return static_cast<int>(
+        number(kHistoryKeepVersions, kDefaultHistoryKeepVersions, 0, kMaxHistoryKeepVersions));
 }
 
 Settings::Throttle Settings::throttle() const {

@@ -1,7 +1,9 @@
 // The settings file of the data directory (settings.ini): the delay after
 // which a copied secret leaves the clipboard, the idle delay after which the
-// app locks, the state of the wrong-code throttle, and how long before its
-// date the expiry watch calls each kind of date due. It holds no secret.
+// app locks, how long the trash keeps a deleted record and how many earlier
+// versions of a record are kept, how long before its date the expiry watch
+// calls each kind of date due, and the state of the wrong-code throttle.
+// It holds no secret.
 //
 // A missing or unreadable file reads as the defaults; a malformed or
 // out-of-range value reads as its own default. Qt Core only.
@@ -19,6 +21,10 @@ public:
     static constexpr int kDefaultIdleLockSeconds = 5 * 60;
     // The longest delay either setting may name; a longer one is malformed.
     static constexpr int kMaxDelaySeconds = 24 * 60 * 60;
+    static constexpr int kDefaultTrashKeepDays = 30;
+    static constexpr int kMaxTrashKeepDays = 100 * 366;
+    static constexpr int kDefaultHistoryKeepVersions = 10;
+    static constexpr int kMaxHistoryKeepVersions = 1000;
 
     // The wrong-code throttle as it stands: failed log-ins in a row, and the
     // end of the current wait in milliseconds since 1970-01-01 UTC (0: none).
@@ -51,6 +57,11 @@ public:
     int clipboardClearSeconds() const;
     // Seconds without input before the app locks; 0 = never.
     int idleLockSeconds() const;
+    // Days a deleted record stays in the trash before a log-in removes it;
+    // 0 = it stays until it is deleted for ever.
+    int trashKeepDays() const;
+    // Earlier versions kept per record, the oldest going first; 0 = none.
+    int historyKeepVersions() const;
 
     WatchLeadDays watchLeadDays() const;
 

@@ -17,8 +17,7 @@ const unsigned char* bytes(QByteArrayView view) {
 
 } // namespace
 
-ValueSealer::ValueSealer(const VaultKey& key, std::string_view purpose)
-    : key_(crypto_aead_xchacha20poly1305_ietf_KEYBYTES) {
+ValueSealer::ValueSealer(const VaultKey& key, std::string_view purpose) {
     if (!key.isSet()) {
         throw std::invalid_argument("no vault key to seal values under");
     }
@@ -27,14 +26,20 @@ ValueSealer::ValueSealer(const VaultKey& key, std::string_view purpose)
     }
     ensureSodium();
     // The purpose keys the hash of the key's digits: one key per purpose,
-    // none of which tells anything about the vault key or the others.
+    // none of which tells anything about the vault key or the others. The
+    // digits, as bytes, lie behind the key in the same locked block while
+    // it is hashed, and are wiped then: one locked block per sealer (each
+    // costs a few system calls).
     const std::u16string_view units = key.units();
-    SecretBuffer digits(units.size());
+    constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+    key_ = SecretBuffer(kKeyBytes + units.size());
+    std::uint8_t* digits = key_.data() + kKeyBytes;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        digits.data()[i] = static_cast<std::uint8_t>(units[i]);
+        digits[i] = static_cast<std::uint8_t>(units[i]);
     }
-    crypto_generichash(key_.data(), key_.size(), digits.data(), digits.size(),
+    crypto_generichash(key_.data(), kKeyBytes, digits, units.size(),
                        reinterpret_cast<const unsigned char*>(purpose.data()), purpose.size());
+    sodium_memzero(digits, units.size());
 }
 
 QByteArray ValueSealer::seal(QByteArrayView plain, QByteArrayView associated) const {

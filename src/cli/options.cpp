@@ -32,6 +32,8 @@ constexpr std::array kOptions{
                 "The program whose export import reads, when not recognised from the file."},
     OptionEntry{Opt::Json, "--json", {}, "Write JSON for scripts (ls, show, search, watch)."},
     OptionEntry{Opt::Reveal, "--reveal", {}, "Show the secrets of a record (show)."},
+    OptionEntry{Opt::History, "--history", {}, "Show a record's earlier versions (show)."},
+    OptionEntry{Opt::WithTrash, "--with-trash", {}, "Export the trash as well (export)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},
     OptionEntry{Opt::Force, "--force", {}, "Replace an existing vault (restore)."},
     OptionEntry{Opt::Within, "--within", "DAYS",

@@ -26,6 +26,8 @@ enum class Opt {
     Force,
     Within,
     Ics,
+    History,
+    WithTrash,
 };
 
 struct OptionEntry {

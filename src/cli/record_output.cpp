@@ -1,6 +1,7 @@
 #include "cli/record_output.h"
 
 #include "app/data_dir.h"
+#include "cli/cli.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +55,18 @@ void writeJson(std::ostream& out, const QJsonValue& value) {
     const QJsonDocument doc =
         value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     out << doc.toJson(QJsonDocument::Indented).toStdString();
+}
+
+RecordName recordName(const QString& text) {
+    const qsizetype slash = text.lastIndexOf(u'/');
+    bool number = false;
+    const qint64 key = slash < 0 ? 0 : text.mid(slash + 1).toLongLong(&number);
+    if (slash <= 0 || !number) {
+        throw CommandError(kExitUsage, QStringLiteral("name the record as CATEGORY/KEY, e.g. "
+                                                      "Websites/3 (the keys are listed by "
+                                                      "tavrel-cli ls CATEGORY)"));
+    }
+    return {text.left(slash), key};
 }
 
 QJsonObject recordJson(Vault& vault, const Category& category, const Row& record) {

@@ -32,6 +32,15 @@ QString padded(const QString& text, qsizetype width, bool right = false);
 
 void writeJson(std::ostream& out, const QJsonValue& value);
 
+// A record as show and trash restore name it: CATEGORY/KEY, split at the
+// last "/", the key a number. A UsageError-like CommandError (status 2)
+// otherwise.
+struct RecordName {
+    QString category;
+    qint64 key = 0;
+};
+RecordName recordName(const QString& text);
+
 // A record as ls and search list it: its key and its two lines.
 QJsonObject recordJson(Vault& vault, const Category& category, const Row& record);
 void printRecordLine(Vault& vault, const Category& category, const Row& record, std::ostream& out);

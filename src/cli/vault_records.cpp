@@ -204,6 +204,79 @@ QList<QStringList> Vault::exportRows() {
     return rows;
 }
 
+std::optional<Category> Vault::categoryOf(const nets::TrashEntry& entry,
+                                          const std::vector<nets::StoredRow>& rows) {
+    if (rows.empty()) return std::nullopt;
+    const Row& first = rows.front().columns;
+    if (entry.kind == nets::kTemplateKind) {
+        return Category{entry.key, first.value(QStringLiteral("DNAME")).toString(),
+                        first.value(QStringLiteral("DESC")).toString(), &templateKind()};
+    }
+    const RecordKind* kind = nets::kindNamed(entry.kind);
+    if (!kind) return std::nullopt;
+    for (const Category& c : categories()) {
+        if (kind->isTemplate()
+                ? c.kind->isTemplate() && c.id == first.value(QStringLiteral("TMPLID")).toLongLong()
+                : c.kind == kind) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<QStringList> Vault::exportTrashRows(int& unreadable) {
+    QList<QStringList> rows;
+    unreadable = 0;
+    if (!nets::hasNetTables(*db_)) return rows;
+    nets::RecordNets nets(*db_, key_);
+    QHash<QString, int> places;
+    const auto addRecord = [&](const Category& category, const QStringList& titles,
+                               const Row& record) {
+        const QString place = QStringLiteral("trash %1").arg(++places[category.title]);
+        for (const ShownField& shown : fields(category, titles)) {
+            rows << QStringList{category.title, place, shown.caption, value(record, *shown.field)};
+        }
+    };
+    for (const nets::TrashEntry& entry : nets.trash()) {
+        const auto opened = nets.open(entry);
+        const std::optional<Category> category = opened ? categoryOf(entry, *opened) : std::nullopt;
+        if (!category) {
+            ++unreadable;
+            continue;
+        }
+        if (entry.kind != nets::kTemplateKind) {
+            addRecord(*category, category->kind->isTemplate() ? titles(*category) : QStringList{},
+                      opened->front().columns);
+            continue;
+        }
+        // A deleted template: its definition, then the records it holds.
+        Row definition;
+        for (const nets::StoredRow& row : *opened) {
+            if (row.table == QStringLiteral("tmpl_def")) definition = row.columns;
+        }
+        QStringList titled;
+        for (int i = 1; i <= template_fields::kCount; ++i) {
+            titled << template_fields::typed(
+                definition.value(template_fields::column(i)).toString());
+        }
+        rows << QStringList{category->title, QStringLiteral("trash"), kDescription,
+                            template_fields::typed(category->description)};
+        for (int i = 1; i <= template_fields::kCount; ++i) {
+            rows << QStringList{category->title, QStringLiteral("trash"), titleCaption(i),
+                                titled.value(i - 1)};
+        }
+        for (const nets::TrashEntry& held : nets.heldBy(entry.id)) {
+            const auto record = nets.open(held);
+            if (!record || record->empty()) {
+                ++unreadable;
+                continue;
+            }
+            addRecord(*category, titled, record->front().columns);
+        }
+    }
+    return rows;
+}
+
 // ---- planning an import ----
 
 bool isOwnTable(const Table& table) {
@@ -233,12 +306,22 @@ public:
     }
 
     ImportPlan run() {
+        qsizetype trash = 0;
         for (const TableRow& row : table_.rows) {
             line_ = row.line;
-            take(row.values.value(columns_[0]), row.values.value(columns_[1]),
-                 row.values.value(columns_[2]), row.values.value(columns_[3]));
+            // What an export --with-trash wrote of the trash stays out.
+            const QString record = row.values.value(columns_[1]);
+            if (record == QLatin1String("trash") || record.startsWith(QLatin1String("trash "))) {
+                ++trash;
+                continue;
+            }
+            take(row.values.value(columns_[0]), record, row.values.value(columns_[2]),
+                 row.values.value(columns_[3]));
         }
         endGroup();
+        if (trash > 0) {
+            plan_.notes << QStringLiteral("%1 rows of the trash left out").arg(trash);
+        }
         return std::move(plan_);
     }
 

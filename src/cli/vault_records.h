@@ -23,6 +23,7 @@
 #include "cli/command.h"
 #include "cli/login_code.h"
 #include "cli/table.h"
+#include "screens/nets/record_nets.h"
 #include "screens/record_kind.h"
 #include "storage/database.h"
 
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrel::cli {
@@ -88,6 +90,17 @@ public:
 
     // Tavrel's own export: every category's records and every template.
     QList<QStringList> exportRows();
+    // The same of the trash, newest first: a deleted record under its
+    // category, its Record "trash 1", "trash 2", ... in each; a deleted
+    // template's definition with the Record "trash", then the records it
+    // holds. `unreadable` counts the entries that do not open.
+    QList<QStringList> exportTrashRows(int& unreadable);
+
+    // The category a trash entry belongs to: a deleted record's (a template
+    // record's is its template), or a deleted template's own (its name, its
+    // id and the template kind); none when it is gone.
+    std::optional<Category> categoryOf(const nets::TrashEntry& entry,
+                                       const std::vector<nets::StoredRow>& rows);
 
     QString decrypt(const QString& stored) const;
     QString encrypt(const QString& text);

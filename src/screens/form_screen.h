@@ -66,6 +66,9 @@ class FormScreen : public tavrel::Screen {
     // The buttons at the foot of the form (btnSave, btnCancel).
     Q_PROPERTY(tavrel::Control* saveButton READ saveButton CONSTANT)
     Q_PROPERTY(tavrel::Control* cancelButton READ cancelButton CONSTANT)
+    // The title bar's button to the earlier versions of the record on show
+    // (btnHistory); null for a screen without them.
+    Q_PROPERTY(tavrel::Control* historyButton READ historyButton CONSTANT)
 
 public:
     // How a save writes: a new row, or the stored one replaced.
@@ -79,6 +82,7 @@ public:
     virtual GeneratorPanel* generator() { return nullptr; }
     Control* saveButton() const { return saveButton_; }
     Control* cancelButton() const { return cancelButton_; }
+    virtual Control* historyButton() const { return nullptr; }
 
 signals:
     void formChanged();

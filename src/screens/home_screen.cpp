@@ -18,6 +18,8 @@ HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const Da
       banner_(*this) {
     setTitle(QStringLiteral("Home"));
     addTitleBar();
+    trashButton_ = &addButton(QStringLiteral("btnTrash"), QStringLiteral("Trash"),
+                              [this] { push(QStringLiteral("trash")); });
     searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
                                [this] { push(QStringLiteral("search_home")); });
     templatesButton_ = &addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),

@@ -17,9 +17,10 @@ class HomeScreen : public tavrel::Screen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
-    // The controls the view binds (lsHome, btnSearch, btnTemplates,
-    // btnAbout, footer).
+    // The controls the view binds (lsHome, btnTrash, btnSearch,
+    // btnTemplates, btnAbout, footer).
     Q_PROPERTY(tavrel::Control* categoryList READ categoryList CONSTANT)
+    Q_PROPERTY(tavrel::Control* trashButton READ trashButton CONSTANT)
     Q_PROPERTY(tavrel::Control* searchButton READ searchButton CONSTANT)
     Q_PROPERTY(tavrel::Control* templatesButton READ templatesButton CONSTANT)
     Q_PROPERTY(tavrel::Control* aboutButton READ aboutButton CONSTANT)
@@ -45,6 +46,7 @@ public:
     const FooterBanner& footerBanner() const { return banner_; }
 
     Control* categoryList() const { return categoryList_; }
+    Control* trashButton() const { return trashButton_; }
     Control* searchButton() const { return searchButton_; }
     Control* templatesButton() const { return templatesButton_; }
     Control* aboutButton() const { return aboutButton_; }
@@ -72,6 +74,7 @@ private:
     WatchListModel comingUp_;
     FooterBanner banner_;
     // The controls, children of the screen.
+    Control* trashButton_ = nullptr;
     Control* searchButton_ = nullptr;
     Control* templatesButton_ = nullptr;
     Control* aboutButton_ = nullptr;

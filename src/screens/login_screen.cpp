@@ -1,9 +1,12 @@
 #include "screens/login_screen.h"
 
 #include "app/addresses.h"
+#include "app/guard.h"
 #include "app/login_log.h"
 #include "app/password_strength.h"
+#include "app/settings.h"
 #include "screens/generator_panel.h"
+#include "screens/nets/record_nets.h"
 #include "screens/vault_unlock.h"
 
 #include <QDateTime>
@@ -179,6 +182,7 @@ void LoginScreen::loggedIn(KeyWork& work) {
         context().vaultKey = std::move(work.key);
         context().keyFile = work.keyFile;
         context().watchNoticeDue = true;
+        purgeTrash();
         push(QStringLiteral("home"));
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
@@ -220,6 +224,17 @@ void LoginScreen::logAttempt(int status) {
              {{QStringLiteral(":LGDATE"), attemptStamp(context().platform.nowMillis())},
               {QStringLiteral(":LGSTAT"), status},
               {QStringLiteral(":VIEWED"), status}});
+}
+
+void LoginScreen::purgeTrash() {
+    const int days = Settings(context().dataDir).trashKeepDays();
+    if (days <= 0) return;
+    constexpr qint64 kDayMillis = 24LL * 60 * 60 * 1000;
+    runGuarded("emptying the trash of old entries", [&] {
+        if (!nets::hasNetTables(database())) return;
+        nets::RecordNets(database(), context().vaultKey)
+            .purge(context().platform.nowMillis() - days * kDayMillis);
+    });
 }
 
 void LoginScreen::startCodeChange() {

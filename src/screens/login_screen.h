@@ -112,6 +112,9 @@ private:
     void logIn();
     // One row of watchdog: 1 a good attempt, 0 a failed one.
     void logAttempt(int status);
+    // What the trash has kept longer than the settings say leaves it (a
+    // failure is reported and leaves it as it was).
+    void purgeTrash();
     void startCodeChange();
     // Whether the new code and its confirmation agree.
     void compareNewCodes();

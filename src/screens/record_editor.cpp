@@ -1,6 +1,8 @@
 #include "record_editor.h"
 
 #include "app/guard.h"
+#include "app/settings.h"
+#include "screens/nets/record_nets.h"
 #include "screens/validation.h"
 
 #include <QStringList>
@@ -81,6 +83,9 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
           },
           this) {
     addTitleBar([this] { backToRecordList(); });
+    historyButton_ = &addButton(QStringLiteral("btnHistory"), QStringLiteral("History"),
+                                [this] { openHistory(); });
+    historyButton_->setVisible(false);
     buildForm();
     if (const ViewData* v = viewData()) {
         setTitle(v->title);
@@ -145,6 +150,7 @@ void RecordEditor::setKey(const QVariant& key) {
     const bool was = existing();
     key_ = namesRecord(key) ? key : QVariant();
     at(description_.idLabel).setText(key_.toString());
+    historyButton_->setVisible(existing());
     if (existing() != was) {
         emit existingChanged();
     }
@@ -302,7 +308,22 @@ QVariantMap RecordEditor::saveParameters(Mode mode) const {
 }
 
 void RecordEditor::write(Mode mode) {
-    runQuery(saveStatement(mode), saveParameters(mode));
+    if (mode == Mode::Update) {
+        const QString statement = saveStatement(mode);
+        const QVariantMap params = saveParameters(mode);
+        const int keep = Settings(context().dataDir).historyKeepVersions();
+        runTransaction([&] {
+            nets::RecordNets(database(), context().vaultKey)
+                .keepVersion(
+                    screenClass(), description_, key_,
+                    [this](const Field& field) { return text(field.control); },
+                    [this](const QString& stored) { return decryptSecret(stored); },
+                    context().platform.nowMillis(), keep);
+            database().run(statement, params);
+        });
+    } else {
+        runQuery(saveStatement(mode), saveParameters(mode));
+    }
     // The list that follows opens on this record: a new row's key is the
     // row id the database gave it.
     savedKey_ = mode == Mode::Update ? key_ : QVariant(database().lastInsertId());
@@ -332,8 +353,20 @@ QString RecordEditor::deleteStatement() const {
 }
 
 void RecordEditor::deleteRecord() {
-    runQuery(deleteStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
+    runTransaction([this] {
+        nets::RecordNets(database(), context().vaultKey)
+            .keepDeleted(screenClass(), description_, key_, context().platform.nowMillis());
+        database().run(deleteStatement(), {{QLatin1Char(':') + description_.keyColumn, key_}});
+    });
     backToRecordList();
+}
+
+void RecordEditor::openHistory() {
+    if (!existing()) return;
+    ViewData next;
+    if (const ViewData* own = viewData()) next = own->categoryOnly();
+    next.record = ChosenRecord{key_, {}};
+    push(QStringLiteral("record_history"), next);
 }
 
 // ---- the buttons beside the inputs ----

@@ -29,12 +29,17 @@
 //                row is replaced whole), left out for a new row (the
 //                database gives it a new key). Every input is bound as
 //                typed; encrypted columns are bound encrypted, the empty
-//                text included; fixed values are bound as numbers. Then
+//                text included; fixed values are bound as numbers. An
+//                update that changes the record first keeps the stored
+//                version in the history, in the same transaction. Then
 //                "Saved", whose OK (returnAfterSave) goes back to the record
 //                list, opened on this record.
 //   cancelOrDelete  new record: back to the list at once. Existing record:
 //                askDelete asks "Do you want to Delete?"; Yes (deleteRecord)
-//                deletes the row by its key and returns to the list.
+//                keeps the row in the trash and deletes it by its key, in
+//                one transaction, and returns to the list.
+//   history      btnHistory, on a stored record: the record's earlier
+//                versions (record_history).
 //
 // A statement that fails ends that step: no "Saved", no return, the editor
 // keeps its input. The failure is reported on stderr without any value.
@@ -80,6 +85,10 @@ public:
     GeneratorPanel* generator() override { return &generator_; }
     // The label under an input with a Generate button: its strength.
     static QString strengthLabel(const QString& input);
+
+    Control* historyButton() const override { return historyButton_; }
+    // Opens the earlier versions of the record on show.
+    void openHistory();
 
     // ---- the lifecycle ----
     void save();
@@ -135,6 +144,7 @@ private:
 
     EditorDescription description_;
     GeneratorPanel generator_;
+    Control* historyButton_ = nullptr;
     QVariant key_;
     // The key of the record the last save wrote.
     QVariant savedKey_;

@@ -10,7 +10,9 @@
 #include "screens/search_screen.h"
 #include "screens/watch_screen.h"
 #include "screens/vault_screen.h"
+#include "screens/trash_screen.h"
 // Record editors
+#include "screens/history_screen.h"
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
 // Custom templates
@@ -45,12 +47,14 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 //   search_home   SearchScreen                   SearchView.qml
 //   watch_home    WatchScreen                    WatchView.qml
 //   vault         VaultScreen                    VaultView.qml
+//   trash         TrashScreen                    TrashView.qml
 //   tmpl_view     TemplateListScreen             TemplateListView.qml
 //   tmpl_entry    TemplateDesigner               TemplateDesignerView.qml
 //   bank_entry, cc_entry, ins_entry, notes_entry, safe_entry, dl_entry,
 //   pp_entry, web_entry, comp_entry
 //                 RecordEditor                   RecordEditorView.qml
 //   tmpl_data     TemplateRecordEditor           TemplateRecordView.qml
+//   record_history  HistoryScreen                HistoryView.qml
 //
 // The record editors' classes come from the record kinds (kinds/, each
 // kind's editorClass), which also hold their controls' names.
@@ -67,6 +71,7 @@ void registerScreens(ScreenRegistry& registry) {
     add<SearchScreen>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
     add<WatchScreen>(registry, QStringLiteral("watch_home"), QStringLiteral("WatchView.qml"));
     add<VaultScreen>(registry, QStringLiteral("vault"), QStringLiteral("VaultView.qml"));
+    add<TrashScreen>(registry, QStringLiteral("trash"), QStringLiteral("TrashView.qml"));
 
     // Record editors: one per record kind, under the kind's editor class.
     const auto addEditor = [&registry](const RecordKind& kind) {
@@ -82,6 +87,8 @@ void registerScreens(ScreenRegistry& registry) {
         addEditor(kind);
     }
     addEditor(templateKind());
+    add<HistoryScreen>(registry, QStringLiteral("record_history"),
+                       QStringLiteral("HistoryView.qml"));
 
     // Custom templates
     add<TemplateListScreen>(registry, QStringLiteral("tmpl_view"),

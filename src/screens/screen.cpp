@@ -197,6 +197,23 @@ RowStore Screen::runListQuery(const QString& sql) {
     return telling([&] { return RowStore::read(database(), sql); });
 }
 
+void Screen::runStatements(const std::function<void()>& work) {
+    telling(work);
+}
+
+void Screen::runTransaction(const std::function<void()>& work) {
+    telling([&] {
+        try {
+            database().transaction(work);
+        } catch (const StorageError& e) {
+            // A transaction writes: whatever failed in it, the change was not
+            // saved.
+            if (e.access() == StorageError::Access::Write) throw;
+            throw StorageError(QString::fromUtf8(e.what()), e.code(), StorageError::Access::Write);
+        }
+    });
+}
+
 // ---- cipher ----
 
 QString Screen::encryptSecret(const QString& text) const {

@@ -87,6 +87,12 @@ public:
     Rows runQuery(const QString& sql, const QVariantMap& params = {});
     // Runs a list's statement, keeping its rows in a compact store.
     RowStore runListQuery(const QString& sql);
+    // Runs `work` (statements on database()); a failure is told as runQuery
+    // tells it, then passed on.
+    void runStatements(const std::function<void()>& work);
+    // The same as one transaction: all of it is written or, on a failure,
+    // none.
+    void runTransaction(const std::function<void()>& work);
     Database& database();
 
     // A secret as the vault stores it, encrypted under the vault key with a

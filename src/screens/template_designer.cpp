@@ -1,6 +1,7 @@
 #include "screens/template_designer.h"
 
 #include "app/guard.h"
+#include "screens/nets/record_nets.h"
 #include "screens/template_fields.h"
 
 namespace tavrel {
@@ -181,10 +182,13 @@ void TemplateDesigner::deleteTemplate() {
         alert(QStringLiteral("Cant Delete this Templet"));
         return;
     }
-    database().transaction([this] {
-        runQuery(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), homeRowId_}});
-        runQuery(QString::fromLatin1(kDeleteDefinition),
-                 {{QStringLiteral(":ROWID"), definitionRowId_}});
+    // The template goes to the trash first, with its records there.
+    runTransaction([this] {
+        nets::RecordNets(database(), context().vaultKey)
+            .keepTemplate(homeRowId_, definitionRowId_, context().platform.nowMillis());
+        database().run(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), homeRowId_}});
+        database().run(QString::fromLatin1(kDeleteDefinition),
+                       {{QStringLiteral(":ROWID"), definitionRowId_}});
     });
     openTemplates();
 }

@@ -4,7 +4,8 @@
 // (the titles of up to 19 fields), linked by tmpl_def.TMPLID = home.rowid.
 //
 // The two rows are written together or not at all: a save runs both of its
-// statements in one transaction, and so does a delete. A statement that fails
+// statements in one transaction, and so does a delete, which first keeps
+// both rows in the trash. A statement that fails
 // leaves the screen as it was (labels and input) and ends the event's work.
 //
 // The designer is laid out by the editor view, so it offers what that view

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/vault_key.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
@@ -118,6 +119,49 @@ TEST_F(StartupTest, EachKindOfKeyFileStartsOrStopsTheStartAndNothingIsWritten) {
             EXPECT_EQ(file.readAll(), *c.keyFile);
         }
     }
+}
+
+// The tables of our own (the trash, the history, ...) as the vault holds them.
+QStringList ownTablesIn(const QString& vault) {
+    Database db(vault);
+    QStringList out;
+    for (const OwnTable& table : ownTables()) {
+        if (!db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:N"),
+                    {{QStringLiteral(":N"), QString::fromLatin1(table.name)}})
+                 .isEmpty()) {
+            out << QString::fromLatin1(table.name);
+        }
+    }
+    return out;
+}
+
+TEST_F(StartupTest, AVaultOfAnEarlierBuildGainsOurTablesAndTheShippedCheckPassesEitherWay) {
+    QStringList all;
+    for (const OwnTable& table : ownTables())
+        all << QString::fromLatin1(table.name);
+    ASSERT_TRUE(all.contains("trash") && all.contains("history"));
+
+    installShippedDatabase(dir.path());
+    EXPECT_TRUE(checkVault(vault()).ok()) << "a vault without them";
+    EXPECT_EQ(ownTablesIn(vault()), QStringList{});
+    ASSERT_TRUE(prepareStart(dir.path()).ok());
+    EXPECT_EQ(ownTablesIn(vault()), all);
+    // The check of the shipped tables alone, as an earlier build runs it,
+    // passes on a vault with them; so does this build's, and a start again
+    // changes nothing.
+    EXPECT_TRUE(checkVault(vault()).ok());
+    Database(vault()).run(QStringLiteral("INSERT INTO trash (KIND,RECKEY,DELETED,ROWDATA) "
+                                         "VALUES ('bank_entry',1,0,x'00')"));
+    ASSERT_TRUE(prepareStart(dir.path()).ok());
+    EXPECT_EQ(Database(vault()).run(QStringLiteral("SELECT * FROM trash")).size(), 1);
+
+    // A start that stops writes none of them.
+    QTemporaryDir refused;
+    installShippedDatabase(refused.path());
+    const QString other = QDir(refused.path()).filePath(QStringLiteral("tavrel.db"));
+    Database(other).run(QStringLiteral("INSERT INTO notes_master (TITLE) VALUES ('n')"));
+    EXPECT_FALSE(prepareStart(refused.path()).ok()) << "a note without a key";
+    EXPECT_EQ(ownTablesIn(other), QStringList{});
 }
 
 TEST_F(StartupTest, FilesOthersCouldReadBecomeTheUsersAlone) {

@@ -171,13 +171,14 @@ TEST(Database, ALoneSurrogateInAPlainTextIsStoredAsTheReplacementCharacter) {
     }
 }
 
-TEST(Database, EveryConnectionSetsItsJournalSyncingAndWait) {
+TEST(Database, EveryConnectionSetsItsJournalSyncingWaitAndSecureDelete) {
     QTemporaryDir dir;
     installShippedDatabase(dir.path());
     Database db(vaultIn(dir));
     EXPECT_EQ(db.run(QStringLiteral("PRAGMA journal_mode")).value(0).first().toString(), "delete");
     EXPECT_EQ(db.run(QStringLiteral("PRAGMA synchronous")).value(0).first().toInt(), 2); // FULL
     EXPECT_EQ(db.run(QStringLiteral("PRAGMA busy_timeout")).value(0).first().toInt(), 5000);
+    EXPECT_EQ(db.run(QStringLiteral("PRAGMA secure_delete")).value(0).first().toInt(), 1);
 }
 
 TEST(Database, FailuresCarryWhatWasDoneAndWhy) {

@@ -1,12 +1,14 @@
 // The child of the crash test, on the vault in argv[1], until it is killed.
 //
 // crash_child DATA_DIR SEED: saves, updates and deletes bank records through
-// the real editor. Before each operation it writes what it is about to do,
-// and once the editor has confirmed it ("Saved", or the list after a
-// delete) it writes that it is done:
+// the real editor, and restores deleted ones through the real trash. Before
+// each operation it writes what it is about to do, and once the screen has
+// confirmed it ("Saved", or the list after a delete or a restore) it writes
+// that it is done:
 //   B I <fields>        about to add a record
 //   B U <key> <fields>  about to update record <key>
-//   B D <key>           about to delete record <key>
+//   B D <key>           about to delete record <key> (into the trash)
+//   B R <key>           about to restore record <key> from the trash
 //   D <key>             done (for an add, the key the record got)
 // <fields> are BANK ACNO ADDRESS LOGIN PWD, each as hexadecimal UTF-16.
 //
@@ -19,6 +21,7 @@
 #include "screens/record_kind.h"
 #include "screens/registry.h"
 #include "screens/screen.h"
+#include "screens/trash_screen.h"
 #include "storage/database.h"
 
 #include <QCoreApplication>
@@ -124,7 +127,26 @@ int main(int argc, char** argv) {
 
     for (;;) {
         const Rows rows = reader.run(QStringLiteral("select 5 as SCREEN,* from bank_master"));
-        const int kind = rows.size() < 5 ? 0 : static_cast<int>(random() % 3);
+        // The trash as its screen lists it.
+        const Rows trash = reader.run(QStringLiteral(
+            "SELECT RECKEY FROM trash WHERE HELDBY IS NULL ORDER BY DELETED DESC, TRID DESC"));
+        int kind = rows.size() < 5 ? 0 : static_cast<int>(random() % 4);
+        if (kind == 3 && trash.isEmpty()) kind = 0;
+        if (kind == 3) {
+            const int at = static_cast<int>(random() % static_cast<unsigned>(trash.size()));
+            const QString key = trash[at].value(QStringLiteral("RECKEY")).toString();
+            if (!navigator.push(QStringLiteral("trash"))) die("cannot open the trash");
+            settle();
+            auto* trashScreen = dynamic_cast<TrashScreen*>(navigator.currentScreen());
+            if (!trashScreen) die("no trash screen");
+            trashScreen->chooseEntry(at);
+            say(QStringLiteral("B R ") + key);
+            input("btnRestore").tap();
+            settle();
+            if (navigator.screenClass() != QLatin1String("bank_home")) die("restore failed");
+            say(QStringLiteral("D ") + key);
+            continue;
+        }
         ViewData data = list;
         QString key;
         if (kind != 0) {

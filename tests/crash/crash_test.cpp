@@ -3,7 +3,11 @@
 // through the real bank account editor; the parent kills it with SIGKILL
 // after a random time, then checks the vault: PRAGMA integrity_check is
 // ok, and the records are exactly those of every operation the child
-// confirmed, plus at most the one it was in the middle of.
+// confirmed, plus at most the one it was in the middle of. The same holds
+// for the nets under them: a deleted record is in the trash, a restored one
+// has left it, and the version an update replaced is the record's newest in
+// the history, each written together with its record or not at all, so
+// that no record is ever lost from both.
 //
 // The same for a change of the login code through the real login screen:
 // after each kill the vault opens with the old code or the new one (its
@@ -17,7 +21,9 @@
 #include "app/key_seal.h"
 #include "app/vault_key.h"
 #include "crypto/aes.h"
+#include "screens/nets/record_nets.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
@@ -53,7 +59,7 @@ QString fromHex(const QString& hex) {
 }
 
 struct Operation {
-    char kind = 0; // 'I', 'U' or 'D'
+    char kind = 0; // 'I', 'U', 'D' or 'R'
     qint64 key = 0;
     Record fields;
 };
@@ -64,19 +70,51 @@ std::optional<Operation> parseBegin(const QStringList& words) {
     op.kind = words[1].at(0).toLatin1();
     int next = 2;
     if (op.kind != 'I') op.key = words.value(next++).toLongLong();
-    if (op.kind != 'D') {
+    if (op.kind == 'I' || op.kind == 'U') {
         for (int i = 0; i < 5; ++i)
             op.fields << fromHex(words.value(next++));
     }
     return op;
 }
 
-void apply(std::map<qint64, Record>& records, const Operation& op, qint64 key) {
-    if (op.kind == 'D') {
-        records.erase(key);
-    } else {
-        records[key] = op.fields;
+// The records, the trash's records, and each record's newest version in
+// the history.
+struct State {
+    std::map<qint64, Record> live;
+    std::map<qint64, Record> trash;
+    std::map<qint64, Record> latest;
+    bool operator==(const State&) const = default;
+};
+
+void apply(State& state, const Operation& op, qint64 key) {
+    switch (op.kind) {
+    case 'I':
+        state.live[key] = op.fields;
+        break;
+    case 'U':
+        // An update that changes nothing keeps no version.
+        if (state.live[key] != op.fields) state.latest[key] = state.live[key];
+        state.live[key] = op.fields;
+        break;
+    case 'D':
+        state.trash[key] = state.live[key];
+        state.live.erase(key);
+        break;
+    case 'R':
+        // Keys are never reused (AUTOINCREMENT), so it comes back under its own.
+        state.live[key] = state.trash[key];
+        state.trash.erase(key);
+        break;
     }
+}
+
+Record recordOf(const Row& row) {
+    Record record;
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        const QString text = row.value(QLatin1String(kColumns[i])).toString();
+        record << (kEncrypted[i] ? decryptField(text, kKey) : text);
+    }
+    return record;
 }
 
 // The vault's records, the plain columns as their stored UTF-8 bytes and
@@ -100,19 +138,52 @@ std::map<qint64, Record> readVault(Database& db) {
     return out;
 }
 
+// The vault's records with their trash and history entries, opened under
+// the vault key.
+State readState(Database& db) {
+    State state;
+    state.live = readVault(db);
+    const VaultKey vaultKey = VaultKey::fromDigits(kKey);
+    nets::RecordNets nets(db, vaultKey);
+    for (const nets::TrashEntry& entry : nets.trash()) {
+        EXPECT_EQ(entry.kind, "bank_entry");
+        const auto rows = nets.open(entry);
+        EXPECT_TRUE(rows && rows->size() == 1) << "trash entry " << entry.key << " opens";
+        if (!rows || rows->empty()) continue;
+        EXPECT_TRUE(state.trash.emplace(entry.key, recordOf(rows->front().columns)).second)
+            << "one trash entry per record";
+    }
+    for (const Row& row :
+         db.run(QStringLiteral("SELECT DISTINCT RECKEY FROM history WHERE KIND='bank_entry'"))) {
+        const qint64 key = row.value("RECKEY").toLongLong();
+        const std::vector<nets::Version> versions =
+            nets.versions(QStringLiteral("bank_entry"), key);
+        EXPECT_LE(versions.size(), 10U) << "record " << key;
+        EXPECT_TRUE(versions.front().row) << "the newest version of " << key << " opens";
+        if (versions.front().row) state.latest[key] = recordOf(*versions.front().row);
+    }
+    return state;
+}
+
 TEST(Crash, AKilledAppLosesNothingItConfirmedAndLeavesASoundVault) {
     const int runs = setting("TAVREL_CRASH_RUNS", 300);
     const int seconds = setting("TAVREL_CRASH_SECONDS", 50);
     QTemporaryDir dir;
     ASSERT_TRUE(installShippedDatabase(dir.path()));
     const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+    {
+        Database db(vault);
+        addOwnTables(db); // as the start makes them
+    }
     std::mt19937 random(std::random_device{}());
-    std::map<qint64, Record> expected;
+    State expected;
     QElapsedTimer clock;
     clock.start();
     int done = 0;
     int confirmed = 0;
     int inFlightApplied = 0;
+    std::map<char, int> confirmedOf; // by kind of operation
+    std::map<char, int> inFlightOf;
     for (; done < runs && clock.elapsed() < seconds * 1000; ++done) {
         QProcess child;
         child.start(QStringLiteral(TAVREL_CRASH_CHILD), {dir.path(), QString::number(random())});
@@ -134,6 +205,7 @@ TEST(Crash, AKilledAppLosesNothingItConfirmedAndLeavesASoundVault) {
             } else if (words.value(0) == QLatin1String("D") && words.size() == 2) {
                 ASSERT_TRUE(inFlight) << "done without a begin";
                 apply(expected, *inFlight, words[1].toLongLong());
+                ++confirmedOf[inFlight->kind];
                 inFlight.reset();
                 ++confirmed;
             }
@@ -143,28 +215,37 @@ TEST(Crash, AKilledAppLosesNothingItConfirmedAndLeavesASoundVault) {
         ASSERT_EQ(db.run(QStringLiteral("PRAGMA integrity_check")).value(0).first().toString(),
                   "ok")
             << "after run " << done;
-        const std::map<qint64, Record> found = readVault(db);
+        const State found = readState(db);
         if (found == expected) continue;
-        // Otherwise the operation in flight must have been written whole.
+        // Otherwise the operation in flight must have been written whole,
+        // with its net.
         ASSERT_TRUE(inFlight) << "run " << done << ": the vault differs with nothing in flight";
-        std::map<qint64, Record> withIt = expected;
+        State withIt = expected;
         if (inFlight->kind == 'I') {
-            const qint64 last = expected.empty() ? 0 : expected.rbegin()->first;
-            ASSERT_EQ(found.size(), expected.size() + 1) << "run " << done;
-            const auto added = found.rbegin();
+            const qint64 last = expected.live.empty() ? 0 : expected.live.rbegin()->first;
+            ASSERT_EQ(found.live.size(), expected.live.size() + 1) << "run " << done;
+            const auto added = found.live.rbegin();
             ASSERT_GT(added->first, last);
             apply(withIt, *inFlight, added->first);
         } else {
             apply(withIt, *inFlight, inFlight->key);
         }
-        ASSERT_TRUE(found == withIt) << "run " << done << ": more than the operation in flight";
+        ASSERT_TRUE(found == withIt) << "run " << done << ": not the operation '" << inFlight->kind
+                                     << "' in flight, written whole";
         expected = withIt;
         ++inFlightApplied;
+        ++inFlightOf[inFlight->kind];
     }
-    std::printf("crash test: %d runs, %d confirmed operations, %d in flight written\n", done,
-                confirmed, inFlightApplied);
+    std::printf("crash test: %d runs, %d confirmed operations (%d adds, %d updates, %d deletes, "
+                "%d restores), %d in flight written (%d, %d, %d, %d)\n",
+                done, confirmed, confirmedOf['I'], confirmedOf['U'], confirmedOf['D'],
+                confirmedOf['R'], inFlightApplied, inFlightOf['I'], inFlightOf['U'],
+                inFlightOf['D'], inFlightOf['R']);
     EXPECT_GE(done, std::min(runs, 20));
     EXPECT_GT(confirmed, 0) << "the child never got an operation done";
+    for (const char kind : {'U', 'D', 'R'}) {
+        EXPECT_GT(confirmedOf[kind], 0) << "no operation '" << kind << "' was done";
+    }
 }
 
 // Whether `code` opens the vault in `dir` as a log-in does: it opens the

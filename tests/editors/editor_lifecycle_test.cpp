@@ -1,9 +1,11 @@
 // The record editor lifecycle, run through every record kind alike:
 // opening, the checks, the three statements, the keys, the encrypted
-// columns, the kind flags, cancel and delete, failing statements, and the
-// buttons beside the inputs.
+// columns, the kind flags, cancel and delete, the trash and the history
+// under them, failing statements, and the buttons beside the inputs.
+#include "screens/nets/record_nets.h"
 #include "screens/record_editor.h"
 #include "screens/record_list_screen.h"
+#include "screens/trash_screen.h"
 #include "support/vault_fixture.h"
 
 #include <QDir>
@@ -518,6 +520,24 @@ protected:
             .value(0);
     }
 
+    // Every column of the record as SQLite holds it, its type included
+    // (quote() writes 7, '7', 7.0, NULL and X'07' apart), in the table's
+    // order; without the key column unless `withKey`.
+    QString exactRow(qint64 key, bool withKey = true) {
+        QStringList parts;
+        for (const Row& column : sql(QStringLiteral("SELECT name FROM pragma_table_info(:T)"),
+                                     {{QStringLiteral(":T"), str(c().table)}})) {
+            const QString name = column.value(QStringLiteral("name")).toString();
+            if (withKey || name != str(c().key)) parts << QStringLiteral("quote(\"%1\")").arg(name);
+        }
+        return sql(QStringLiteral("SELECT %1 AS R FROM %2 WHERE %3=:K")
+                       .arg(parts.join(QStringLiteral("||'|'||")), str(c().table), str(c().key)),
+                   {{QStringLiteral(":K"), key}})
+            .value(0)
+            .value(QStringLiteral("R"))
+            .toString();
+    }
+
     QString input(const char* name) { return control(str(name)).text(); }
 
     const Column& firstPlainColumn() const {
@@ -794,8 +814,118 @@ TEST_P(EditorTest, DeleteAsksFirstNoKeepsEverythingYesDeletesWithoutAMessage) {
     expectBackOnTheList();
 }
 
+TEST_P(EditorTest, ADeleteKeepsTheWholeRowInTheTrashAndRestoreBringsItBackUnderItsKey) {
+    const qint64 key = addFullRecord();
+    const QString before = exactRow(key);
+    const QString beforeButKey = exactRow(key, false);
+    const Row listed = listedRow(key);
+    openExisting(key);
+    tap(QStringLiteral("btnCancel"));
+    answer(MessageButton::Yes);
+    expectBackOnTheList();
+    ASSERT_TRUE(stored(key).isEmpty());
+
+    const Rows kept = sql(QStringLiteral("SELECT KIND, RECKEY, ROWDATA FROM trash"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].value("KIND").toString(), str(c().screenClass));
+    EXPECT_EQ(kept[0].value("RECKEY").toLongLong(), key);
+    const QByteArray sealed = kept[0].value("ROWDATA").toByteArray();
+    for (const Column& col : c().columns) {
+        const QString typed = str(col.typed).trimmed();
+        if (typed.size() < 4) continue;
+        EXPECT_FALSE(sealed.contains(typed.toUtf8())) << col.column << " in the clear";
+        EXPECT_FALSE(sealed.contains(
+            QByteArray(reinterpret_cast<const char*>(typed.utf16()), typed.size() * 2)))
+            << col.column << " in the clear";
+    }
+
+    // Listed in the trash by the two lines its own list shows.
+    ASSERT_TRUE(navigator->push(QStringLiteral("trash")));
+    auto& trash = top<TrashScreen>();
+    ASSERT_EQ(trash.entries().count(), 1);
+    const auto decrypting = [](const QString& stored) { return decrypt(stored); };
+    EXPECT_EQ(trash.entries().data(trash.entries().index(0), RowListModel::FirstLine).toString(),
+              listLineOf(listed, true, decrypting));
+    EXPECT_EQ(trash.entries().data(trash.entries().index(0), RowListModel::SecondLine).toString(),
+              listLineOf(listed, false, decrypting));
+    EXPECT_TRUE(control(QStringLiteral("lblTrashEntry")).text().startsWith(str(c().title)))
+        << control(QStringLiteral("lblTrashEntry")).text().toStdString();
+
+    tap(QStringLiteral("btnRestore"));
+    ASSERT_EQ(topClass(), "bank_home");
+    const auto* list = std::get_if<ViewData>(navigator->currentData());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->categoryCode.toInt(), c().code);
+    EXPECT_EQ(list->currentKey.toLongLong(), key) << "the list opens on it";
+    EXPECT_EQ(exactRow(key), before) << "every column as it was";
+    for (const Column& col : c().columns) {
+        if (col.encrypted) {
+            EXPECT_EQ(decrypt(stored(key).value(str(col.column)).toString()), str(col.typed));
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("trash")), 0);
+
+    // Deleted again, and its key taken meanwhile: it comes back under a new one.
+    openExisting(key);
+    tap(QStringLiteral("btnCancel"));
+    answer(MessageButton::Yes);
+    sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (:K)").arg(str(c().table), str(c().key)),
+        {{QStringLiteral(":K"), key}});
+    ASSERT_TRUE(navigator->push(QStringLiteral("trash")));
+    tap(QStringLiteral("btnRestore"));
+    ASSERT_EQ(topClass(), "bank_home");
+    const qint64 moved = std::get_if<ViewData>(navigator->currentData())->currentKey.toLongLong();
+    EXPECT_GT(moved, key);
+    EXPECT_EQ(exactRow(moved, false), beforeButKey);
+    EXPECT_EQ(count(str(c().table)), 2);
+}
+
+TEST_P(EditorTest, AnUpdateKeepsThePreviousVersionOnlyWhenItChangesTheRecord) {
+    const qint64 key = addFullRecord();
+    const Row first = stored(key);
+    Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+    nets::RecordNets nets(db, context->vaultKey);
+    const auto versions = [&] { return nets.versions(str(c().screenClass), key); };
+
+    // Saved as it is, its secrets typed again as they were: nothing changes.
+    openExisting(key);
+    for (const Column& col : c().columns) {
+        if (col.encrypted) type(str(col.control), str(col.typed));
+    }
+    tap(QStringLiteral("btnSave"));
+    answer(MessageButton::Ok);
+    EXPECT_TRUE(versions().empty());
+    EXPECT_NE(stored(key), first) << "the secrets were encrypted anew all the same";
+
+    const Row second = stored(key);
+    openExisting(key);
+    type(str(firstPlainColumn().control), QStringLiteral("Changed once"));
+    tap(QStringLiteral("btnSave"));
+    answer(MessageButton::Ok);
+    const Column* secret = nullptr;
+    for (const Column& col : c().columns) {
+        if (col.encrypted && !secret) secret = &col;
+    }
+    openExisting(key);
+    type(str(secret->control), QStringLiteral("a new secret"));
+    tap(QStringLiteral("btnSave"));
+    answer(MessageButton::Ok);
+
+    const std::vector<nets::Version> kept = versions();
+    ASSERT_EQ(kept.size(), 2);
+    ASSERT_TRUE(kept[0].row && kept[1].row);
+    EXPECT_EQ(kept[1].row->value(str(firstPlainColumn().column)).toString(),
+              str(firstPlainColumn().typed))
+        << "the oldest first replaced";
+    EXPECT_EQ(*kept[1].row, second) << "every column as it was stored";
+    EXPECT_EQ(kept[0].row->value(str(firstPlainColumn().column)).toString(), "Changed once");
+    EXPECT_EQ(decrypt(kept[0].row->value(str(secret->column)).toString()), str(secret->typed));
+    EXPECT_GE(kept[0].id, kept[1].id);
+}
+
 // A deleted record's bytes leave the file: SQLite would otherwise keep them
-// in the freed space of its page until something overwrites it.
+// in the freed space of its page until something overwrites it. In the
+// trash and the history the record is sealed; deleted for ever, it is gone.
 TEST_P(EditorTest, ADeletedRecordLeavesNoTraceOfItsTextInTheFile) {
     const Column& plain = firstPlainColumn();
     const QString marker = QStringLiteral("gone-%1-5b0c2e7d").arg(str(c().screenClass));
@@ -806,14 +936,33 @@ TEST_P(EditorTest, ADeletedRecordLeavesNoTraceOfItsTextInTheFile) {
     const QString file = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
     const auto holdsMarker = [&](const QString& path) {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains(marker.toUtf8());
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = f.readAll();
+        return bytes.contains(marker.toUtf8()) ||
+               bytes.contains(
+                   QByteArray(reinterpret_cast<const char*>(marker.utf16()), marker.size() * 2));
     };
     ASSERT_TRUE(holdsMarker(file)) << "the record is written in the clear";
+
+    // An update replaces the marker: the version kept holds it, sealed.
+    openExisting(key);
+    type(str(plain.control), QStringLiteral("Renamed"));
+    tap(QStringLiteral("btnSave"));
+    answer(MessageButton::Ok);
+    EXPECT_EQ(count(QStringLiteral("history")), 1);
+    EXPECT_FALSE(holdsMarker(file));
 
     openExisting(key);
     tap(QStringLiteral("btnCancel"));
     answer(MessageButton::Yes);
     ASSERT_TRUE(stored(key).isEmpty());
+    EXPECT_FALSE(holdsMarker(file));
+
+    ASSERT_TRUE(navigator->push(QStringLiteral("trash")));
+    tap(QStringLiteral("btnDeleteForever"));
+    answer(MessageButton::Yes);
+    EXPECT_EQ(count(QStringLiteral("trash")), 0);
+    EXPECT_EQ(count(QStringLiteral("history")), 0) << "its history goes with it";
     EXPECT_FALSE(holdsMarker(file));
     EXPECT_FALSE(holdsMarker(file + QStringLiteral("-journal")));
 }

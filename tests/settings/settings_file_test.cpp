@@ -36,6 +36,8 @@ TEST_F(SettingsFileTest, AMissingFileReadsAsTheDefaultsAndReadingWritesNothing) 
     EXPECT_EQ(settings.path(), QDir(dir.path()).filePath("settings.ini"));
     EXPECT_EQ(settings.clipboardClearSeconds(), 30);
     EXPECT_EQ(settings.idleLockSeconds(), 300);
+    EXPECT_EQ(settings.trashKeepDays(), 30);
+    EXPECT_EQ(settings.historyKeepVersions(), 10);
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
     EXPECT_FALSE(QFile::exists(settings.path()));
 }
@@ -77,6 +79,32 @@ TEST_F(SettingsFileTest, AMalformedValueReadsAsItsOwnDefault) {
     write("[throttle]\nfailures=-3\nwaitUntil=soon\n[lock]\nidleSeconds=x\n");
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
     EXPECT_EQ(settings.idleLockSeconds(), 300);
+}
+
+TEST_F(SettingsFileTest, TheTrashAndTheHistoryKeepWhatTheSettingsSay) {
+    struct Case {
+        QByteArray days;
+        QByteArray versions;
+        int keepDays;
+        int keepVersions;
+    };
+    const Case cases[] = {
+        {"0", "0", 0, 0}, // keep for good; keep no version
+        {"7", "1", 7, 1},          {"36600", "1000", 36600, 1000},
+        {"36601", "1001", 30, 10}, // beyond the limits
+        {"-1", "-2", 30, 10},      {"a week", "", 30, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days.toStdString());
+        QTemporaryDir own;
+        Settings read(own.path());
+        QFile f(read.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[trash]\nkeepDays=" + c.days + "\n[history]\nkeepVersions=" + c.versions + "\n");
+        f.close();
+        EXPECT_EQ(read.trashKeepDays(), c.keepDays);
+        EXPECT_EQ(read.historyKeepVersions(), c.keepVersions);
+    }
 }
 
 TEST_F(SettingsFileTest, AnUnreadableFileReadsAsTheDefaultsAndIsNotWritten) {

@@ -1,6 +1,7 @@
 #include "app/value_seal.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace tavrel {
 namespace {
@@ -29,6 +30,28 @@ TEST(ValueSeal, OpensOnlyUnderItsKeyPurposeAndAssociatedData) {
     }
     EXPECT_FALSE(trash.open(sealed.left(39)));
     EXPECT_FALSE(trash.open({}));
+}
+
+// The key of a purpose is BLAKE2b of the key's digits as bytes, keyed with
+// the purpose: what a vault has sealed opens with that key, sealed by hand.
+TEST(ValueSeal, TheKeyOfAPurposeIsTheDigitsHashedUnderIt) {
+    const char digits[] = "0123456789ABCDEF0123456789";
+    unsigned char derived[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
+    crypto_generichash(derived, sizeof derived, reinterpret_cast<const unsigned char*>(digits), 26,
+                       reinterpret_cast<const unsigned char*>("trash"), 5);
+    const QByteArray plain = QByteArrayLiteral("a row");
+    const QByteArray bound = QByteArrayLiteral("web_entry 3");
+    QByteArray sealed(24 + plain.size() + 16, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(out, 24);
+    unsigned long long length = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        out + 24, &length, reinterpret_cast<const unsigned char*>(plain.data()),
+        static_cast<unsigned long long>(plain.size()),
+        reinterpret_cast<const unsigned char*>(bound.data()),
+        static_cast<unsigned long long>(bound.size()), nullptr, out, derived);
+    EXPECT_EQ(ValueSealer(key(digits), "trash").open(sealed, bound), plain);
+    EXPECT_FALSE(ValueSealer(key(digits), "history").open(sealed, bound));
 }
 
 TEST(ValueSeal, EverySealIsFreshAndEmptyValuesSealToo) {

@@ -11,6 +11,7 @@
 #include "app/vault_key.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
@@ -60,13 +61,18 @@ inline void storeTestCode(const QString& dir, const QString& key, const QString&
                {QStringLiteral(":LDATE"), QVariant()}});
 }
 
-// A vault in `dir` as the app leaves it: the shipped database, the login
+// A vault in `dir` as the app leaves it: the shipped database with Tavrel's
+// own tables, the login
 // code (none when `code` is empty: a vault whose first code was never set,
 // which only a key in the clear goes with) and the key file.
 inline QString makeTestVault(const QString& dir, KeyForm form, const QString& key = kTestKey,
                              const std::optional<QString>& code = kTestCode) {
     QDir().mkpath(dir);
     installShippedDatabase(dir);
+    {
+        Database vault(QDir(dir).filePath(QStringLiteral("tavrel.db")));
+        addOwnTables(vault);
+    }
     if (code) storeTestCode(dir, key, *code);
     writeTestKey(dir, key, form, code.value_or(QString()));
     return dir;

@@ -3,7 +3,8 @@
 // keeper, idle lock): what a headless screen test needs to type, tap, answer
 // message boxes and read the database.
 //
-// The vault is one of the current build: its vault.key holds kTestVaultKey
+// The vault is one of the current build, with Tavrel's own tables as a start
+// makes them: its vault.key holds kTestVaultKey
 // in the clear, and the context holds that key, as if logged in, so that a
 // test may push any screen at once. Its first code keeps that key and seals
 // it; firstRun() makes it a vault that has no key file yet. Seals cost

@@ -305,6 +305,11 @@ TEST_F(BackupRestoreTest, SealedVaultIsBackedUpWithoutItsCodeAndRestoredWithIt) 
         Database vault(db(data));
         vault.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES('n',:N,0)"),
                   {{QStringLiteral(":N"), QStringLiteral("milk")}});
+        // The trash and the history go with the rest.
+        vault.run(QStringLiteral("INSERT INTO trash (KIND,RECKEY,DELETED,ROWDATA) "
+                                 "VALUES('notes_entry',9,1,x'0102')"));
+        vault.run(QStringLiteral("INSERT INTO history (KIND,RECKEY,CHANGED,ROWDATA) "
+                                 "VALUES('notes_entry',1,1,x'0304')"));
     }
     const QString dest = path("backup");
     // No code anywhere: standard input is a closed pipe and no file is named.
@@ -334,6 +339,7 @@ TEST_F(BackupRestoreTest, SealedVaultIsBackedUpWithoutItsCodeAndRestoredWithIt) 
         << restore.out.toStdString();
     EXPECT_EQ(contentOf(key(restored)), contentOf(key(data)));
     EXPECT_EQ(dump(db(restored)), dump(db(data)));
+    EXPECT_TRUE(dump(db(restored)).contains(QStringLiteral("trash")));
     // And the restored vault opens with its code.
     const Outcome listed = cli({"ls", "notes", "--data-dir", restored, "--code-file", codeFile_});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();

@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "screens/registry.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 #include "support/vault_fixture.h"
 
@@ -41,6 +42,10 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
         installShippedDatabase(dir.path());
+        {
+            Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+            addOwnTables(db);
+        }
         registerScreens(registry);
         // A vault of the current build: its key in the clear, sealed with
         // the first code at the cheapest cost.

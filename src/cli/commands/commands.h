@@ -15,6 +15,7 @@ std::unique_ptr<Command> restoreCommand();
 std::unique_ptr<Command> lsCommand();
 std::unique_ptr<Command> showCommand();
 std::unique_ptr<Command> searchCommand();
+std::unique_ptr<Command> trashCommand();
 std::unique_ptr<Command> exportCommand();
 std::unique_ptr<Command> importCommand();
 std::unique_ptr<Command> watchCommand();

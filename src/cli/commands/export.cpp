@@ -78,7 +78,11 @@ public:
                   "description and nineteen titles) to FILE: one row per field, with the "
                   "columns Category, Record (the record's place in its category), Field (its "
                   "caption) and Value. FILE is created readable by you alone, replacing an "
-                  "existing FILE atomically. FILE then holds the secrets in the clear.",
+                  "existing FILE atomically. FILE then holds the secrets in the clear.\n\n"
+                  "The trash is left out unless --with-trash is given; then its records "
+                  "follow, each under its category with the Record trash 1, trash 2, ..., and "
+                  "a deleted template's definition with the Record trash. An import leaves "
+                  "those rows out.",
               .positionals = {{.name = "FILE",
                                .help = "The file to write.",
                                .missing = "export needs the FILE to write",
@@ -87,6 +91,8 @@ public:
                            .help = "The format of FILE.",
                            .required = true,
                            .choices = {"csv", "json"}},
+                          {.option = Opt::WithTrash,
+                           .help = "Write the records and templates of the trash too."},
                           codeFileUse(),
                           dataDirUse("The data directory of the vault.")},
           }) {}
@@ -94,7 +100,17 @@ public:
     int run(const Arguments& args, Io& io) const override {
         const auto vault = openVault(args);
         const QString path = fromArg(args.positionals().front());
-        const QList<QStringList> rows = vault->exportRows();
+        QList<QStringList> rows = vault->exportRows();
+        if (args.has(Opt::WithTrash)) {
+            int unreadable = 0;
+            rows += vault->exportTrashRows(unreadable);
+            if (unreadable > 0) {
+                io.err << kProgram << ": warning: " << unreadable
+                       << (unreadable == 1 ? " entry" : " entries")
+                       << " of the trash could not be read with this vault's key and "
+                          "were left out\n";
+            }
+        }
         const bool json = *args.value(Opt::Format) == "json";
         writePrivateFile(path, json ? writeJsonTable(kExportColumns, rows)
                                     : writeCsv(kExportColumns, rows));

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli/commands/commands.h"
 #include "cli/record_output.h"
+#include "screens/nets/record_nets.h"
 
 #include <QJsonArray>
 
@@ -13,25 +14,69 @@ namespace tavrel::cli {
 
 namespace {
 
-struct RecordName {
-    QString category;
-    qint64 key = 0;
-};
-
-// CATEGORY/KEY: the category as ls names it, the key a number.
-RecordName recordName(const QString& text) {
-    const qsizetype slash = text.lastIndexOf(u'/');
-    bool number = false;
-    const qint64 key = slash < 0 ? 0 : text.mid(slash + 1).toLongLong(&number);
-    if (slash <= 0 || !number) {
-        throw CommandError(kExitUsage, QStringLiteral("name the record as CATEGORY/KEY, e.g. "
-                                                      "Websites/3 (the keys are listed by "
-                                                      "tavrel-cli ls CATEGORY)"));
+// The record's earlier versions, newest first: when each was replaced and
+// the fields that update changed, as they were.
+void showHistory(Vault& vault, const Category& c, const Row& record, const QString& key, bool json,
+                 bool reveal, std::ostream& out) {
+    const std::vector<ShownField> fields = vault.fields(c, vault.titles(c));
+    std::vector<nets::Version> versions;
+    if (nets::hasNetTables(vault.database())) {
+        versions = nets::RecordNets(vault.database(), vault.vaultKey())
+                       .versions(c.kind->editorClass, key.toLongLong());
     }
-    return {text.left(slash), key};
+    QJsonArray jsonVersions;
+    if (!json) {
+        const std::size_t n = versions.size();
+        out << utf8(printable(c.title, false)) << "/" << utf8(key) << ": "
+            << (n == 0   ? std::string("no earlier version")
+                : n == 1 ? std::string("1 earlier version")
+                         : std::to_string(n) + " earlier versions, newest first")
+            << "\n";
+    }
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const std::optional<Row>& was = versions[i].row;
+        const std::optional<Row> after = i == 0 ? std::optional<Row>(record) : versions[i - 1].row;
+        const auto text = [&vault](const ShownField& f, const std::optional<Row>& row) {
+            return row ? vault.value(*row, *f.field) : QString();
+        };
+        QJsonArray changed;
+        if (!json) {
+            out << "  " << utf8(nets::shownTime(versions[i].changed))
+                << (was ? "" : "  (cannot be read with this vault's key)") << "\n";
+        }
+        for (const ShownField& f : fields) {
+            if (!was || !f.shownInEditor || text(f, was) == text(f, after)) continue;
+            const bool masked = f.field->encrypted && !reveal;
+            if (json) {
+                changed.append(
+                    QJsonObject{{QStringLiteral("caption"), f.caption},
+                                {QStringLiteral("secret"), f.field->encrypted},
+                                {QStringLiteral("value"), masked ? QJsonValue(QJsonValue::Null)
+                                                                 : QJsonValue(text(f, was))}});
+            } else {
+                out << utf8(QStringLiteral("    ") + printable(f.caption, false) +
+                            QStringLiteral(": ") +
+                            (masked ? QStringLiteral("********")
+                                    : printable(text(f, was), true, QStringLiteral("      "))))
+                    << "\n";
+            }
+        }
+        if (json) {
+            jsonVersions.append(QJsonObject{{QStringLiteral("changed"), versions[i].changed},
+                                            {QStringLiteral("readable"), was.has_value()},
+                                            {QStringLiteral("fields"), changed}});
+        }
+    }
+    if (json) {
+        writeJson(out, QJsonObject{{QStringLiteral("category"), c.title},
+                                   {QStringLiteral("categoryId"), c.id},
+                                   {QStringLiteral("key"), key},
+                                   {QStringLiteral("versions"), jsonVersions}});
+    }
 }
 
-void show(Vault& vault, const QString& name, bool json, bool reveal, std::ostream& out) {
+void show(Vault& vault, const QString& name, bool json, bool reveal, bool history,
+          std::ostream& out) {
     const RecordName wanted = recordName(name);
     const Category c = vault.category(wanted.category);
     const Rows records = vault.records(c);
@@ -43,6 +88,10 @@ void show(Vault& vault, const QString& name, bool json, bool reveal, std::ostrea
                                            .arg(c.title, name.mid(name.lastIndexOf(u'/') + 1)));
     }
     const QString key = QString::number(wanted.key);
+    if (history) {
+        showHistory(vault, c, *found, key, json, reveal, out);
+        return;
+    }
     const std::vector<ShownField> fields = vault.fields(c, vault.titles(c));
     QJsonArray jsonFields;
     qsizetype width = 0;
@@ -92,13 +141,16 @@ public:
                   "Shows one record's fields by the captions of its editor (a template "
                   "record's by its titles; untitled fields stay hidden as in the app), e.g. "
                   "show Websites/3. Every field stored encrypted is shown as ******** unless "
-                  "--reveal is given.",
+                  "--reveal is given. With --history: the record's earlier versions instead, "
+                  "newest first, each with the time an update replaced it and the fields that "
+                  "update changed, as they were.",
               .positionals = {{.name = "CATEGORY/KEY",
                                .help = "The record: its category as ls names it, and its key "
                                        "as ls CATEGORY lists it.",
                                .missing = "show needs the record, as CATEGORY/KEY",
                                .empty = "the argument must not be empty"}},
               .options = {{.option = Opt::Reveal, .help = "Show the encrypted fields too."},
+                          {.option = Opt::History, .help = "Show the earlier versions."},
                           {.option = Opt::Json,
                            .help = "Write JSON for scripts; a masked field's value is null."},
                           codeFileUse(),
@@ -108,7 +160,7 @@ public:
     int run(const Arguments& args, Io& io) const override {
         const auto vault = openVault(args);
         show(*vault, fromArg(args.positionals().front()), args.has(Opt::Json),
-             args.has(Opt::Reveal), io.out);
+             args.has(Opt::Reveal), args.has(Opt::History), io.out);
         return 0;
     }
 };
