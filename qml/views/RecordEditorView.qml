@@ -56,7 +56,7 @@ Page {
     }
 
     Shortcut {
-        sequence: "Ctrl+H"
+        sequence: "Ctrl+Shift+H"
         enabled: !!root.screen.historyButton && root.screen.historyButton.visible && !(root.screen.generator && root.screen.generator.open)
         onActivated: root.screen.historyButton.tap()
     }

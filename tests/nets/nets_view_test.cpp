@@ -1,6 +1,6 @@
 // The trash and history views offscreen, each bound to a live screen:
 // every control is there, the keyboard moves the row the screen acts on,
-// Tab reaches the buttons, Ctrl+Shift+T opens the trash from home and Ctrl+H
+// Tab reaches the buttons, Ctrl+Shift+T opens the trash from home and Ctrl+Shift+H
 // the history from an editor, and nothing is written to the log (a QML
 // warning is a fault).
 #include "screens/history_screen.h"
@@ -160,7 +160,7 @@ TEST_F(NetsViewTest, TheHistoryOpensFromTheEditorAndShowsTheChosenVersion) {
     ASSERT_TRUE(navigator->push(QStringLiteral("web_entry"), v));
     ASSERT_NE(load(QStringLiteral("RecordEditorView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"btnHistory"}), QStringList{});
-    keyThatMoves(Qt::Key_H, Qt::ControlModifier);
+    keyThatMoves(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(topClass(), "record_history");
 
     auto& history = top<HistoryScreen>();

@@ -2,7 +2,7 @@
 # every field filled is deleted, found in the trash (Ctrl+Shift+T on home,
 # and tavrel-cli trash), and restored under its old key with every column as
 # it was stored; a website's password is changed twice in its editor and the
-# first one restored from its History (Ctrl+H).
+# first one restored from its History (Ctrl+Shift+H).
 road() {
     set_code_and_log_in 2468
     printf '2468\n' >"$work/code"
@@ -76,9 +76,9 @@ road() {
     done
     expect_vault "SELECT count(*) FROM history WHERE KIND='web_entry'" 2
 
-    note "open it, Ctrl+H: its History; the older version restored"
+    note "open it, Ctrl+Shift+H: its History; the older version restored"
     press Return
-    press ctrl+h
+    press ctrl+shift+h
     wait_title History
     press Down
     repeat Tab 2
