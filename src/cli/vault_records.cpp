@@ -126,6 +126,34 @@ Rows Vault::records(const Category& category) {
     return statement.isEmpty() ? Rows{} : db_->run(statement);
 }
 
+void Vault::eachRecord(const Category& category, const std::function<void(const RowRef&)>& use) {
+    const QString statement = listStatementFor(*category.kind, category.id);
+    if (!statement.isEmpty()) RowStore::each(*db_, statement, use);
+}
+
+QString countStatementFor(const RecordKind& kind, qint64 templateId) {
+    const QString list = listStatementFor(kind, templateId);
+    if (list.isEmpty()) return {};
+    // Every list statement is "select ... from TABLE [WHERE ...] [ORDER BY
+    // ...]"; the test of the counts holds each kind to it.
+    const qsizetype from = list.indexOf(QLatin1String(" from "), 0, Qt::CaseInsensitive);
+    qsizetype order = list.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (from < 0) return {};
+    if (order < from) order = list.size();
+    return QStringLiteral("select count(*) as N") + list.mid(from, order - from);
+}
+
+qint64 Vault::count(const Category& category) {
+    const QString statement = countStatementFor(*category.kind, category.id);
+    if (statement.isEmpty()) return 0;
+    const Rows rows = db_->run(statement);
+    return rows.isEmpty() ? 0 : rows.front().value(QStringLiteral("N")).toLongLong();
+}
+
+void Vault::reading(const std::function<void()>& work) {
+    db_->transaction(work);
+}
+
 QStringList Vault::titles(const Category& category) {
     if (!category.kind->isTemplate()) return {};
     const Rows definition = db_->run(definitionStatementFor(category.id));
@@ -165,11 +193,25 @@ QString Vault::value(const Row& record, const Field& field) const {
     return field.encrypted ? decrypt(stored.toString()) : stored.toString();
 }
 
+QString Vault::value(const RowRef& record, const Field& field) const {
+    const QVariant stored = record.value(field.column);
+    if (stored.isNull()) return QStringLiteral("");
+    return field.encrypted ? decrypt(stored.toString()) : stored.toString();
+}
+
 qint64 Vault::key(const Category& category, const Row& record) const {
     return record.value(category.kind->editor.keyColumn).toLongLong();
 }
 
+qint64 Vault::key(const Category& category, const RowRef& record) const {
+    return record.value(category.kind->editor.keyColumn).toLongLong();
+}
+
 QString Vault::line(const Row& record, bool first) const {
+    return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
+}
+
+QString Vault::line(const RowRef& record, bool first) const {
     return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
 }
 

@@ -25,6 +25,7 @@
 #include "cli/table.h"
 #include "screens/record_kind.h"
 #include "storage/database.h"
+#include "storage/row_store.h"
 
 #include <QHash>
 #include <QList>
@@ -69,6 +70,15 @@ public:
     Category category(const QString& name);
 
     Rows records(const Category& category);
+    // The records of a category one at a time, in its record list's order,
+    // read through the connection's own handle: nothing is kept but the row
+    // in hand.
+    void eachRecord(const Category& category, const std::function<void(const RowRef&)>& use);
+    // How many records the category's list holds, counted by SQLite.
+    qint64 count(const Category& category);
+    // Runs `work` in one read transaction, so that a count and the rows read
+    // after it agree while another program writes the vault.
+    void reading(const std::function<void()>& work);
     // The template's titles, F1..F19 ('' for NULL); empty for a built-in
     // kind and for a template without its definition.
     QStringList titles(const Category& category);
@@ -77,10 +87,13 @@ public:
     std::vector<ShownField> fields(const Category& category, const QStringList& titles) const;
     // A field's text as its editor shows it: decrypted, NULL as ''.
     QString value(const Row& record, const Field& field) const;
+    QString value(const RowRef& record, const Field& field) const;
     // The record's key, the value of its kind's key column.
     qint64 key(const Category& category, const Row& record) const;
+    qint64 key(const Category& category, const RowRef& record) const;
     // The record list's two lines.
     QString line(const Row& record, bool first) const;
+    QString line(const RowRef& record, bool first) const;
 
     // Tavrel's own export: every category's records and every template.
     QList<QStringList> exportRows();
@@ -93,6 +106,11 @@ private:
     VaultKey key_;
     std::unique_ptr<Database> db_;
 };
+
+// The statement that counts the rows of a category's list statement:
+// count(*) over its table and condition, without its order; empty where the
+// kind has no list.
+QString countStatementFor(const RecordKind& kind, qint64 templateId);
 
 inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiteral("Record"),
                                         QStringLiteral("Field"), QStringLiteral("Value")};

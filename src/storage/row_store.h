@@ -21,10 +21,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tavrel {
+
+class RowRef;
 
 class RowStore {
 public:
@@ -40,6 +43,12 @@ public:
     // connection and keeps its rows. A failure throws StorageError, with
     // SQLite's message and result code, as Database::run does.
     static RowStore read(Database& db, const QString& sql);
+    // Runs `sql` as read does, but hands each row to `use` as it is read and
+    // keeps only that one: the memory is that of the largest row, whatever
+    // the number of rows. The values are those read would keep. `use` runs
+    // no statement on this connection; what it throws ends the read.
+    static void each(Database& db, const QString& sql,
+                     const std::function<void(const RowRef&)>& use);
 
     qsizetype size() const { return rows_; }
     bool isEmpty() const { return rows_ == 0; }
@@ -61,6 +70,9 @@ public:
 
 private:
     struct Buffers;
+    // Steps `sql` into this store; with `use`, each row is handed over and
+    // dropped before the next is read.
+    void fill(Database& db, const QString& sql, const std::function<void(const RowRef&)>* use);
     struct Span {
         std::uint8_t type;
         const char* bytes;

@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -385,6 +388,55 @@ TEST_F(RecordsTest, ListShowAndSearchReadAsTheAppShowsAndShowMasksSecrets) {
     EXPECT_NE(cli({"search", "home-NET"}, dir).out.find("Wifi"), std::string::npos)
         << "decrypted template lines";
     EXPECT_EQ(cli({"search", "sesame"}, dir).out, "No record matches.\n") << "only the lines";
+}
+
+// ls, ls CATEGORY and search write each record as they read it: their JSON
+// must still be the one document Qt would write for it, and the counts of
+// ls (counted by SQLite) must be the records each category lists.
+TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
+    const QString dir = fullVault();
+    const auto json = [&](const QStringList& args) {
+        const Outcome r = cli(args + QStringList{QStringLiteral("--json")}, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const QByteArray out = QByteArray::fromStdString(r.out);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        EXPECT_EQ(doc.toJson(QJsonDocument::Indented), out) << "written as Qt writes it";
+        return doc;
+    };
+    const QJsonArray categories = json({QStringLiteral("ls")}).array();
+    ASSERT_EQ(categories.size(), 11);
+    qint64 total = 0;
+    for (const QJsonValue& c : categories) {
+        const QString id = QString::number(c[QStringLiteral("id")].toInteger());
+        SCOPED_TRACE(c[QStringLiteral("title")].toString().toStdString());
+        const qint64 count = c[QStringLiteral("records")].toInteger();
+        total += count;
+        const QJsonObject listed = json({QStringLiteral("ls"), id}).object();
+        EXPECT_EQ(listed[QStringLiteral("records")].toArray().size(), count);
+        EXPECT_EQ(listed[QStringLiteral("title")], c[QStringLiteral("title")]);
+        const Outcome text = cli({QStringLiteral("ls"), id}, dir);
+        const std::string head =
+            ": " + std::to_string(count) + (count == 1 ? " record\n" : " records\n");
+        EXPECT_NE(text.out.find(head), std::string::npos) << text.out;
+        EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), count + 1) << text.out;
+    }
+    EXPECT_EQ(total, 10) << "every record of the vault, once";
+
+    // Matches in several categories, one, and none.
+    const struct {
+        const char* text;
+        int categories;
+    } searches[] = {{"ann", 3}, {"home-net", 1}, {"no such text", 0}};
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.text);
+        const QJsonArray found =
+            json({QStringLiteral("search"), QString::fromUtf8(s.text)}).array();
+        EXPECT_EQ(found.size(), s.categories);
+        for (const QJsonValue& c : found)
+            EXPECT_FALSE(c[QStringLiteral("records")].toArray().isEmpty());
+    }
 }
 
 TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace tavrel::cli {
@@ -34,11 +35,12 @@ RecordName recordName(const QString& text) {
 void show(Vault& vault, const QString& name, bool json, bool reveal, std::ostream& out) {
     const RecordName wanted = recordName(name);
     const Category c = vault.category(wanted.category);
-    const Rows records = vault.records(c);
-    const auto found = std::find_if(records.begin(), records.end(), [&](const Row& row) {
-        return vault.key(c, row) == wanted.key;
+    // The list is read a row at a time; only the record asked for is kept.
+    std::optional<Row> found;
+    vault.eachRecord(c, [&](const RowRef& row) {
+        if (!found && vault.key(c, row) == wanted.key) found = row.toRow();
     });
-    if (found == records.end()) {
+    if (!found) {
         throw CommandError(kExitUsage, QStringLiteral("%1 holds no record with the key %2")
                                            .arg(c.title, name.mid(name.lastIndexOf(u'/') + 1)));
     }
