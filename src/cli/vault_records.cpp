@@ -131,16 +131,48 @@ void Vault::eachRecord(const Category& category, const std::function<void(const 
     if (!statement.isEmpty()) RowStore::each(*db_, statement, use);
 }
 
-QString countStatementFor(const RecordKind& kind, qint64 templateId) {
+namespace {
+
+// A list statement in its parts: every one is "select ... from TABLE
+// [WHERE ...] [ORDER BY ...]"; the tests of the counts and of show hold
+// each kind to it.
+struct ListParts {
+    QString select;    // "select ..."
+    QString fromWhere; // " from TABLE [WHERE ...]"
+    QString order;     // " ORDER BY ..." or empty
+};
+
+std::optional<ListParts> listParts(const RecordKind& kind, qint64 templateId) {
     const QString list = listStatementFor(kind, templateId);
-    if (list.isEmpty()) return {};
-    // Every list statement is "select ... from TABLE [WHERE ...] [ORDER BY
-    // ...]"; the test of the counts holds each kind to it.
     const qsizetype from = list.indexOf(QLatin1String(" from "), 0, Qt::CaseInsensitive);
+    if (from < 0) return std::nullopt;
     qsizetype order = list.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
-    if (from < 0) return {};
     if (order < from) order = list.size();
-    return QStringLiteral("select count(*) as N") + list.mid(from, order - from);
+    return ListParts{list.left(from), list.mid(from, order - from), list.mid(order)};
+}
+
+} // namespace
+
+QString countStatementFor(const RecordKind& kind, qint64 templateId) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    return parts ? QStringLiteral("select count(*) as N") + parts->fromWhere : QString();
+}
+
+QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    if (!parts) return {};
+    const bool where = parts->fromWhere.contains(QLatin1String(" where "), Qt::CaseInsensitive);
+    return parts->select + parts->fromWhere +
+           (where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + kind.editor.keyColumn +
+           QLatin1Char('=') + QString::number(key);
+}
+
+std::optional<Row> Vault::record(const Category& category, qint64 key) {
+    const QString statement = recordStatementFor(*category.kind, category.id, key);
+    if (statement.isEmpty()) return std::nullopt;
+    const Rows rows = db_->run(statement);
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.front();
 }
 
 qint64 Vault::count(const Category& category) {

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrel::cli {
@@ -74,6 +75,8 @@ public:
     // read through the connection's own handle: nothing is kept but the row
     // in hand.
     void eachRecord(const Category& category, const std::function<void(const RowRef&)>& use);
+    // The record of the category's list with that key, read alone.
+    std::optional<Row> record(const Category& category, qint64 key);
     // How many records the category's list holds, counted by SQLite.
     qint64 count(const Category& category);
     // Runs `work` in one read transaction, so that a count and the rows read
@@ -111,6 +114,8 @@ private:
 // count(*) over its table and condition, without its order; empty where the
 // kind has no list.
 QString countStatementFor(const RecordKind& kind, qint64 templateId);
+// The statement that reads the one row of that list with the key `key`.
+QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key);
 
 inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiteral("Record"),
                                         QStringLiteral("Field"), QStringLiteral("Value")};

@@ -421,8 +421,17 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
             ": " + std::to_string(count) + (count == 1 ? " record\n" : " records\n");
         EXPECT_NE(text.out.find(head), std::string::npos) << text.out;
         EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), count + 1) << text.out;
+        // show reads each listed record alone, by its key.
+        for (const QJsonValue& r : listed[QStringLiteral("records")].toArray()) {
+            const QString name = id + u'/' + r[QStringLiteral("key")].toString();
+            EXPECT_EQ(json({QStringLiteral("show"), name}).object()[QStringLiteral("key")],
+                      r[QStringLiteral("key")]);
+        }
     }
     EXPECT_EQ(total, 10) << "every record of the vault, once";
+    // A key of the same table under the other flag is not this list's.
+    EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Websites/3")}, dir).status, 2);
+    EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Computers/3")}, dir).status, 0);
 
     // Matches in several categories, one, and none.
     const struct {

@@ -35,11 +35,7 @@ RecordName recordName(const QString& text) {
 void show(Vault& vault, const QString& name, bool json, bool reveal, std::ostream& out) {
     const RecordName wanted = recordName(name);
     const Category c = vault.category(wanted.category);
-    // The list is read a row at a time; only the record asked for is kept.
-    std::optional<Row> found;
-    vault.eachRecord(c, [&](const RowRef& row) {
-        if (!found && vault.key(c, row) == wanted.key) found = row.toRow();
-    });
+    const std::optional<Row> found = vault.record(c, wanted.key);
     if (!found) {
         throw CommandError(kExitUsage, QStringLiteral("%1 holds no record with the key %2")
                                            .arg(c.title, name.mid(name.lastIndexOf(u'/') + 1)));
