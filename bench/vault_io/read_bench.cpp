@@ -10,7 +10,8 @@
 //   show C/KEY    one record; the shell: that row by its key.
 //
 // Both sides are child processes with their output to /dev/null, timed on
-// the wall clock around the child, their peak resident memory from wait4.
+// the wall clock around the child, their peak resident memory as
+// /usr/bin/time reports it.
 // Each run measures every pair, alternating which side goes first; the
 // table gives the medians, the ratio's spread over the runs (lowest to
 // highest of the per-run ratios) and the memory beside the first size's.
@@ -29,7 +30,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +106,12 @@ struct Measure {
     double megabytes = 0; // peak resident
 };
 
-Measure spawnAndWait(const std::vector<std::string>& args) {
+// Runs a child under /usr/bin/time, which reports its peak resident
+// memory: a child spawned from this process itself would be charged this
+// process's own peak (the memory it shares until its exec).
+Measure spawnAndWait(const std::vector<std::string>& command, const std::string& memoryFile) {
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", memoryFile};
+    args.insert(args.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -117,22 +122,23 @@ Measure spawnAndWait(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        die("cannot start " + args[0]);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        die("cannot start " + args[0] + " (package time)");
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) die("lost " + args[0]);
+    if (waitpid(pid, &status, 0) != pid) die("lost " + command[0]);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::string line;
-        for (const std::string& a : args)
+        for (const std::string& a : command)
             line += a + ' ';
         die("failed: " + line);
     }
+    QFile memory(QString::fromStdString(memoryFile));
+    if (!memory.open(QIODevice::ReadOnly)) die("no memory figure from /usr/bin/time");
     return {std::chrono::duration<double>(end - start).count(),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+            memory.readAll().trimmed().toDouble() / 1024.0};
 }
 
 // What a child prints, for the check that both sides read the same rows.
@@ -263,6 +269,7 @@ int main(int argc, char** argv) {
         const std::string dir = tmp.path().toStdString();
         const std::string db = makeVault(tmp.path(), n).toStdString();
         const std::string key = std::to_string(n / 2 + 1);
+        const std::string memoryFile = dir + "/rss";
         const std::vector<Pair> pairs = {
             {"ls Websites",
              {cli, "ls", "Websites", "--data-dir", dir},
@@ -299,11 +306,11 @@ int main(int argc, char** argv) {
             for (int run = 0; run < runs; ++run) {
                 Measure a, b;
                 if (run % 2 == 0) {
-                    a = spawnAndWait(p.ours);
-                    b = spawnAndWait(p.theirs);
+                    a = spawnAndWait(p.ours, memoryFile);
+                    b = spawnAndWait(p.theirs, memoryFile);
                 } else {
-                    b = spawnAndWait(p.theirs);
-                    a = spawnAndWait(p.ours);
+                    b = spawnAndWait(p.theirs, memoryFile);
+                    a = spawnAndWait(p.ours, memoryFile);
                 }
                 ours.push_back(a.seconds);
                 theirs.push_back(b.seconds);

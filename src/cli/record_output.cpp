@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -25,7 +26,20 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
+namespace {
+
+// The control characters (Unicode's Cc): U+0000-U+001F and U+007F-U+009F.
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+} // namespace
+
 QString printable(const QString& text, bool multiline, const QString& indent) {
+    // Most texts hold nothing to replace and are given back as they are.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); })) {
+        return text;
+    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -38,7 +52,7 @@ QString printable(const QString& text, bool multiline, const QString& indent) {
             } else {
                 out += QChar(0x21B5);
             }
-        } else if (c.category() == QChar::Other_Control) {
+        } else if (isControl(c.unicode())) {
             out += QChar(QChar::ReplacementCharacter);
         } else {
             out += c;
@@ -103,21 +117,33 @@ void JsonStream::finish() {
     out_ << suffix_;
 }
 
-QJsonObject recordJson(Vault& vault, const Category& category, const RowRef& record) {
-    return QJsonObject{{QStringLiteral("key"), QString::number(vault.key(category, record))},
-                       {QStringLiteral("first"), vault.line(record, true)},
-                       {QStringLiteral("second"), vault.line(record, false)}};
+QJsonObject recordJson(const ListedRecord& record) {
+    return QJsonObject{{QStringLiteral("key"), QString::number(record.key)},
+                       {QStringLiteral("first"), record.first},
+                       {QStringLiteral("second"), record.second}};
 }
 
-void printRecordLine(Vault& vault, const Category& category, const RowRef& record,
-                     std::ostream& out) {
-    const QString second = vault.line(record, false);
-    out << utf8(QStringLiteral("  ") +
-                padded(QString::number(vault.key(category, record)), 6, true) +
-                QStringLiteral("  ") + printable(vault.line(record, true), false) +
-                (second.isEmpty() ? QString()
-                                  : QStringLiteral("  \u2014  ") + printable(second, false)))
-        << "\n";
+void printRecordLine(const ListedRecord& record, std::ostream& out) {
+    // One write a line, from a buffer kept between lines: a list of a
+    // million records spends its time here.
+    thread_local std::string line;
+    line.assign("  ");
+    const std::string key = std::to_string(record.key);
+    if (key.size() < 6) line.append(6 - key.size(), ' ');
+    line += key;
+    line += "  ";
+    const auto append = [](std::string& to, const QString& text) {
+        const QString shown = printable(text, false);
+        const QByteArray bytes = shown.toUtf8();
+        to.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    append(line, record.first);
+    if (!record.second.isEmpty()) {
+        line += "  \u2014  ";
+        append(line, record.second);
+    }
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 } // namespace tavrel::cli

@@ -56,8 +56,7 @@ private:
 };
 
 // A record as ls and search list it: its key and its two lines.
-QJsonObject recordJson(Vault& vault, const Category& category, const RowRef& record);
-void printRecordLine(Vault& vault, const Category& category, const RowRef& record,
-                     std::ostream& out);
+QJsonObject recordJson(const ListedRecord& record);
+void printRecordLine(const ListedRecord& record, std::ostream& out);
 
 } // namespace tavrel::cli

@@ -153,9 +153,56 @@ std::optional<ListParts> listParts(const RecordKind& kind, qint64 templateId) {
 
 } // namespace
 
+void Vault::eachListed(const Category& category,
+                       const std::function<void(const ListedRecord&)>& use) {
+    const RecordKind& kind = *category.kind;
+    const QString statement = linesStatementFor(kind, category.id);
+    if (statement.isEmpty()) return;
+    // Every row of a category's list is of its kind (its SCREEN, or none for
+    // a template's); the columns are looked up once.
+    int key = -1;
+    int first = -1;
+    int second = -1;
+    bool looked = false;
+    ListedRecord record;
+    const auto line = [this](const RowStore& store, qsizetype row, int column,
+                             const ListLine& which) {
+        if (column < 0) return QString();
+        const QString stored = store.text(row, column);
+        return which.decrypted ? decrypt(stored) : stored;
+    };
+    RowStore::each(*db_, statement, [&](const RowRef& ref) {
+        const RowStore& store = ref.store();
+        if (!looked) {
+            key = store.column(kind.editor.keyColumn);
+            first = kind.first.column.isEmpty() ? -1 : store.column(kind.first.column);
+            second = kind.second.column.isEmpty() ? -1 : store.column(kind.second.column);
+            looked = true;
+        }
+        const qsizetype row = ref.index();
+        record.key = key < 0 ? 0 : store.value(row, key).toLongLong();
+        record.first = line(store, row, first, kind.first);
+        record.second = line(store, row, second, kind.second);
+        use(record);
+    });
+}
+
 QString countStatementFor(const RecordKind& kind, qint64 templateId) {
     const std::optional<ListParts> parts = listParts(kind, templateId);
     return parts ? QStringLiteral("select count(*) as N") + parts->fromWhere : QString();
+}
+
+QString linesStatementFor(const RecordKind& kind, qint64 templateId) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    if (!parts || !parts->select.trimmed().endsWith(u'*'))
+        return listStatementFor(kind, templateId);
+    QStringList columns{kind.editor.keyColumn};
+    for (const ListLine* line : {&kind.first, &kind.second}) {
+        if (!line->column.isEmpty()) columns << line->column;
+    }
+    QString select = parts->select.trimmed();
+    select.chop(1);
+    return select + columns.join(u',') + parts->fromWhere + parts->order;
 }
 
 QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key) {

@@ -53,6 +53,13 @@ struct ShownField {
     bool shownInEditor = true; // false for a template field without a title
 };
 
+// A record as its category's list shows it.
+struct ListedRecord {
+    qint64 key = 0;
+    QString first;
+    QString second;
+};
+
 class Vault {
 public:
     // Opens dataDir/tavrel.db under the key of dataDir/vault.key, with the
@@ -75,6 +82,9 @@ public:
     // read through the connection's own handle: nothing is kept but the row
     // in hand.
     void eachRecord(const Category& category, const std::function<void(const RowRef&)>& use);
+    // Each record's key and two lines, as ls and search write them, read
+    // with only the columns they need.
+    void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use);
     // The record of the category's list with that key, read alone.
     std::optional<Row> record(const Category& category, qint64 key);
     // How many records the category's list holds, counted by SQLite.
@@ -114,6 +124,9 @@ private:
 // count(*) over its table and condition, without its order; empty where the
 // kind has no list.
 QString countStatementFor(const RecordKind& kind, qint64 templateId);
+// The list statement reading only the key and the columns of the two
+// lines (and the kind the list selects by).
+QString linesStatementFor(const RecordKind& kind, qint64 templateId);
 // The statement that reads the one row of that list with the key `key`.
 QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key);
 

@@ -96,6 +96,8 @@ public:
     QVariant value(QStringView column) const;
     QString text(QStringView column) const;
     Row toRow() const { return store_->row(row_); }
+    const RowStore& store() const { return *store_; }
+    qsizetype index() const { return row_; }
 
 private:
     const RowStore* store_;

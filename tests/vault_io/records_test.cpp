@@ -4,6 +4,7 @@
 // what a fault or a dry run leaves, masking, and the export file.
 #include "app/search_text.h"
 #include "cli/cli.h"
+#include "cli/vault_records.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
@@ -429,6 +430,23 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
         }
     }
     EXPECT_EQ(total, 10) << "every record of the vault, once";
+    // ls and search read only the key and the lines: the same as the list's
+    // whole rows give, for every kind.
+    cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+    for (const cli::Category& c : vault.categories()) {
+        SCOPED_TRACE(c.title.toStdString());
+        QStringList whole;
+        QStringList listed;
+        vault.eachRecord(c, [&](const RowRef& row) {
+            whole << QString::number(vault.key(c, row)) + u'|' + vault.line(row, true) + u'|' +
+                         vault.line(row, false);
+        });
+        vault.eachListed(c, [&](const cli::ListedRecord& r) {
+            listed << QString::number(r.key) + u'|' + r.first + u'|' + r.second;
+        });
+        EXPECT_EQ(listed, whole);
+        EXPECT_EQ(whole.size(), vault.count(c));
+    }
     // A key of the same table under the other flag is not this list's.
     EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Websites/3")}, dir).status, 2);
     EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Computers/3")}, dir).status, 0);

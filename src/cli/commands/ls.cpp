@@ -57,14 +57,14 @@ void listRecords(Vault& vault, const QString& name, bool json, std::ostream& out
                             QJsonObject{{QStringLiteral("id"), c.id},
                                         {QStringLiteral("records"), QJsonArray{JsonStream::kRows}},
                                         {QStringLiteral("title"), c.title}});
-            vault.eachRecord(c, [&](const RowRef& row) { rows.add(recordJson(vault, c, row)); });
+            vault.eachListed(c, [&](const ListedRecord& r) { rows.add(recordJson(r)); });
             rows.finish();
             return;
         }
         const qint64 count = vault.count(c);
         out << utf8(printable(c.title, false)) << " (id " << c.id << "): " << count
             << (count == 1 ? " record" : " records") << "\n";
-        vault.eachRecord(c, [&](const RowRef& row) { printRecordLine(vault, c, row, out); });
+        vault.eachListed(c, [&](const ListedRecord& r) { printRecordLine(r, out); });
     });
 }
 

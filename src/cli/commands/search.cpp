@@ -23,8 +23,8 @@ void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
         for (const Category& c : vault.categories()) {
             std::optional<JsonStream> rows;
             bool headed = false;
-            vault.eachRecord(c, [&](const RowRef& row) {
-                if (!query.matches(vault.line(row, true), vault.line(row, false))) return;
+            vault.eachListed(c, [&](const ListedRecord& row) {
+                if (!query.matches(row.first, row.second)) return;
                 ++found;
                 if (json) {
                     if (!rows) {
@@ -35,14 +35,14 @@ void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
                                         {QStringLiteral("title"), c.title}},
                             categories->beginItem());
                     }
-                    rows->add(recordJson(vault, c, row));
+                    rows->add(recordJson(row));
                     return;
                 }
                 if (!headed) {
                     out << utf8(printable(c.title, false)) << " (id " << c.id << ")\n";
                     headed = true;
                 }
-                printRecordLine(vault, c, row, out);
+                printRecordLine(row, out);
             });
             if (rows) rows->finish();
         }
