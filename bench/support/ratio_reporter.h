@@ -37,15 +37,16 @@ public:
 
     // `unit` is "ns" or "ms": how the table shows the times. `theirs` names
     // another yardstick than the one the reporter was made with. Beside each
-    // median ratio: the lowest and highest ratio of the repetitions taken in
-    // pairs (the i-th of ours over the i-th of theirs, run close together
-    // when interleaved), and each side's spread, (highest - lowest) / median.
+    // median ratio, the ratios of the repetitions taken in pairs (the i-th
+    // of ours over the i-th of theirs, run close together when interleaved):
+    // their spread, the interquartile range over their median, and their
+    // lowest and highest.
     void printRatios(const char* unit = "ns", std::string theirs = {}) const {
         if (theirs.empty()) theirs = theirs_;
         const double scale = std::string(unit) == "ms" ? 1e-6 : 1.0;
-        std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s %15s %7s %7s\n", "operation",
-                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio",
-                    "paired range", "ours±", "theirs±");
+        std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s %7s %15s\n", "operation",
+                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio", "spread",
+                    "paired range");
         const std::string tail = "/" + ours_;
         for (const auto& [name, runs] : nanos_) {
             if (name.size() < tail.size() ||
@@ -57,26 +58,31 @@ public:
             if (other == nanos_.end()) continue;
             const double ourTime = median(runs);
             const double theirTime = median(other->second);
-            double low = 0;
-            double high = 0;
-            const std::size_t pairs = std::min(runs.size(), other->second.size());
-            for (std::size_t i = 0; i < pairs; ++i) {
-                const double r = runs[i] / other->second[i];
-                low = i == 0 ? r : std::min(low, r);
-                high = i == 0 ? r : std::max(high, r);
-            }
-            std::printf("%-34s %12.3f %12.3f %7.2fx %6.2f-%6.2fx %6.1f%% %6.1f%%\n", base.c_str(),
-                        ourTime * scale, theirTime * scale, ourTime / theirTime, low, high,
-                        100 * spread(runs), 100 * spread(other->second));
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < std::min(runs.size(), other->second.size()); ++i)
+                ratios.push_back(runs[i] / other->second[i]);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("%-34s %12.3f %12.3f %7.2fx %6.1f%% %6.2f-%6.2fx\n", base.c_str(),
+                        ourTime * scale, theirTime * scale, ourTime / theirTime,
+                        100 * spread(ratios), ratios.empty() ? 0 : ratios.front(),
+                        ratios.empty() ? 0 : ratios.back());
         }
     }
 
-    // (highest - lowest) / median of a side's repetitions.
-    static double spread(const std::vector<double>& values) {
-        if (values.empty()) return 0;
-        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    // The interquartile range of `values` over their median (quartiles by
+    // linear interpolation); 0 for fewer than two values.
+    static double spread(std::vector<double> values) {
+        if (values.size() < 2) return 0;
+        std::sort(values.begin(), values.end());
+        const auto quantile = [&](double q) {
+            const double at = q * static_cast<double>(values.size() - 1);
+            const auto below = static_cast<std::size_t>(at);
+            const std::size_t above = std::min(below + 1, values.size() - 1);
+            return values[below] +
+                   (at - static_cast<double>(below)) * (values[above] - values[below]);
+        };
         const double m = median(values);
-        return m > 0 ? (*hi - *lo) / m : 0;
+        return m > 0 ? (quantile(0.75) - quantile(0.25)) / m : 0;
     }
 
     // The median nanoseconds per operation of the benchmark `name` over its
