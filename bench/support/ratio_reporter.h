@@ -31,7 +31,7 @@ public:
                                              : run.time_unit == benchmark::kMicrosecond ? 1e3
                                              : run.time_unit == benchmark::kMillisecond ? 1e6
                                                                                         : 1e9);
-            nanos_[run.benchmark_name()].push_back(ns);
+            nanos_[pairName(run.benchmark_name())].push_back(ns);
         }
     }
 
@@ -67,6 +67,28 @@ public:
                         100 * spread(ratios), ratios.empty() ? 0 : ratios.front(),
                         ratios.empty() ? 0 : ratios.back());
         }
+    }
+
+    // A benchmark's name without what Google Benchmark adds for its
+    // settings ("/iterations:1", "/manual_time", "/real_time"), so that the
+    // side's name ends it.
+    static std::string pairName(std::string name) {
+        for (bool again = true; again;) {
+            again = false;
+            for (const std::string tail : {"/manual_time", "/real_time"}) {
+                if (name.size() > tail.size() &&
+                    name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                    name.resize(name.size() - tail.size());
+                    again = true;
+                }
+            }
+            const std::size_t at = name.rfind("/iterations:");
+            if (at != std::string::npos && name.find('/', at + 1) == std::string::npos) {
+                name.resize(at);
+                again = true;
+            }
+        }
+        return name;
     }
 
     // The interquartile range of `values` over their median (quartiles by
