@@ -123,6 +123,38 @@ QJsonObject recordJson(const ListedRecord& record) {
                        {QStringLiteral("second"), record.second}};
 }
 
+namespace {
+
+// Whether UTF-8 bytes hold a control character (U+0000-U+001F, U+007F,
+// U+0080-U+009F).
+bool hasControl(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x20 || b == 0x7f) return true;
+        if (b == 0xc2 && i + 1 < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[i + 1]);
+            if (next >= 0x80 && next <= 0x9f) return true;
+        }
+    }
+    return false;
+}
+
+void appendLine(std::string& to, const QString& text,
+                const std::optional<std::string_view>& bytes) {
+    if (bytes && !hasControl(*bytes)) {
+        to.append(*bytes);
+        return;
+    }
+    const QByteArray shown =
+        printable(bytes ? QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()))
+                        : text,
+                  false)
+            .toUtf8();
+    to.append(shown.constData(), static_cast<std::size_t>(shown.size()));
+}
+
+} // namespace
+
 void printRecordLine(const ListedRecord& record, std::ostream& out) {
     // One write a line, from a buffer kept between lines: a list of a
     // million records spends its time here.
@@ -132,15 +164,12 @@ void printRecordLine(const ListedRecord& record, std::ostream& out) {
     if (key.size() < 6) line.append(6 - key.size(), ' ');
     line += key;
     line += "  ";
-    const auto append = [](std::string& to, const QString& text) {
-        const QString shown = printable(text, false);
-        const QByteArray bytes = shown.toUtf8();
-        to.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
-    append(line, record.first);
-    if (!record.second.isEmpty()) {
+    appendLine(line, record.first, record.firstBytes);
+    const bool second =
+        record.secondBytes ? !record.secondBytes->empty() : !record.second.isEmpty();
+    if (second) {
         line += "  \u2014  ";
-        append(line, record.second);
+        appendLine(line, record.second, record.secondBytes);
     }
     line += '\n';
     out.write(line.data(), static_cast<std::streamsize>(line.size()));

@@ -154,7 +154,7 @@ std::optional<ListParts> listParts(const RecordKind& kind, qint64 templateId) {
 } // namespace
 
 void Vault::eachListed(const Category& category,
-                       const std::function<void(const ListedRecord&)>& use) {
+                       const std::function<void(const ListedRecord&)>& use, ListedForm form) {
     const RecordKind& kind = *category.kind;
     const QString statement = linesStatementFor(kind, category.id);
     if (statement.isEmpty()) return;
@@ -181,8 +181,16 @@ void Vault::eachListed(const Category& category,
         }
         const qsizetype row = ref.index();
         record.key = key < 0 ? 0 : store.value(row, key).toLongLong();
-        record.first = line(store, row, first, kind.first);
-        record.second = line(store, row, second, kind.second);
+        const auto take = [&](int column, const ListLine& which, QString& text,
+                              std::optional<std::string_view>& bytes) {
+            bytes.reset();
+            if (form == ListedForm::Output && column >= 0 && !which.decrypted) {
+                bytes = store.utf8(row, column);
+            }
+            text = bytes ? QString() : line(store, row, column, which);
+        };
+        take(first, kind.first, record.first, record.firstBytes);
+        take(second, kind.second, record.second, record.secondBytes);
         use(record);
     });
 }

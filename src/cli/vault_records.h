@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tavrel::cli {
@@ -53,11 +54,16 @@ struct ShownField {
     bool shownInEditor = true; // false for a template field without a title
 };
 
-// A record as its category's list shows it.
+// A record as its category's list shows it. Read for output as it is
+// (Vault::ListedForm::Output), a line kept in the clear as UTF-8 comes as
+// its bytes alone, valid until the next record; every other line, and every
+// line read for texts, as a QString.
 struct ListedRecord {
     qint64 key = 0;
     QString first;
     QString second;
+    std::optional<std::string_view> firstBytes;
+    std::optional<std::string_view> secondBytes;
 };
 
 class Vault {
@@ -84,7 +90,9 @@ public:
     void eachRecord(const Category& category, const std::function<void(const RowRef&)>& use);
     // Each record's key and two lines, as ls and search write them, read
     // with only the columns they need.
-    void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use);
+    enum class ListedForm { Texts, Output };
+    void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use,
+                    ListedForm form = ListedForm::Texts);
     // The record of the category's list with that key, read alone.
     std::optional<Row> record(const Category& category, qint64 key);
     // How many records the category's list holds, counted by SQLite.

@@ -393,6 +393,12 @@ QString RowStore::text(qsizetype row, int column) const {
     }
 }
 
+std::optional<std::string_view> RowStore::utf8(qsizetype row, int column) const {
+    const Span s = span(row, column);
+    if (static_cast<Cell>(s.type) != Cell::Text) return std::nullopt;
+    return std::string_view(s.bytes, s.size);
+}
+
 Row RowStore::row(qsizetype row) const {
     Row out;
     for (int c = 0; c < columnCount(); ++c) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tavrel {
 
@@ -62,6 +63,9 @@ public:
     // The value as QVariant::toString() gives it, made without a QVariant
     // for a text.
     QString text(qsizetype row, int column) const;
+    // The bytes of a text kept as the UTF-8 that QString::fromUtf8 turns
+    // into exactly text(row, column); none for any other value.
+    std::optional<std::string_view> utf8(qsizetype row, int column) const;
     // The whole row, as Database::run gives it.
     Row row(qsizetype row) const;
 

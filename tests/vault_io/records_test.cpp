@@ -4,6 +4,7 @@
 // what a fault or a dry run leaves, masking, and the export file.
 #include "app/search_text.h"
 #include "cli/cli.h"
+#include "cli/record_output.h"
 #include "cli/vault_records.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
@@ -464,6 +465,53 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
         for (const QJsonValue& c : found)
             EXPECT_FALSE(c[QStringLiteral("records")].toArray().isEmpty());
     }
+}
+
+// ls writes a line kept in the clear straight from its stored bytes when
+// it can: it must come out as the line's text made printable does, whatever
+// the bytes are.
+TEST_F(RecordsTest, ListedLinesPrintAsTheirTextsWhateverTheyHold) {
+    const QString dir = makeVault(QStringLiteral("awkward"));
+    {
+        Database db = open(dir);
+        const char* const lines[] = {
+            "'plain'",
+            "'Zo\u00eb'",
+            "'tab\there'",
+            "'bell' || char(7)",
+            "'nel' || char(133)",
+            "'del' || char(127)",
+            "char(160) || 'nbsp'",
+            "''",
+            "NULL",
+            "CAST(x'ff41' AS TEXT)",
+            "CAST(x'efbbbf41' AS TEXT)",
+            "'line\nbreak'",
+        };
+        for (const char* first : lines) {
+            for (const char* second : {"'x'", "''", "NULL", "char(150)"}) {
+                db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES(%1,%2,0)")
+                           .arg(QString::fromUtf8(first), QString::fromUtf8(second)));
+            }
+        }
+    }
+    const Outcome text = cli({QStringLiteral("ls"), QStringLiteral("Websites")}, dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    // The texts as search and JSON read them.
+    cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+    const cli::Category websites = vault.category(QStringLiteral("Websites"));
+    std::string expected = "Websites (id 3): 48 records\n";
+    vault.eachListed(websites, [&](const cli::ListedRecord& r) {
+        ASSERT_FALSE(r.firstBytes || r.secondBytes);
+        expected +=
+            (QStringLiteral("  ") + QString::number(r.key).rightJustified(6) +
+             QStringLiteral("  ") + cli::printable(r.first, false) +
+             (r.second.isEmpty() ? QString()
+                                 : QStringLiteral("  \u2014  ") + cli::printable(r.second, false)))
+                .toStdString() +
+            "\n";
+    });
+    EXPECT_EQ(text.out, expected);
 }
 
 TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {

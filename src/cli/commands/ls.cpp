@@ -64,7 +64,8 @@ void listRecords(Vault& vault, const QString& name, bool json, std::ostream& out
         const qint64 count = vault.count(c);
         out << utf8(printable(c.title, false)) << " (id " << c.id << "): " << count
             << (count == 1 ? " record" : " records") << "\n";
-        vault.eachListed(c, [&](const ListedRecord& r) { printRecordLine(r, out); });
+        vault.eachListed(
+            c, [&](const ListedRecord& r) { printRecordLine(r, out); }, Vault::ListedForm::Output);
     });
 }
 
