@@ -156,9 +156,9 @@ void appendLine(std::string& to, const QString& text,
 } // namespace
 
 void printRecordLine(const ListedRecord& record, std::ostream& out) {
-    // One write a line, from a buffer kept between lines: a list of a
-    // million records spends its time here.
-    thread_local std::string line;
+    // One write a line: a list of a million records spends its time here.
+    std::string line;
+    line.reserve(128);
     line.assign("  ");
     const std::string key = std::to_string(record.key);
     if (key.size() < 6) line.append(6 - key.size(), ' ');
