@@ -12,8 +12,10 @@
 // prepared and stepped, every column of every row read and kept (the bytes
 // in one buffer, an offset and a type per value, the column names once),
 // the same two lines of the same 12 rows made as UTF-16 and decrypted with
-// the same field cipher, then the rows freed and the connection closed.
-// Both sides build and destroy what they keep inside the timed loop.
+// the same field cipher, then the connection closed. Both sides keep their
+// buffers' memory from one open to the next (ours reuses its blocks from the
+// heap, the yardstick empties its arrays without freeing them), so neither
+// pays for fresh pages that the other does not.
 //
 // One kind per figure: bank accounts (plain lines), driving licences and
 // passports (a decrypted first line) and a user template (both lines
@@ -113,6 +115,16 @@ struct PlainRows {
     CArray<unsigned char> types;
     std::size_t rows = 0;
 
+    // Empties the rows for the next read, keeping the buffers' memory, as
+    // Tavrel's list reuses its blocks from one open to the next.
+    void clear() {
+        names.clear();
+        bytes.size = 0;
+        ends.size = 0;
+        types.size = 0;
+        rows = 0;
+    }
+
     std::string_view at(std::size_t row, std::size_t column) const {
         const std::size_t cell = row * names.size() + column;
         const std::size_t begin = cell == 0 ? 0 : ends.data[cell - 1];
@@ -148,6 +160,7 @@ void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool
     const RecordKind& record = recordKindFor(data.categoryCode);
     const std::string sql = listStatementFor(record, data.templateId).toStdString();
     const std::u16string key = kBenchKey.toStdU16String();
+    PlainRows rows;
     for (auto _ : state) {
         sqlite3* db = nullptr;
         // Opened as Qt's driver opens ours: one thread, so no mutex; a
@@ -164,7 +177,7 @@ void yardstick(benchmark::State& state, const BenchKind& kind, int records, bool
             state.SkipWithError("prepare");
             break;
         }
-        PlainRows rows;
+        rows.clear();
         std::size_t read = 0;
         const int columns = sqlite3_column_count(stmt);
         for (int c = 0; c < columns; ++c)

@@ -20,7 +20,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -248,10 +250,103 @@ bool sameOutputs() {
     return true;
 }
 
+// The 64-byte rows measured in alternating rounds: each round times a few
+// thousand operations of one side and then of the other (which goes first
+// alternates), so that both sides of a round's ratio meet the same machine.
+// A batch is the median of its rounds' ratios; five batches give the figure
+// (their median) and its spread (their highest minus their lowest, over the
+// median).
+template <class Ours, class Theirs>
+void alternateRounds(const char* name, Ours ours, Theirs theirs, int rounds) {
+    constexpr int kOps = 2000;
+    using Clock = std::chrono::steady_clock;
+    const auto time = [](auto& work) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kOps; ++i)
+            work();
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kOps;
+    };
+    std::vector<double> batches, oursNs, theirsNs;
+    for (int batch = 0; batch < 5; ++batch) {
+        std::vector<double> ratios, a, b;
+        for (int round = 0; round < rounds; ++round) {
+            double x = 0;
+            double y = 0;
+            if (round % 2 == 0) {
+                x = time(ours);
+                y = time(theirs);
+            } else {
+                y = time(theirs);
+                x = time(ours);
+            }
+            ratios.push_back(x / y);
+            a.push_back(x);
+            b.push_back(y);
+        }
+        batches.push_back(tavrel::bench::RatioReporter::median(ratios));
+        oursNs.push_back(tavrel::bench::RatioReporter::median(a));
+        theirsNs.push_back(tavrel::bench::RatioReporter::median(b));
+    }
+    const auto [lo, hi] = std::minmax_element(batches.begin(), batches.end());
+    const double m = tavrel::bench::RatioReporter::median(batches);
+    std::printf("%-12s %10.1f %10.1f %7.3fx %6.1f%%  (batches %.3f-%.3fx)\n", name,
+                tavrel::bench::RatioReporter::median(oursNs),
+                tavrel::bench::RatioReporter::median(theirsNs), m, 100 * (*hi - *lo) / m, *lo, *hi);
+}
+
+void alternatingRows(int rounds) {
+    const std::string passAscii(kPassPhrase.begin(), kPassPhrase.end());
+    const auto nonce = AES::nonceFor(kClock);
+    const std::string text = printableText(64);
+    const std::u16string text16 = widen(text);
+    const std::u16string encrypted16 = AES::encrypt(text16, kPassPhrase, 256, kClock);
+    const std::string encrypted(encrypted16.begin(), encrypted16.end());
+    OpenSslCipher cipher(deriveWithOpenSsl(passAscii));
+    std::printf("\n64-byte fields in alternating rounds of 2000 operations, %d rounds a batch, "
+                "5 batches\n%-12s %10s %10s %8s %7s\n",
+                rounds, "operation", "tavrel ns", "openssl ns", "ratio", "spread");
+    alternateRounds(
+        "encrypt/64B",
+        [&] {
+            auto out = AES::encrypt(text16, kPassPhrase, 256, kClock);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            auto out = cipher.encrypt(text, nonce);
+            benchmark::DoNotOptimize(out.data());
+        },
+        rounds);
+    alternateRounds(
+        "decrypt/64B",
+        [&] {
+            auto out = AES::decrypt(encrypted16, kPassPhrase, 256);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            auto out = cipher.decrypt(encrypted);
+            benchmark::DoNotOptimize(out.data());
+        },
+        rounds);
+}
+
 } // namespace
 
+// --rounds=N sets the rounds a batch of the alternating 64-byte rows (201
+// unless given; the smoke run's short minimum time makes it 11).
 int main(int argc, char** argv) {
     if (!sameOutputs()) return 1;
+    int rounds = 201;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        } else {
+            if (std::strcmp(argv[i], "--benchmark_min_time=0.01") == 0) rounds = 11;
+            args.push_back(argv[i]);
+        }
+    }
     registerAll();
-    return tavrel::bench::runWithRatios(argc, argv, "tavrel", "openssl");
+    return tavrel::bench::runWithRatios(static_cast<int>(args.size()), args.data(), "tavrel",
+                                        "openssl", "ns", {}, {},
+                                        [rounds](const auto&) { alternatingRows(rounds); });
 }

@@ -31,17 +31,22 @@ public:
                                              : run.time_unit == benchmark::kMicrosecond ? 1e3
                                              : run.time_unit == benchmark::kMillisecond ? 1e6
                                                                                         : 1e9);
-            nanos_[run.benchmark_name()].push_back(ns);
+            nanos_[pairName(run.benchmark_name())].push_back(ns);
         }
     }
 
     // `unit` is "ns" or "ms": how the table shows the times. `theirs` names
-    // another yardstick than the one the reporter was made with.
+    // another yardstick than the one the reporter was made with. Beside each
+    // median ratio, the ratios of the repetitions taken in pairs (the i-th
+    // of ours over the i-th of theirs, run close together when interleaved):
+    // their spread, the interquartile range over their median, and their
+    // lowest and highest.
     void printRatios(const char* unit = "ns", std::string theirs = {}) const {
         if (theirs.empty()) theirs = theirs_;
         const double scale = std::string(unit) == "ms" ? 1e-6 : 1.0;
-        std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s\n", "operation",
-                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio");
+        std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s %7s %15s\n", "operation",
+                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio", "spread",
+                    "paired range");
         const std::string tail = "/" + ours_;
         for (const auto& [name, runs] : nanos_) {
             if (name.size() < tail.size() ||
@@ -53,9 +58,53 @@ public:
             if (other == nanos_.end()) continue;
             const double ourTime = median(runs);
             const double theirTime = median(other->second);
-            std::printf("%-34s %12.3f %12.3f %7.2fx\n", base.c_str(), ourTime * scale,
-                        theirTime * scale, ourTime / theirTime);
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < std::min(runs.size(), other->second.size()); ++i)
+                ratios.push_back(runs[i] / other->second[i]);
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("%-34s %12.3f %12.3f %7.2fx %6.1f%% %6.2f-%6.2fx\n", base.c_str(),
+                        ourTime * scale, theirTime * scale, ourTime / theirTime,
+                        100 * spread(ratios), ratios.empty() ? 0 : ratios.front(),
+                        ratios.empty() ? 0 : ratios.back());
         }
+    }
+
+    // A benchmark's name without what Google Benchmark adds for its
+    // settings ("/iterations:1", "/manual_time", "/real_time"), so that the
+    // side's name ends it.
+    static std::string pairName(std::string name) {
+        for (bool again = true; again;) {
+            again = false;
+            for (const std::string tail : {"/manual_time", "/real_time"}) {
+                if (name.size() > tail.size() &&
+                    name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                    name.resize(name.size() - tail.size());
+                    again = true;
+                }
+            }
+            const std::size_t at = name.rfind("/iterations:");
+            if (at != std::string::npos && name.find('/', at + 1) == std::string::npos) {
+                name.resize(at);
+                again = true;
+            }
+        }
+        return name;
+    }
+
+    // The interquartile range of `values` over their median (quartiles by
+    // linear interpolation); 0 for fewer than two values.
+    static double spread(std::vector<double> values) {
+        if (values.size() < 2) return 0;
+        std::sort(values.begin(), values.end());
+        const auto quantile = [&](double q) {
+            const double at = q * static_cast<double>(values.size() - 1);
+            const auto below = static_cast<std::size_t>(at);
+            const std::size_t above = std::min(below + 1, values.size() - 1);
+            return values[below] +
+                   (at - static_cast<double>(below)) * (values[above] - values[below]);
+        };
+        const double m = median(values);
+        return m > 0 ? (quantile(0.75) - quantile(0.25)) / m : 0;
     }
 
     // The median nanoseconds per operation of the benchmark `name` over its

@@ -17,7 +17,8 @@
 //
 //   records_bench [N] [runs]     default N = 2000 (a smoke run), runs = 3;
 //                                TAVREL_BENCH_RECORDS=100000 sets N too.
-// Runs alternate between the two sides; the medians are printed.
+// Each run measures both sides, alternating which goes first; the medians
+// and the spread of the runs' ratios are printed.
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
 #include "cli/cli.h"
@@ -236,31 +237,64 @@ int main(int argc, char** argv) {
         QDir().mkpath(dir);
         const QString ourCsv = QDir(dir).filePath("ours.csv");
         const QString yardCsv = QDir(dir).filePath("yard.csv");
-        ours[0].push_back(seconds([&] {
-            runCli({"export", "--format", "csv", ourCsv, "--data-dir", source});
-        }));
-        yard[0].push_back(
-            seconds([&] { exportYardstick(QDir(source).filePath("tavrel.db"), yardCsv); }));
+        // Which side goes first alternates from run to run.
+        const bool oursFirst = run % 2 == 0;
+        const auto exportOurs = [&] {
+            ours[0].push_back(seconds([&] {
+                runCli({"export", "--format", "csv", ourCsv, "--data-dir", source});
+            }));
+        };
+        const auto exportYard = [&] {
+            yard[0].push_back(
+                seconds([&] { exportYardstick(QDir(source).filePath("tavrel.db"), yardCsv); }));
+        };
+        if (oursFirst) {
+            exportOurs();
+            exportYard();
+        } else {
+            exportYard();
+            exportOurs();
+        }
         if (contentOf(ourCsv) != contentOf(yardCsv)) die("the two exports differ");
 
         const QString ourVault = QDir(dir).filePath("ours");
         const QString yardDb = makeVault(QDir(dir).filePath("yard"));
         makeVault(ourVault);
-        ours[1].push_back(seconds([&] {
-            runCli({"import", "--format", "csv", ourCsv, "--data-dir", ourVault});
-        }));
-        yard[1].push_back(seconds([&] { importYardstick(yardCsv, yardDb); }));
+        const auto importOurs = [&] {
+            ours[1].push_back(seconds([&] {
+                runCli({"import", "--format", "csv", ourCsv, "--data-dir", ourVault});
+            }));
+        };
+        const auto importYard = [&] {
+            yard[1].push_back(seconds([&] { importYardstick(yardCsv, yardDb); }));
+        };
+        if (oursFirst) {
+            importOurs();
+            importYard();
+        } else {
+            importYard();
+            importOurs();
+        }
         const QStringList a = loginsOf(QDir(ourVault).filePath("tavrel.db"));
         if (a.size() != records || a != loginsOf(yardDb)) die("the two imports differ");
         QDir(dir).removeRecursively();
     }
-    std::printf("%lld website logins, %d runs, medians\n", static_cast<long long>(records), runs);
-    std::printf("%-8s %10s %12s %8s\n", "what", "tavrel_s", "yardstick_s", "ratio");
+    std::printf("%lld website logins, %d runs, medians; the spread is the lowest to the "
+                "highest ratio of a run\n",
+                static_cast<long long>(records), runs);
+    std::printf("%-8s %10s %12s %8s %15s\n", "what", "tavrel_s", "yardstick_s", "ratio", "spread");
     const char* names[] = {"export", "import"};
     for (int i = 0; i < 2; ++i) {
         const double o = median(ours[i]);
         const double y = median(yard[i]);
-        std::printf("%-8s %10.3f %12.3f %7.2fx\n", names[i], o, y, o / y);
+        double low = 0;
+        double high = 0;
+        for (std::size_t r = 0; r < ours[i].size(); ++r) {
+            const double ratio = ours[i][r] / yard[i][r];
+            low = r == 0 ? ratio : std::min(low, ratio);
+            high = r == 0 ? ratio : std::max(high, ratio);
+        }
+        std::printf("%-8s %10.3f %12.3f %7.2fx %6.2f-%6.2fx\n", names[i], o, y, o / y, low, high);
     }
     return 0;
 }

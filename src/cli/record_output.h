@@ -40,9 +40,31 @@ struct RecordName {
     qint64 key = 0;
 };
 RecordName recordName(const QString& text);
+// JSON with one array written an element at a time, byte for byte as
+// writeJson would write the whole value. `shape` is the value with that
+// array holding the one text kRows; the rest of it is written around the
+// elements. At a depth above 0 the value is an element of an outer stream,
+// begun with its beginItem.
+class JsonStream {
+public:
+    static inline const QString kRows = QStringLiteral("@tavrel-rows@");
+
+    JsonStream(std::ostream& out, const QJsonValue& shape, int depth = 0);
+    void add(const QJsonObject& item);
+    // Begins an element written by a stream of its own; returns its depth.
+    int beginItem();
+    // Writes what follows the array.
+    void finish();
+
+private:
+    std::ostream& out_;
+    std::string indent_;
+    std::string suffix_;
+    bool first_ = true;
+};
 
 // A record as ls and search list it: its key and its two lines.
-QJsonObject recordJson(Vault& vault, const Category& category, const Row& record);
-void printRecordLine(Vault& vault, const Category& category, const Row& record, std::ostream& out);
+QJsonObject recordJson(const ListedRecord& record);
+void printRecordLine(const ListedRecord& record, std::ostream& out);
 
 } // namespace tavrel::cli

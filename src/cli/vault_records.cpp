@@ -130,6 +130,121 @@ Rows Vault::records(const Category& category) {
     return statement.isEmpty() ? Rows{} : db_->run(statement);
 }
 
+void Vault::eachRecord(const Category& category, const std::function<void(const RowRef&)>& use) {
+    const QString statement = listStatementFor(*category.kind, category.id);
+    if (!statement.isEmpty()) RowStore::each(*db_, statement, use);
+}
+
+namespace {
+
+// A list statement in its parts: every one is "select ... from TABLE
+// [WHERE ...] [ORDER BY ...]"; the tests of the counts and of show hold
+// each kind to it.
+struct ListParts {
+    QString select;    // "select ..."
+    QString fromWhere; // " from TABLE [WHERE ...]"
+    QString order;     // " ORDER BY ..." or empty
+};
+
+std::optional<ListParts> listParts(const RecordKind& kind, qint64 templateId) {
+    const QString list = listStatementFor(kind, templateId);
+    const qsizetype from = list.indexOf(QLatin1String(" from "), 0, Qt::CaseInsensitive);
+    if (from < 0) return std::nullopt;
+    qsizetype order = list.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (order < from) order = list.size();
+    return ListParts{list.left(from), list.mid(from, order - from), list.mid(order)};
+}
+
+} // namespace
+
+void Vault::eachListed(const Category& category,
+                       const std::function<void(const ListedRecord&)>& use, ListedForm form) {
+    const RecordKind& kind = *category.kind;
+    const QString statement = linesStatementFor(kind, category.id);
+    if (statement.isEmpty()) return;
+    // Every row of a category's list is of its kind (its SCREEN, or none for
+    // a template's); the columns are looked up once.
+    int key = -1;
+    int first = -1;
+    int second = -1;
+    bool looked = false;
+    ListedRecord record;
+    const auto line = [this](const RowStore& store, qsizetype row, int column,
+                             const ListLine& which) {
+        if (column < 0) return QString();
+        const QString stored = store.text(row, column);
+        return which.decrypted ? decrypt(stored) : stored;
+    };
+    RowStore::each(*db_, statement, [&](const RowRef& ref) {
+        const RowStore& store = ref.store();
+        if (!looked) {
+            key = store.column(kind.editor.keyColumn);
+            first = kind.first.column.isEmpty() ? -1 : store.column(kind.first.column);
+            second = kind.second.column.isEmpty() ? -1 : store.column(kind.second.column);
+            looked = true;
+        }
+        const qsizetype row = ref.index();
+        record.key = key < 0 ? 0 : store.value(row, key).toLongLong();
+        const auto take = [&](int column, const ListLine& which, QString& text,
+                              std::optional<std::string_view>& bytes) {
+            bytes.reset();
+            if (form == ListedForm::Output && column >= 0 && !which.decrypted) {
+                bytes = store.utf8(row, column);
+            }
+            text = bytes ? QString() : line(store, row, column, which);
+        };
+        take(first, kind.first, record.first, record.firstBytes);
+        take(second, kind.second, record.second, record.secondBytes);
+        use(record);
+    });
+}
+
+QString countStatementFor(const RecordKind& kind, qint64 templateId) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    return parts ? QStringLiteral("select count(*) as N") + parts->fromWhere : QString();
+}
+
+QString linesStatementFor(const RecordKind& kind, qint64 templateId) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    if (!parts || !parts->select.trimmed().endsWith(u'*'))
+        return listStatementFor(kind, templateId);
+    QStringList columns{kind.editor.keyColumn};
+    for (const ListLine* line : {&kind.first, &kind.second}) {
+        if (!line->column.isEmpty()) columns << line->column;
+    }
+    QString select = parts->select.trimmed();
+    select.chop(1);
+    return select + columns.join(u',') + parts->fromWhere + parts->order;
+}
+
+QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key) {
+    const std::optional<ListParts> parts = listParts(kind, templateId);
+    if (!parts) return {};
+    const bool where = parts->fromWhere.contains(QLatin1String(" where "), Qt::CaseInsensitive);
+    return parts->select + parts->fromWhere +
+           (where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + kind.editor.keyColumn +
+           QLatin1Char('=') + QString::number(key);
+}
+
+std::optional<Row> Vault::record(const Category& category, qint64 key) {
+    const QString statement = recordStatementFor(*category.kind, category.id, key);
+    if (statement.isEmpty()) return std::nullopt;
+    const Rows rows = db_->run(statement);
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.front();
+}
+
+qint64 Vault::count(const Category& category) {
+    const QString statement = countStatementFor(*category.kind, category.id);
+    if (statement.isEmpty()) return 0;
+    const Rows rows = db_->run(statement);
+    return rows.isEmpty() ? 0 : rows.front().value(QStringLiteral("N")).toLongLong();
+}
+
+void Vault::reading(const std::function<void()>& work) {
+    db_->transaction(work);
+}
+
 QStringList Vault::titles(const Category& category) {
     if (!category.kind->isTemplate()) return {};
     const Rows definition = db_->run(definitionStatementFor(category.id));
@@ -169,11 +284,25 @@ QString Vault::value(const Row& record, const Field& field) const {
     return field.encrypted ? decrypt(stored.toString()) : stored.toString();
 }
 
+QString Vault::value(const RowRef& record, const Field& field) const {
+    const QVariant stored = record.value(field.column);
+    if (stored.isNull()) return QStringLiteral("");
+    return field.encrypted ? decrypt(stored.toString()) : stored.toString();
+}
+
 qint64 Vault::key(const Category& category, const Row& record) const {
     return record.value(category.kind->editor.keyColumn).toLongLong();
 }
 
+qint64 Vault::key(const Category& category, const RowRef& record) const {
+    return record.value(category.kind->editor.keyColumn).toLongLong();
+}
+
 QString Vault::line(const Row& record, bool first) const {
+    return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
+}
+
+QString Vault::line(const RowRef& record, bool first) const {
     return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
 }
 

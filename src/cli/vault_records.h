@@ -26,6 +26,7 @@
 #include "screens/nets/record_nets.h"
 #include "screens/record_kind.h"
 #include "storage/database.h"
+#include "storage/row_store.h"
 
 #include <QHash>
 #include <QList>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tavrel::cli {
@@ -55,6 +57,17 @@ struct ShownField {
 
 // The categories of a vault as the home screen lists them.
 QList<Category> categoriesOf(Database& db);
+// A record as its category's list shows it. Read for output as it is
+// (Vault::ListedForm::Output), a line kept in the clear as UTF-8 comes as
+// its bytes alone, valid until the next record; every other line, and every
+// line read for texts, as a QString.
+struct ListedRecord {
+    qint64 key = 0;
+    QString first;
+    QString second;
+    std::optional<std::string_view> firstBytes;
+    std::optional<std::string_view> secondBytes;
+};
 
 class Vault {
 public:
@@ -75,6 +88,22 @@ public:
     Category category(const QString& name);
 
     Rows records(const Category& category);
+    // The records of a category one at a time, in its record list's order,
+    // read through the connection's own handle: nothing is kept but the row
+    // in hand.
+    void eachRecord(const Category& category, const std::function<void(const RowRef&)>& use);
+    // Each record's key and two lines, as ls and search write them, read
+    // with only the columns they need.
+    enum class ListedForm { Texts, Output };
+    void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use,
+                    ListedForm form = ListedForm::Texts);
+    // The record of the category's list with that key, read alone.
+    std::optional<Row> record(const Category& category, qint64 key);
+    // How many records the category's list holds, counted by SQLite.
+    qint64 count(const Category& category);
+    // Runs `work` in one read transaction, so that a count and the rows read
+    // after it agree while another program writes the vault.
+    void reading(const std::function<void()>& work);
     // The template's titles, F1..F19 ('' for NULL); empty for a built-in
     // kind and for a template without its definition.
     QStringList titles(const Category& category);
@@ -83,10 +112,13 @@ public:
     std::vector<ShownField> fields(const Category& category, const QStringList& titles) const;
     // A field's text as its editor shows it: decrypted, NULL as ''.
     QString value(const Row& record, const Field& field) const;
+    QString value(const RowRef& record, const Field& field) const;
     // The record's key, the value of its kind's key column.
     qint64 key(const Category& category, const Row& record) const;
+    qint64 key(const Category& category, const RowRef& record) const;
     // The record list's two lines.
     QString line(const Row& record, bool first) const;
+    QString line(const RowRef& record, bool first) const;
 
     // Tavrel's own export: every category's records and every template.
     QList<QStringList> exportRows();
@@ -110,6 +142,16 @@ private:
     VaultKey key_;
     std::unique_ptr<Database> db_;
 };
+
+// The statement that counts the rows of a category's list statement:
+// count(*) over its table and condition, without its order; empty where the
+// kind has no list.
+QString countStatementFor(const RecordKind& kind, qint64 templateId);
+// The list statement reading only the key and the columns of the two
+// lines (and the kind the list selects by).
+QString linesStatementFor(const RecordKind& kind, qint64 templateId);
+// The statement that reads the one row of that list with the key `key`.
+QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key);
 
 inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiteral("Record"),
                                         QStringLiteral("Field"), QStringLiteral("Value")};

@@ -55,6 +55,18 @@ public:
     const char* at(std::uint32_t block, std::uint32_t offset) const {
         return blocks_[block].bytes + offset;
     }
+    // Empties the store for the next row, keeping its largest block.
+    void clear() {
+        if (blocks_.empty()) return;
+        auto largest =
+            std::max_element(blocks_.begin(), blocks_.end(),
+                             [](const Block& a, const Block& b) { return a.size < b.size; });
+        std::swap(*largest, blocks_.front());
+        for (std::size_t i = 1; i < blocks_.size(); ++i)
+            std::free(blocks_[i].bytes);
+        blocks_.resize(1);
+        blocks_.front().used = 0;
+    }
     // Gives back what the last block did not use.
     void shrink() {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().size) return;
@@ -181,6 +193,19 @@ RowStore::RowStore(RowStore&&) noexcept = default;
 RowStore& RowStore::operator=(RowStore&&) noexcept = default;
 
 RowStore RowStore::read(Database& db, const QString& sql) {
+    RowStore store;
+    store.fill(db, sql, nullptr);
+    return store;
+}
+
+void RowStore::each(Database& db, const QString& sql,
+                    const std::function<void(const RowRef&)>& use) {
+    RowStore store;
+    store.fill(db, sql, &use);
+}
+
+void RowStore::fill(Database& db, const QString& sql,
+                    const std::function<void(const RowRef&)>* use) {
     sqlite3* handle = db.handle();
     const QByteArray utf8 = sql.toUtf8();
     Statement statement;
@@ -196,7 +221,7 @@ RowStore RowStore::read(Database& db, const QString& sql) {
     sqlite3_stmt* stmt = statement.stmt;
     const bool utf8Text = textIsUtf8(handle);
 
-    RowStore store;
+    RowStore& store = *this;
     const int columns = sqlite3_column_count(stmt);
     for (int c = 0; c < columns; ++c) {
         const auto* name = static_cast<const QChar*>(sqlite3_column_name16(stmt, c));
@@ -285,11 +310,16 @@ RowStore RowStore::read(Database& db, const QString& sql) {
             types[c] = static_cast<char>(v.type);
         }
         ++store.rows_;
+        if (use) {
+            (*use)(RowRef(store, 0));
+            data.blocks.clear();
+            data.rows.clear();
+            store.rows_ = 0;
+        }
     }
     if (rc != SQLITE_DONE) fail(handle, sql, rc);
     data.blocks.shrink();
     data.rows.shrink_to_fit();
-    return store;
 }
 
 int RowStore::column(QStringView name) const {
@@ -361,6 +391,12 @@ QString RowStore::text(qsizetype row, int column) const {
     default:
         return value(row, column).toString();
     }
+}
+
+std::optional<std::string_view> RowStore::utf8(qsizetype row, int column) const {
+    const Span s = span(row, column);
+    if (static_cast<Cell>(s.type) != Cell::Text) return std::nullopt;
+    return std::string_view(s.bytes, s.size);
 }
 
 Row RowStore::row(qsizetype row) const {

@@ -21,10 +21,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tavrel {
+
+class RowRef;
 
 class RowStore {
 public:
@@ -40,6 +44,12 @@ public:
     // connection and keeps its rows. A failure throws StorageError, with
     // SQLite's message and result code, as Database::run does.
     static RowStore read(Database& db, const QString& sql);
+    // Runs `sql` as read does, but hands each row to `use` as it is read and
+    // keeps only that one: the memory is that of the largest row, whatever
+    // the number of rows. The values are those read would keep. `use` runs
+    // no statement on this connection; what it throws ends the read.
+    static void each(Database& db, const QString& sql,
+                     const std::function<void(const RowRef&)>& use);
 
     qsizetype size() const { return rows_; }
     bool isEmpty() const { return rows_ == 0; }
@@ -53,6 +63,9 @@ public:
     // The value as QVariant::toString() gives it, made without a QVariant
     // for a text.
     QString text(qsizetype row, int column) const;
+    // The bytes of a text kept as the UTF-8 that QString::fromUtf8 turns
+    // into exactly text(row, column); none for any other value.
+    std::optional<std::string_view> utf8(qsizetype row, int column) const;
     // The whole row, as Database::run gives it.
     Row row(qsizetype row) const;
 
@@ -61,6 +74,9 @@ public:
 
 private:
     struct Buffers;
+    // Steps `sql` into this store; with `use`, each row is handed over and
+    // dropped before the next is read.
+    void fill(Database& db, const QString& sql, const std::function<void(const RowRef&)>* use);
     struct Span {
         std::uint8_t type;
         const char* bytes;
@@ -84,6 +100,8 @@ public:
     QVariant value(QStringView column) const;
     QString text(QStringView column) const;
     Row toRow() const { return store_->row(row_); }
+    const RowStore& store() const { return *store_; }
+    qsizetype index() const { return row_; }
 
 private:
     const RowStore* store_;

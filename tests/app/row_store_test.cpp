@@ -71,6 +71,22 @@ void expectSameAsTheDriver(Database& db, const QString& sql) {
                 << "text of " << it.key().toStdString();
         }
     }
+    // Read a row at a time, the same rows with the same values.
+    qsizetype r = 0;
+    RowStore::each(db, sql, [&](const RowRef& ref) {
+        ASSERT_LT(r, expected.size());
+        const Row got = ref.toRow();
+        ASSERT_EQ(got.keys(), expected[r].keys()) << "row " << r << " read one at a time";
+        for (auto it = expected[r].cbegin(); it != expected[r].cend(); ++it) {
+            EXPECT_TRUE(same(got.value(it.key()), it.value()))
+                << "row " << r << " column " << it.key().toStdString() << " read one at a time";
+            const QString text = ref.text(it.key());
+            EXPECT_TRUE(text == it.value().toString() &&
+                        text.isNull() == it.value().toString().isNull());
+        }
+        ++r;
+    });
+    EXPECT_EQ(r, expected.size());
     const RowRef first(store, 0);
     if (!store.isEmpty()) {
         EXPECT_FALSE(first.value(u"NO_SUCH_COLUMN").isValid());
@@ -263,6 +279,13 @@ TEST_F(RowStoreTest, AFailingStatementThrowsAsTheDriverDoes) {
         try {
             RowStore::read(*c.db, QString::fromLatin1(c.sql));
             ADD_FAILURE() << "the store read it";
+        } catch (const StorageError& e) {
+            EXPECT_EQ(std::string(e.what()), driverMessage);
+            EXPECT_EQ(e.code() & 0xff, c.code);
+        }
+        try {
+            RowStore::each(*c.db, QString::fromLatin1(c.sql), [](const RowRef&) {});
+            ADD_FAILURE() << "the store read it a row at a time";
         } catch (const StorageError& e) {
             EXPECT_EQ(std::string(e.what()), driverMessage);
             EXPECT_EQ(e.code() & 0xff, c.code);

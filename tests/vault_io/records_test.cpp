@@ -4,6 +4,8 @@
 // what a fault or a dry run leaves, masking, and the export file.
 #include "app/search_text.h"
 #include "cli/cli.h"
+#include "cli/record_output.h"
+#include "cli/vault_records.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
@@ -12,6 +14,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -385,6 +390,128 @@ TEST_F(RecordsTest, ListShowAndSearchReadAsTheAppShowsAndShowMasksSecrets) {
     EXPECT_NE(cli({"search", "home-NET"}, dir).out.find("Wifi"), std::string::npos)
         << "decrypted template lines";
     EXPECT_EQ(cli({"search", "sesame"}, dir).out, "No record matches.\n") << "only the lines";
+}
+
+// ls, ls CATEGORY and search write each record as they read it: their JSON
+// must still be the one document Qt would write for it, and the counts of
+// ls (counted by SQLite) must be the records each category lists.
+TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
+    const QString dir = fullVault();
+    const auto json = [&](const QStringList& args) {
+        const Outcome r = cli(args + QStringList{QStringLiteral("--json")}, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const QByteArray out = QByteArray::fromStdString(r.out);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        EXPECT_EQ(doc.toJson(QJsonDocument::Indented), out) << "written as Qt writes it";
+        return doc;
+    };
+    const QJsonArray categories = json({QStringLiteral("ls")}).array();
+    ASSERT_EQ(categories.size(), 11);
+    qint64 total = 0;
+    for (const QJsonValue& c : categories) {
+        const QString id = QString::number(c[QStringLiteral("id")].toInteger());
+        SCOPED_TRACE(c[QStringLiteral("title")].toString().toStdString());
+        const qint64 count = c[QStringLiteral("records")].toInteger();
+        total += count;
+        const QJsonObject listed = json({QStringLiteral("ls"), id}).object();
+        EXPECT_EQ(listed[QStringLiteral("records")].toArray().size(), count);
+        EXPECT_EQ(listed[QStringLiteral("title")], c[QStringLiteral("title")]);
+        const Outcome text = cli({QStringLiteral("ls"), id}, dir);
+        const std::string head =
+            ": " + std::to_string(count) + (count == 1 ? " record\n" : " records\n");
+        EXPECT_NE(text.out.find(head), std::string::npos) << text.out;
+        EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), count + 1) << text.out;
+        // show reads each listed record alone, by its key.
+        for (const QJsonValue& r : listed[QStringLiteral("records")].toArray()) {
+            const QString name = id + u'/' + r[QStringLiteral("key")].toString();
+            EXPECT_EQ(json({QStringLiteral("show"), name}).object()[QStringLiteral("key")],
+                      r[QStringLiteral("key")]);
+        }
+    }
+    EXPECT_EQ(total, 10) << "every record of the vault, once";
+    // ls and search read only the key and the lines: the same as the list's
+    // whole rows give, for every kind.
+    cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+    for (const cli::Category& c : vault.categories()) {
+        SCOPED_TRACE(c.title.toStdString());
+        QStringList whole;
+        QStringList listed;
+        vault.eachRecord(c, [&](const RowRef& row) {
+            whole << QString::number(vault.key(c, row)) + u'|' + vault.line(row, true) + u'|' +
+                         vault.line(row, false);
+        });
+        vault.eachListed(c, [&](const cli::ListedRecord& r) {
+            listed << QString::number(r.key) + u'|' + r.first + u'|' + r.second;
+        });
+        EXPECT_EQ(listed, whole);
+        EXPECT_EQ(whole.size(), vault.count(c));
+    }
+    // A key of the same table under the other flag is not this list's.
+    EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Websites/3")}, dir).status, 2);
+    EXPECT_EQ(cli({QStringLiteral("show"), QStringLiteral("Computers/3")}, dir).status, 0);
+
+    // Matches in several categories, one, and none.
+    const struct {
+        const char* text;
+        int categories;
+    } searches[] = {{"ann", 3}, {"home-net", 1}, {"no such text", 0}};
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.text);
+        const QJsonArray found =
+            json({QStringLiteral("search"), QString::fromUtf8(s.text)}).array();
+        EXPECT_EQ(found.size(), s.categories);
+        for (const QJsonValue& c : found)
+            EXPECT_FALSE(c[QStringLiteral("records")].toArray().isEmpty());
+    }
+}
+
+// ls writes a line kept in the clear straight from its stored bytes when
+// it can: it must come out as the line's text made printable does, whatever
+// the bytes are.
+TEST_F(RecordsTest, ListedLinesPrintAsTheirTextsWhateverTheyHold) {
+    const QString dir = makeVault(QStringLiteral("awkward"));
+    {
+        Database db = open(dir);
+        const char* const lines[] = {
+            "'plain'",
+            "'Zo\u00eb'",
+            "'tab\there'",
+            "'bell' || char(7)",
+            "'nel' || char(133)",
+            "'del' || char(127)",
+            "char(160) || 'nbsp'",
+            "''",
+            "NULL",
+            "CAST(x'ff41' AS TEXT)",
+            "CAST(x'efbbbf41' AS TEXT)",
+            "'line\nbreak'",
+        };
+        for (const char* first : lines) {
+            for (const char* second : {"'x'", "''", "NULL", "char(150)"}) {
+                db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES(%1,%2,0)")
+                           .arg(QString::fromUtf8(first), QString::fromUtf8(second)));
+            }
+        }
+    }
+    const Outcome text = cli({QStringLiteral("ls"), QStringLiteral("Websites")}, dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    // The texts as search and JSON read them.
+    cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+    const cli::Category websites = vault.category(QStringLiteral("Websites"));
+    std::string expected = "Websites (id 3): 48 records\n";
+    vault.eachListed(websites, [&](const cli::ListedRecord& r) {
+        ASSERT_FALSE(r.firstBytes || r.secondBytes);
+        expected +=
+            (QStringLiteral("  ") + QString::number(r.key).rightJustified(6) +
+             QStringLiteral("  ") + cli::printable(r.first, false) +
+             (r.second.isEmpty() ? QString()
+                                 : QStringLiteral("  \u2014  ") + cli::printable(r.second, false)))
+                .toStdString() +
+            "\n";
+    });
+    EXPECT_EQ(text.out, expected);
 }
 
 TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {

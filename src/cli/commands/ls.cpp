@@ -16,11 +16,13 @@ void listCategories(Vault& vault, bool json, std::ostream& out) {
     const QList<Category> categories = vault.categories();
     QJsonArray rows;
     qsizetype width = 8;
-    std::vector<qsizetype> counts;
-    for (const Category& c : categories) {
-        counts.push_back(vault.records(c).size());
-        width = std::max(width, c.title.size());
-    }
+    std::vector<qint64> counts;
+    vault.reading([&] {
+        for (const Category& c : categories) {
+            counts.push_back(vault.count(c));
+            width = std::max(width, c.title.size());
+        }
+    });
     if (!json) {
         out << utf8(padded(QStringLiteral("ID"), 4, true) + QStringLiteral("  ") +
                     padded(QStringLiteral("CATEGORY"), width) + QStringLiteral("  RECORDS"))
@@ -28,7 +30,7 @@ void listCategories(Vault& vault, bool json, std::ostream& out) {
     }
     for (qsizetype i = 0; i < categories.size(); ++i) {
         const Category& c = categories[i];
-        const qsizetype count = counts[static_cast<std::size_t>(i)];
+        const qint64 count = counts[static_cast<std::size_t>(i)];
         if (json) {
             rows.append(QJsonObject{{QStringLiteral("id"), c.id},
                                     {QStringLiteral("title"), c.title},
@@ -47,20 +49,24 @@ void listCategories(Vault& vault, bool json, std::ostream& out) {
 
 void listRecords(Vault& vault, const QString& name, bool json, std::ostream& out) {
     const Category c = vault.category(name);
-    const Rows records = vault.records(c);
-    if (json) {
-        QJsonArray rows;
-        for (const Row& row : records)
-            rows.append(recordJson(vault, c, row));
-        writeJson(out, QJsonObject{{QStringLiteral("id"), c.id},
-                                   {QStringLiteral("title"), c.title},
-                                   {QStringLiteral("records"), rows}});
-        return;
-    }
-    out << utf8(printable(c.title, false)) << " (id " << c.id << "): " << records.size()
-        << (records.size() == 1 ? " record" : " records") << "\n";
-    for (const Row& row : records)
-        printRecordLine(vault, c, row, out);
+    // Each record is written as it is read; the count comes first, from
+    // the same reading of the vault.
+    vault.reading([&] {
+        if (json) {
+            JsonStream rows(out,
+                            QJsonObject{{QStringLiteral("id"), c.id},
+                                        {QStringLiteral("records"), QJsonArray{JsonStream::kRows}},
+                                        {QStringLiteral("title"), c.title}});
+            vault.eachListed(c, [&](const ListedRecord& r) { rows.add(recordJson(r)); });
+            rows.finish();
+            return;
+        }
+        const qint64 count = vault.count(c);
+        out << utf8(printable(c.title, false)) << " (id " << c.id << "): " << count
+            << (count == 1 ? " record" : " records") << "\n";
+        vault.eachListed(
+            c, [&](const ListedRecord& r) { printRecordLine(r, out); }, Vault::ListedForm::Output);
+    });
 }
 
 class List final : public Command {

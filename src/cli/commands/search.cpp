@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 
+#include <optional>
 #include <ostream>
 
 namespace tavrel::cli {
@@ -14,34 +15,40 @@ namespace {
 
 void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
     const SearchQuery query(text);
-    QJsonArray categories;
+    // Each match is written as it is found.
+    std::optional<JsonStream> categories;
+    if (json) categories.emplace(out, QJsonArray{JsonStream::kRows});
     qsizetype found = 0;
-    for (const Category& c : vault.categories()) {
-        QJsonArray rows;
-        bool headed = false;
-        for (const Row& row : vault.records(c)) {
-            if (!query.matches(vault.line(row, true), vault.line(row, false))) {
-                continue;
-            }
-            ++found;
-            if (json) {
-                rows.append(recordJson(vault, c, row));
-                continue;
-            }
-            if (!headed) {
-                out << utf8(printable(c.title, false)) << " (id " << c.id << ")\n";
-                headed = true;
-            }
-            printRecordLine(vault, c, row, out);
+    vault.reading([&] {
+        for (const Category& c : vault.categories()) {
+            std::optional<JsonStream> rows;
+            bool headed = false;
+            vault.eachListed(c, [&](const ListedRecord& row) {
+                if (!query.matches(row.first, row.second)) return;
+                ++found;
+                if (json) {
+                    if (!rows) {
+                        rows.emplace(
+                            out,
+                            QJsonObject{{QStringLiteral("id"), c.id},
+                                        {QStringLiteral("records"), QJsonArray{JsonStream::kRows}},
+                                        {QStringLiteral("title"), c.title}},
+                            categories->beginItem());
+                    }
+                    rows->add(recordJson(row));
+                    return;
+                }
+                if (!headed) {
+                    out << utf8(printable(c.title, false)) << " (id " << c.id << ")\n";
+                    headed = true;
+                }
+                printRecordLine(row, out);
+            });
+            if (rows) rows->finish();
         }
-        if (json && !rows.isEmpty()) {
-            categories.append(QJsonObject{{QStringLiteral("id"), c.id},
-                                          {QStringLiteral("title"), c.title},
-                                          {QStringLiteral("records"), rows}});
-        }
-    }
+    });
     if (json) {
-        writeJson(out, categories);
+        categories->finish();
     } else if (found == 0) {
         out << "No record matches.\n";
     }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace tavrel::cli {
@@ -79,11 +80,8 @@ void show(Vault& vault, const QString& name, bool json, bool reveal, bool histor
           std::ostream& out) {
     const RecordName wanted = recordName(name);
     const Category c = vault.category(wanted.category);
-    const Rows records = vault.records(c);
-    const auto found = std::find_if(records.begin(), records.end(), [&](const Row& row) {
-        return vault.key(c, row) == wanted.key;
-    });
-    if (found == records.end()) {
+    const std::optional<Row> found = vault.record(c, wanted.key);
+    if (!found) {
         throw CommandError(kExitUsage, QStringLiteral("%1 holds no record with the key %2")
                                            .arg(c.title, name.mid(name.lastIndexOf(u'/') + 1)));
     }
