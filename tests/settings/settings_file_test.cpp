@@ -1,3 +1,4 @@
+#include "app/login_throttle.h"
 #include "app/settings.h"
 
 #include <QDir>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <thread>
+#include <vector>
 
 namespace tavrel {
 namespace {
@@ -100,6 +104,40 @@ TEST_F(SettingsFileTest, TheThrottleIsKeptInAFileForTheUserAloneBesideTheOtherSe
     EXPECT_TRUE(forTheUserAlone(settings.path()));
     EXPECT_EQ(settings.clipboardClearSeconds(), 10);
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+}
+
+// The app and tavrel-cli each keep a throttle on the one file: each counts
+// on what the file says, so none writes over the others' failures, and a
+// wait another process started holds here at once.
+TEST_F(SettingsFileTest, ThrottlesOnOneFileCountEveryFailureOfEachOther) {
+    constexpr qint64 now = 1'700'000'000'000;
+    LoginThrottle app(settings);
+    LoginThrottle cli(settings);
+    app.failed(now);
+    cli.failed(now);
+    cli.failed(now);
+    EXPECT_EQ(settings.throttle().failures, 3);
+    EXPECT_EQ(app.remaining(now), LoginThrottle::kFirstWaitMillis) << "the command line's wait";
+    app.failed(now);
+    EXPECT_EQ(settings.throttle().failures, 4);
+    cli.succeeded();
+    EXPECT_EQ(app.remaining(now), 0);
+
+    // Side by side, under the lock, no failure is lost.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this] {
+            LoginThrottle own(settings);
+            for (int i = 0; i < kEach; ++i)
+                own.failed(now);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(settings.throttle().failures, kThreads * kEach);
+    EXPECT_FALSE(QFileInfo::exists(settings.throttleLockPath())) << "the lock file goes";
 }
 
 } // namespace
