@@ -305,4 +305,37 @@ TEST(Program, ASecondStartOnOneVaultBringsTheOpenAppForwardOrSaysItIsOpen) {
     b.waitForFinished();
 }
 
+// A restore does not switch the files under an open app, which would go on
+// writing with the old key; once the app has ended it restores.
+TEST(Program, RestoreRefusesWhileTheAppIsOpenOnTheVault) {
+    QTemporaryDir tmp;
+    const QString backup = tavrel::test::makeTestVault(QDir(tmp.path()).filePath("backup"),
+                                                       tavrel::test::KeyForm::Sealed);
+    const QString codeFile = QDir(tmp.path()).filePath("code");
+    writeFile(codeFile, tavrel::test::kTestCode.toUtf8());
+    const QString data = QDir(tmp.path()).filePath("data");
+    QDir().mkpath(data);
+    QProcess app;
+    ASSERT_TRUE(startApp(app, data)) << app.readAllStandardError().toStdString();
+    const auto before = snapshot(data);
+    const auto restore = [&] {
+        QProcess cli;
+        cli.start(QStringLiteral(TAVREL_CLI),
+                  {QStringLiteral("restore"), backup, QStringLiteral("--force"),
+                   QStringLiteral("--data-dir"), data, QStringLiteral("--code-file"), codeFile});
+        cli.waitForFinished(20000);
+        return Outcome{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                       QString::fromUtf8(cli.readAllStandardError())};
+    };
+    const Outcome refused = restore();
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Tavrel is open on the vault in %1").arg(data)))
+        << refused.err.toStdString();
+    EXPECT_EQ(snapshot(data), before);
+    app.kill();
+    app.waitForFinished();
+    const Outcome restored = restore();
+    EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
+}
+
 } // namespace
