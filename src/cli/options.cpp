@@ -32,6 +32,7 @@ constexpr std::array kOptions{
     OptionEntry{Opt::Reveal, "--reveal", {}, "Show the secrets of a record (show)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},
     OptionEntry{Opt::Force, "--force", {}, "Replace an existing vault (restore)."},
+    OptionEntry{Opt::Follow, "--follow", {}, "Write through a symbolic link (export)."},
 };
 
 } // namespace

@@ -23,6 +23,7 @@ enum class Opt {
     Reveal,
     DryRun,
     Force,
+    Follow,
 };
 
 struct OptionEntry {

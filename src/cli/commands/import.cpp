@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <istream>
 #include <map>
 #include <ostream>
 
@@ -15,25 +16,56 @@ namespace tavrel::cli {
 
 namespace {
 
-QByteArray readInput(const QString& path) {
+// An import file is read up to this size, as encrypt reads its input.
+constexpr qint64 kMaxImportSize = qint64{64} << 20;
+constexpr qint64 kPieceSize = qint64{1} << 20;
+
+[[noreturn]] void tooLarge() {
+    throw CommandError(
+        kExitUsage,
+        QStringLiteral("the file is larger than 64 MiB (%1 bytes)").arg(kMaxImportSize));
+}
+
+// The file (or standard input for -), read a piece at a time and never
+// beyond the cap: what never ends (a device, a pipe that keeps writing)
+// is refused once the cap is passed.
+QByteArray readInput(const QString& path, std::istream& in) {
+    QByteArray bytes;
+    if (path == QLatin1String("-")) {
+        QByteArray piece(kPieceSize, Qt::Uninitialized);
+        for (;;) {
+            const std::streamsize got =
+                in.rdbuf() ? in.rdbuf()->sgetn(piece.data(), piece.size()) : 0;
+            if (got <= 0) break;
+            if (bytes.size() + got > kMaxImportSize) tooLarge();
+            bytes.append(piece.constData(), static_cast<qsizetype>(got));
+        }
+        return bytes;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw CommandError(kExitUsage,
                            QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw CommandError(kExitUsage,
-                           QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    for (;;) {
+        const QByteArray piece = file.read(kPieceSize);
+        if (file.error() != QFileDevice::NoError) {
+            throw CommandError(kExitUsage,
+                               QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        }
+        if (piece.isEmpty()) break;
+        if (bytes.size() + piece.size() > kMaxImportSize) tooLarge();
+        bytes.append(piece);
     }
     return bytes;
 }
 
 // What the file holds, worked out before anything is written; a fault
 // names the file and says that nothing was imported.
-ImportPlan planImport(Vault& vault, const QString& path, bool json, const std::string* category) {
+ImportPlan planImport(Vault& vault, const QString& path, bool json, const std::string* category,
+                      std::istream& in) {
     try {
-        const QByteArray bytes = readInput(path);
+        const QByteArray bytes = readInput(path, in);
         const Table table = json ? readJsonTable(bytes) : readCsv(bytes);
         if (isOwnTable(table)) {
             if (category) {
@@ -72,7 +104,8 @@ public:
                   "app's captions) into one built-in category. A faulty row stops the import "
                   "with its line; nothing is written then.",
               .positionals = {{.name = "FILE",
-                               .help = "The file to read.",
+                               .help = "The file to read (at most 64 MiB), or - for standard "
+                                       "input.",
                                .missing = "import needs the FILE to read",
                                .empty = "the argument must not be empty"}},
               .options = {{.option = Opt::Format,
@@ -93,8 +126,8 @@ public:
         const auto vault = openVault(args);
         const QString path = fromArg(args.positionals().front());
         const bool dryRun = args.has(Opt::DryRun);
-        const ImportPlan plan =
-            planImport(*vault, path, *args.value(Opt::Format) == "json", args.value(Opt::Category));
+        const ImportPlan plan = planImport(*vault, path, *args.value(Opt::Format) == "json",
+                                           args.value(Opt::Category), io.in);
         for (const QString& note : plan.notes) {
             io.err << kProgram << ": " << utf8(path) << ": " << utf8(note) << "\n";
         }
