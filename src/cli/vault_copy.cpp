@@ -42,11 +42,14 @@ struct Failure {
 
 // Runs `work`; a database failure in it ends the command with `status`, its
 // message prefixed by `what`.
+// A fault of the vault is `status`; a vault that cannot be used at that
+// moment (busy, a failing disk) is an output failure, as in every command.
 template <typename Work> auto guarded(int status, const QString& what, Work&& work) {
     try {
         return work();
     } catch (const StorageError& e) {
-        failWith(status, what + QStringLiteral(": ") + QString::fromStdString(e.what()));
+        failWith(exitStatusOf(e) == kExitOutputFailed ? kExitOutputFailed : status,
+                 what + QStringLiteral(": ") + QString::fromStdString(e.what()));
     }
 }
 

@@ -485,6 +485,20 @@ TEST_F(BackupRestoreTest, CopiesLeftByABackupCutShortGoAtTheNextBackup) {
     ::close(held);
 }
 
+// A vault another program holds past the wait is a failure of the moment
+// (status 1), as for every command, not a fault of the vault.
+TEST_F(BackupRestoreTest, ABusyVaultIsStatusOneAndNothingIsWritten) {
+    const QString data = makeVault(QStringLiteral("data"));
+    const QString dest = path(QStringLiteral("dest"));
+    Database holder(db(data));
+    holder.run(QStringLiteral("BEGIN EXCLUSIVE"));
+    const Outcome r = cli({"backup", dest, "--data-dir", data});
+    holder.run(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("busy") || r.err.contains("locked")) << r.err.toStdString();
+    EXPECT_TRUE(entries(dest).isEmpty());
+}
+
 TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
     const QString data = makeVault(QStringLiteral("data"));
     const QString other = makeVault(QStringLiteral("other"), kOtherKey);
