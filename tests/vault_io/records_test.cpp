@@ -622,6 +622,44 @@ TEST_F(RecordsTest, AnExportCutShortLeavesNoFileOnceTheNextOneRuns) {
     ::close(live);
 }
 
+// The commands open no vault that the app would not start with: one
+// holding a trigger (here one that deletes every note saved), or whose
+// tavrel.db is a link. Nothing is read out or written.
+TEST_F(RecordsTest, TheRecordCommandsRefuseAVaultWithForeignObjectsOrALinkedFile) {
+    const QString trapped = makeVault("trapped");
+    {
+        Database db = open(trapped);
+        db.run(QStringLiteral("CREATE TRIGGER gone AFTER INSERT ON notes_master BEGIN DELETE "
+                              "FROM notes_master; END"));
+    }
+    const QString linked = path("linked");
+    QDir().mkpath(linked);
+    ASSERT_TRUE(QFile::copy(QDir(trapped).filePath("vault.key"), linked + "/vault.key"));
+    ASSERT_TRUE(
+        QFile::link(QDir(makeVault("elsewhere")).filePath("tavrel.db"), linked + "/tavrel.db"));
+    const std::string notes = "Category,Record,Field,Value\r\nNotes,1,Title,Shopping\r\n";
+    writeFile(path("notes.csv"), QByteArray::fromStdString(notes));
+    const struct {
+        QString dir;
+        const char* says;
+    } vaults[] = {{trapped, "trigger gone"}, {linked, "is a symbolic link"}};
+    for (const auto& v : vaults) {
+        for (const QStringList& args :
+             {QStringList{"ls"}, QStringList{"import", "--format", "csv", path("notes.csv")},
+              QStringList{"export", "--format", "csv", path("out.csv")}}) {
+            SCOPED_TRACE((v.says + (" " + args.join(' '))).toStdString());
+            const Outcome r = cli(args, v.dir);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(v.says), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("out.csv")));
+    Database db = open(trapped);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM notes_master"), 0);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type='trigger'"), 1);
+}
+
 // An import reads a piece at a time and no more than 64 MiB; - is standard
 // input; a vault that stays busy is a failure to write (1), not bad input.
 TEST_F(RecordsTest, ImportReadsAtMost64MiBTakesStandardInputAndABusyVaultIsStatusOne) {
