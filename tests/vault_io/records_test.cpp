@@ -29,6 +29,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 
 #include <csignal>
@@ -528,14 +529,18 @@ TEST_F(RecordsTest, ExportWritesOnlyToAFileOrANewPathAndDashIsStandardOutput) {
     const QString link = path("link.csv");
     ASSERT_TRUE(QFile::link(target, link));
     QDir().mkdir(path("folder"));
+    // A device of the user's own folder where one may be made (as root,
+    // which could also replace /dev/null), else /dev/null.
+    QString device = path("device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        device = QStringLiteral("/dev/null");
+    }
     const struct {
         QString at;
         const char* says;
     } refused[] = {
-        {fifo, "is a FIFO"},
-        {socketPath, "is a socket"},
-        {QStringLiteral("/dev/null"), "is a device"},
-        {path("folder"), "is a directory"},
+        {fifo, "is a FIFO"},          {socketPath, "is a socket"},
+        {device, "is a device"},      {path("folder"), "is a directory"},
         {link, "is a symbolic link"},
     };
     for (const auto& r : refused) {
