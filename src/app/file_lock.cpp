@@ -52,7 +52,8 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
-FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, QString* error) {
+FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, QString* error,
+                        Unwritable unwritable) {
     FileLock lock;
     lock.path_ = path;
     const QByteArray name = QFile::encodeName(path);
@@ -61,7 +62,8 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
     for (;;) {
         int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         bool folder = false;
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        if (fd < 0 && unwritable == Unwritable::LockFolder &&
+            (errno == EACCES || errno == EROFS || errno == EPERM)) {
             // A folder that cannot be written (a read-only vault) takes no
             // lock file: the folder itself is locked instead.
             fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),

@@ -22,15 +22,23 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // What a take does in a folder where the lock file cannot be made.
+    enum class Unwritable {
+        LockFolder, // the folder itself is locked instead
+        GiveUp,     // no lock is taken (not busy): for what cannot be
+                    // written there either, and must not wait on the
+                    // folder's lock its own process may hold
+    };
+
     // Takes the lock of `path` (the file is made 0600 when missing; in a
-    // folder that cannot be written, the folder is locked instead), waiting
+    // folder that cannot be written, as `unwritable` says), waiting
     // up to `waitMs` while another holds it (0: not at all). `holder` is
     // written into the file while the lock is held, so that one who finds
     // it taken can say by whom (holderOf). On failure the lock is not held
     // and `error`, when given, says why: busy() then tells a lock held by
     // another from a file that could not be made.
     static FileLock take(const QString& path, int waitMs, const QString& holder,
-                         QString* error = nullptr);
+                         QString* error = nullptr, Unwritable unwritable = Unwritable::LockFolder);
 
     // What the holder of `path` wrote there (after a take that found it
     // busy); empty when it cannot be read.

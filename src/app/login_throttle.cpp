@@ -26,11 +26,13 @@ void LoginThrottle::reload() {
 }
 
 template <typename Change> void LoginThrottle::update(Change change) {
-    // Without the lock (another process holding it past the wait) the
-    // change is still made and written: a count may then be lost, never the
-    // failure at hand.
+    // Without the lock (another process holding it past the wait, or a
+    // folder where no lock file can be made, and then no settings file
+    // written either) the change is still made: a count may then be lost,
+    // never the failure at hand.
     const FileLock lock =
-        FileLock::take(settings_.throttleLockPath(), kLockWaitMs, QStringLiteral("throttle"));
+        FileLock::take(settings_.throttleLockPath(), kLockWaitMs, QStringLiteral("throttle"),
+                       nullptr, FileLock::Unwritable::GiveUp);
     reload();
     const Settings::Throttle before = state_;
     change(state_);

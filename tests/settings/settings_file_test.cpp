@@ -1,5 +1,7 @@
 #include "app/login_throttle.h"
 #include "app/settings.h"
+#include "app/vault_switch.h"
+#include "support/unwritable.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -138,6 +142,30 @@ TEST_F(SettingsFileTest, ThrottlesOnOneFileCountEveryFailureOfEachOther) {
         t.join();
     EXPECT_EQ(settings.throttle().failures, kThreads * kEach);
     EXPECT_FALSE(QFileInfo::exists(settings.throttleLockPath())) << "the lock file goes";
+}
+
+// In a folder that cannot be written the app's run lock is the folder
+// itself; the throttle, which cannot write there either, does not wait on
+// that lock (the app's own) before it counts a failure.
+TEST_F(SettingsFileTest, AThrottleInAnUnwritableFolderDoesNotWaitOnTheAppsLock) {
+    constexpr qint64 now = 1'700'000'000'000;
+    const testing::Unwritable unwritable(dir.path());
+    ASSERT_TRUE(unwritable.ok());
+    QString error;
+    const FileLock run = takeRunLock(dir.path(), kAppHolder, &error);
+    ASSERT_TRUE(run.held()) << error.toStdString();
+    LoginThrottle throttle(settings);
+    auto counted = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 4; ++i)
+            throttle.failed(now);
+        return throttle.failures();
+    });
+    // Far less than one wait for the lock, far more than four failures take.
+    ASSERT_EQ(counted.wait_for(std::chrono::milliseconds(LoginThrottle::kLockWaitMs / 2)),
+              std::future_status::ready)
+        << "the throttle waited on the run lock";
+    EXPECT_EQ(counted.get(), 4) << "what it counted holds while it lives";
+    EXPECT_GT(throttle.remaining(now), 0);
 }
 
 } // namespace
