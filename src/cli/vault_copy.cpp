@@ -416,6 +416,18 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
             failWith(kExitUsage, error);
         }
         const SourceKey key = sourceKey(dataDir, QString::fromLatin1(kDataDirRole));
+        // A restore may switch the pair while this reads it (backup does not
+        // take the run lock, so that it works beside the app). The key read
+        // and the vault opened are one pair when no switch was under way
+        // after the key was read nor once the vault was open, and the key
+        // is still the one read.
+        const auto switching = [&] {
+            failWith(kExitOutputFailed,
+                     QStringLiteral("a restore into %1 switched its files while they were "
+                                    "read; nothing was backed up, try again")
+                         .arg(dataDir));
+        };
+        if (restorePending(dataDir)) switching();
         if (sameDirectory(dataDir, destDir)) {
             failWith(kExitUsage, QStringLiteral("%1 is the data directory itself; back up into "
                                                 "another directory")
@@ -436,6 +448,7 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
                                      .arg(destDir, QString::fromLatin1(kDatabaseFileName)));
         }
         Source source(databasePath(dataDir), Database::Mode::ReadWrite);
+        if (restorePending(dataDir) || !sameKeyFile(readKeyFile(dataDir), key.file)) switching();
         if (const QString error = ensureDataDir(destDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
         }

@@ -8,6 +8,7 @@
 #include "support/test_vault.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -483,6 +484,54 @@ TEST_F(BackupRestoreTest, CopiesLeftByABackupCutShortGoAtTheNextBackup) {
     EXPECT_TRUE(r.out.contains("removed " + left.toUtf8())) << r.out.toStdString();
     EXPECT_EQ(entries(dest), (QStringList{".tavrel-copy-Live99", "tavrel.db", "vault.key"}));
     ::close(held);
+}
+
+// A backup taken while restores switch the data directory's pair back and
+// forth never pairs one vault's key with the other vault: what it copies is
+// one pair, or it refuses.
+TEST_F(BackupRestoreTest, ABackupBesideRestoresCopiesOnePairOrNothing) {
+    const QString a = makeVault(QStringLiteral("a"), kKey, KeyForm::Plain);
+    const QString b = makeVault(QStringLiteral("b"), kOtherKey, KeyForm::Plain);
+    for (const QString& dir : {a, b}) {
+        Database vault(db(dir));
+        vault.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES(:T,'',0)"),
+                  {{QStringLiteral(":T"), QFileInfo(dir).fileName()}});
+    }
+    const QString data = path(QStringLiteral("data"));
+    ASSERT_EQ(cli({"restore", a, "--data-dir", data, "--code-file", codeFile_}).status, 0);
+    // Which backup the pair in `dir` is, or "" for a pair of neither.
+    const auto pairIn = [&](const QString& dir) -> QString {
+        Database vault(db(dir));
+        const QString note = vault.run(QStringLiteral("SELECT TITLE FROM notes_master"))
+                                 .value(0)
+                                 .value("TITLE")
+                                 .toString();
+        return (note == "a" || note == "b") &&
+                       contentOf(key(dir)) == contentOf(key(note == "a" ? a : b))
+                   ? note
+                   : QString();
+    };
+    QProcess restores;
+    restores.setProcessEnvironment(env_);
+    restores.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("for i in $(seq 400); do for from in \"$1\" \"$2\"; do "
+                                   "\"$0\" restore \"$from\" --force --data-dir \"$3\" "
+                                   "--code-file \"$4\" >/dev/null 2>&1; done; done"),
+                    QStringLiteral(TAVREL_CLI_PATH), a, b, data, codeFile_});
+    ASSERT_TRUE(restores.waitForStarted());
+    int copied = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; clock.elapsed() < 4000 && restores.state() == QProcess::Running; ++n) {
+        const QString dest = path(QStringLiteral("dest-%1").arg(n));
+        if (cli({"backup", dest, "--data-dir", data}).status != 0) continue;
+        ++copied;
+        ASSERT_NE(pairIn(dest), QString()) << "backup " << n << " pairs a key with another vault";
+    }
+    restores.kill();
+    restores.waitForFinished();
+    EXPECT_GT(copied, 0);
 }
 
 // A vault another program holds past the wait is a failure of the moment
