@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   libzxcvbn-dev libsodium-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream
+  dpkg-dev file lintian
+  python3-icalendar dbus python3-dbus python3-gi at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the desktop files, builds everything,
-# lints the QML and runs every test: the whole suite headless, then the field cipher again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each benchmark briefly
-# as a smoke run.
+# lints the QML and runs every test: the whole suite headless, then the Debian
+# package (built, checked with lintian and, as root, installed, run and
+# purged), then the field cipher again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each benchmark briefly as a smoke run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,6 +22,10 @@ cmake --build "$root/build" -j "$jobs"
 # warning fails the run.
 cmake --build "$root/build" --target tavrel_ui_qmllint
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE bench
+
+echo "== Debian package" >&2
+cmake --build "$root/build" --target package
+bash "$root/scripts/package-test.sh" "$root/build"
 
 echo "== field cipher under ASan and UBSan" >&2
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

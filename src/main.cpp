@@ -22,6 +22,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrel_AppPlugin)
@@ -48,11 +49,14 @@ int fail(const QString& message) {
 }
 
 // A start that cannot go on says why on stderr and, where a display is
-// there, in a small window, then ends with status 2.
-int failAtStart(int& argc, char** argv, const QString& message) {
+// there, in a small window (under `running`, the application already made,
+// if there is one), then ends with status 2.
+int failAtStart(int& argc, char** argv, const QString& message,
+                std::optional<Application>* running = nullptr) {
     fail(message);
     if (tavrel::displayAvailable()) {
-        Application app(argc, argv);
+        std::optional<Application> own;
+        Application& app = running && *running ? **running : own.emplace(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QQmlApplicationEngine engine;
         if (tavrel::showStartupError(engine, message)) {
@@ -130,6 +134,11 @@ int main(int argc, char* argv[]) {
     // directory brings the first one's window forward and ends.
     QString lockError;
     tavrel::FileLock runLock = tavrel::takeRunLock(dataDir, tavrel::kAppHolder, &lockError);
+    // Where there is a display, what runs before the window runs under the
+    // application that shows it: an application object that ends before it
+    // would take Qt Quick's accessibility with it (its windows would be
+    // hidden from screen readers).
+    std::optional<Application> gui;
     if (!runLock.held()) {
         if (!runLock.busy()) {
             return failAtStart(argc, argv, lockError);
@@ -142,7 +151,10 @@ int main(int argc, char* argv[]) {
                                    .arg(dataDir));
         }
         bool broughtForward = false;
-        {
+        if (tavrel::displayAvailable()) {
+            gui.emplace(argc, argv);
+            broughtForward = tavrel::askToBringForward(dataDir);
+        } else {
             QCoreApplication core(argc, argv);
             broughtForward = tavrel::askToBringForward(dataDir);
         }
@@ -150,12 +162,15 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "tavrel: %s; its window was brought forward\n", kAlreadyOpen);
             return 0;
         }
-        return failAtStart(argc, argv, QString::fromLatin1(kAlreadyOpen));
+        return failAtStart(argc, argv, QString::fromLatin1(kAlreadyOpen), &gui);
     }
     // The vault and its key are checked before any window, so a bad one is
     // reported the same with or without a display.
     tavrel::StartCheck start;
-    {
+    if (tavrel::displayAvailable()) {
+        gui.emplace(argc, argv);
+        start = tavrel::prepareStart(dataDir);
+    } else {
         QCoreApplication core(argc, argv);
         start = tavrel::prepareStart(dataDir);
     }
@@ -163,10 +178,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
     }
     if (!start.ok()) {
-        return failAtStart(argc, argv, start.error);
+        return failAtStart(argc, argv, start.error, &gui);
     }
 
-    Application app(argc, argv);
+    Application& app = gui ? *gui : gui.emplace(argc, argv);
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The icon at the size a title bar or task bar shows, not the 512 px original.

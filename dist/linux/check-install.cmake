@@ -24,6 +24,8 @@ set(expected
     share/icons/hicolor/512x512/apps/${APP_ID}.png
     share/icons/hicolor/64x64/apps/${APP_ID}.png
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/man/man1/tavrel-cli.1.gz
+    share/man/man1/tavrel.1.gz
     share/metainfo/${APP_ID}.metainfo.xml)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)

@@ -43,7 +43,9 @@ ListView {
     activeFocusOnTab: true
     keyNavigationWraps: false
     // The current row stays inside this range; at the ends of the list the
-    // margins let it reach the range too.
+    // margins let it reach the range too. (No highlight item: Qt 6.4 makes
+    // none from a file of bound components, and the range follows the
+    // current row without one.)
     highlightRangeMode: ListView.ApplyRange
     preferredHighlightBegin: 12
     preferredHighlightEnd: height - keepClearBottom - 12
@@ -90,11 +92,6 @@ ListView {
     }
 
     ScrollBar.vertical: ScrollBar {
-    }
-
-    // The range above follows this invisible item, which follows the
-    // current row.
-    highlight: Item {
     }
 
     delegate: TwoLineRow {

@@ -23,6 +23,8 @@ QtObject {
     readonly property color secondaryText: dark ? "#b3b7c4" : "#5f6577"
     readonly property color hint: dark ? "#9a9fad" : "#6b7182"
     readonly property color danger: dark ? "#ef9a9a" : "#c62828"
+    // Text on the danger colour (light: white on it, 5.6:1; dark: 7.3:1).
+    readonly property color dangerText: dark ? "#1f2333" : "#ffffff"
     readonly property color divider: dark ? "#353845" : "#e3e5ee"
     readonly property color rowPressed: dark ? "#2e3242" : "#e4e7f6"
     readonly property color rowMarked: dark ? "#262a3a" : "#eef0fb"
@@ -31,7 +33,8 @@ QtObject {
     readonly property color noticeText: dark ? "#1f2333" : "#ffffff"
     // The band behind the banner on a window wider than the banner.
     readonly property color bannerBand: dark ? "#1f2128" : "#e8eaf2"
-    // The failed-attempt announcement of the login screen.
+    // The failed-attempt announcement of the login screen, and a date of
+    // the expiry watch that is due.
     readonly property color warningBackground: dark ? "#3a2a14" : "#fff4e5"
     readonly property color warningBorder: dark ? "#8a5a1e" : "#f5b971"
     readonly property color warningText: dark ? "#ffd8a8" : "#7a3e00"

@@ -1,15 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrel
 import Tavrel.Screens
 
-// The category home screen: the categories, with the banner at the foot.
+// The category home screen: the "Coming up" card of the expiry watch when
+// something is due, the categories below it, and the banner at the foot.
 Page {
     id: root
 
     required property HomeScreen screen
     readonly property Control list: screen.categoryList
+    readonly property Control card: screen.comingUpCard
+    readonly property Control comingUp: screen.comingUpList
 
     objectName: "HomeView"
 
@@ -45,10 +49,68 @@ Page {
         onActivated: root.screen.searchButton.tap()
     }
 
+    // The next due or expired dates; hidden while nothing is due.
+    Rectangle {
+        id: comingUpCard
+
+        objectName: root.card.name
+        visible: root.card.visible
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24) - 24
+        height: visible ? cardColumn.implicitHeight : 0
+        radius: 12
+        color: Theme.card
+        border.width: 1
+        border.color: Theme.divider
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.card.caption
+
+        Column {
+            id: cardColumn
+
+            width: parent.width
+            topPadding: 12
+            bottomPadding: 4
+
+            Label {
+                text: root.card.caption
+                color: Theme.emphasis
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                leftPadding: 16
+                bottomPadding: 4
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            WatchList {
+                id: comingUpList
+
+                objectName: root.comingUp.name
+                width: parent.width
+                height: contentHeight + topMargin + bottomMargin
+                interactive: false
+                keyNavigationEnabled: true
+                topMargin: 4
+                bottomMargin: 4
+                control: root.comingUp
+            }
+
+            ActionButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                flat: true
+                control: root.screen.seeAllButton
+            }
+        }
+    }
+
     RecordList {
         objectName: root.list.name
         // A readable width in a wide window, centred.
-        anchors.top: parent.top
+        anchors.top: comingUpCard.visible ? comingUpCard.bottom : parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, Theme.contentWidth + 24)

@@ -30,6 +30,9 @@ struct AppContext {
     KeyFile::Kind keyFile = KeyFile::Kind::Missing;
     // The cost of the seals the login screen makes.
     SealPolicy sealPolicy;
+    // Set by a good log-in: the first expiry watch read after it tells the
+    // desktop what has become due since the last notice, and clears it.
+    bool watchNoticeDue = false;
 
     // Wipes the vault key and the working keys the cipher derived from it.
     void forgetKey();

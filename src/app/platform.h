@@ -1,5 +1,5 @@
 // What the screens ask of the device: message boxes, the clipboard, opening
-// an address, the clock, repeating timers, work away from the user
+// an address, the desktop's notices, the clock, repeating timers, work away from the user
 // interface, the user's presence and ending the app. The app runs on the Qt implementation; the
 // tests drive the screens through a recording one.
 #pragma once
@@ -75,6 +75,11 @@ public:
 
     // Hands an address to the handler the platform has for its scheme.
     virtual void openUrl(const QString& address) = 0;
+
+    // A notice outside the window, through the desktop's notification
+    // service: a one-line summary and a plain-text body. Returns at once;
+    // where no service answers, nothing happens and nothing is reported.
+    virtual void notifyDesktop(const QString& summary, const QString& body) = 0;
 
     // Milliseconds since 1970-01-01 UTC.
     virtual qint64 nowMillis() const = 0;

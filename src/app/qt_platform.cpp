@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QEvent>
@@ -220,6 +222,34 @@ QString QtPlatform::clipboardText() const {
 
 void QtPlatform::openUrl(const QString& address) {
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void QtPlatform::notifyDesktop(const QString& summary, const QString& body) {
+    // The freedesktop notification service on the session bus. The call is
+    // sent without waiting for its answer: where no bus or no service is
+    // there, the error that comes back is nobody's concern.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // Services read the body as simple markup: the text stays text.
+    QString text = body;
+    text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
+    const QVariantMap hints{
+        {QStringLiteral("desktop-entry"), QStringLiteral("app.tavrel.Tavrel")},
+        {QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(1))}};
+    call << QStringLiteral("Tavrel") << 0u << QStringLiteral("app.tavrel.Tavrel") << summary << text
+         << QStringList() << hints << -1;
+    // Activating a service that is not running would make the bus start one
+    // the desktop does not have; a running one answers.
+    call.setAutoStartService(false);
+    bus.send(call);
 }
 
 qint64 QtPlatform::nowMillis() const {

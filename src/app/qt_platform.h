@@ -1,5 +1,6 @@
 // The platform on a real device: QML message boxes, the system clipboard,
-// QDesktopServices for addresses, QTimer for the timers, a thread for each
+// QDesktopServices for addresses, the desktop's notification service over
+// D-Bus, QTimer for the timers, a thread for each
 // piece of background work, and an event filter on the application for the
 // user's input.
 #pragma once
@@ -91,6 +92,8 @@ public:
     void copyToClipboard(const QString& text, bool secret) override;
     QString clipboardText() const override;
     void openUrl(const QString& address) override;
+    // Through org.freedesktop.Notifications on the session bus (QtDBus).
+    void notifyDesktop(const QString& summary, const QString& body) override;
     qint64 nowMillis() const override;
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;

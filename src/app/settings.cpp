@@ -15,6 +15,11 @@ constexpr char kClipboardClear[] = "clipboard/clearSeconds";
 constexpr char kIdleLock[] = "lock/idleSeconds";
 constexpr char kFailures[] = "throttle/failures";
 constexpr char kWaitUntil[] = "throttle/waitUntil";
+constexpr char kPassportDays[] = "watch/passportDays";
+constexpr char kLicenceDays[] = "watch/licenceDays";
+constexpr char kRenewalDays[] = "watch/renewalDays";
+constexpr char kPolicyDays[] = "watch/policyDays";
+constexpr char kCardDays[] = "watch/cardDays";
 
 // Far beyond any wait the throttle sets; a larger count is malformed.
 constexpr int kMaxFailures = 1'000'000;
@@ -49,6 +54,20 @@ int Settings::clipboardClearSeconds() const {
 
 int Settings::idleLockSeconds() const {
     return static_cast<int>(number(kIdleLock, kDefaultIdleLockSeconds, 0, kMaxDelaySeconds));
+}
+
+Settings::WatchLeadDays Settings::watchLeadDays() const {
+    const WatchLeadDays defaults;
+    const auto days = [this](const char* key, int fallback) {
+        return static_cast<int>(number(key, fallback, 0, kMaxWatchLeadDays));
+    };
+    WatchLeadDays leads;
+    leads.passport = days(kPassportDays, defaults.passport);
+    leads.licence = days(kLicenceDays, defaults.licence);
+    leads.renewal = days(kRenewalDays, defaults.renewal);
+    leads.policy = days(kPolicyDays, defaults.policy);
+    leads.card = days(kCardDays, defaults.card);
+    return leads;
 }
 
 Settings::Throttle Settings::throttle() const {

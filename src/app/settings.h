@@ -1,6 +1,7 @@
 // The settings file of the data directory (settings.ini): the delay after
 // which a copied secret leaves the clipboard, the idle delay after which the
-// app locks, and the state of the wrong-code throttle. It holds no secret.
+// app locks, the state of the wrong-code throttle, and how long before its
+// date the expiry watch calls each kind of date due. It holds no secret.
 //
 // A missing or unreadable file reads as the defaults; a malformed or
 // out-of-range value reads as its own default. Qt Core only.
@@ -27,6 +28,21 @@ public:
         bool operator==(const Throttle&) const = default;
     };
 
+    // How many days before its date the expiry watch calls a date due, by
+    // kind (watch/passportDays, ...). Each default is the longest that many
+    // calendar months last (9 months for a passport: 275 days), so a date
+    // that many months ahead is always due.
+    struct WatchLeadDays {
+        int passport = 275; // 9 months: many countries ask for six months' validity
+        int licence = 92;   // 3 months
+        int renewal = 31;   // 1 month before a policy's renewal
+        int policy = 31;    // 1 month before a policy's expiry
+        int card = 62;      // 2 months
+        bool operator==(const WatchLeadDays&) const = default;
+    };
+    // The longest lead a setting may name, ten years; a longer one is malformed.
+    static constexpr int kMaxWatchLeadDays = 3650;
+
     explicit Settings(const QString& dataDir);
 
     const QString& path() const { return path_; }
@@ -37,6 +53,8 @@ public:
     int clipboardClearSeconds() const;
     // Seconds without input before the app locks; 0 = never.
     int idleLockSeconds() const;
+
+    WatchLeadDays watchLeadDays() const;
 
     Throttle throttle() const;
     // Stores the throttle's state. A file that does not exist yet is made

@@ -148,10 +148,6 @@ StartCheck prepareStart(const QString& dataDir) {
         start.error = check.error;
         return start;
     }
-    if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
-        start.notes << note;
-    }
-
     if (key.kind == KeyFile::Kind::Missing && !check.fresh) {
         start.error =
             QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
@@ -160,6 +156,11 @@ StartCheck prepareStart(const QString& dataDir) {
                            "again. Nothing was changed.")
                 .arg(keyPath, vault);
         return start;
+    }
+    // Only a vault that will start gains our tables: one refused above is
+    // left exactly as it was.
+    if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
+        start.notes << note;
     }
     start.keyFile = key.kind;
     start.key = std::move(key.plainKey);

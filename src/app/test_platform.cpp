@@ -66,6 +66,10 @@ void TestPlatform::openUrl(const QString& address) {
     openedUrls << address;
 }
 
+void TestPlatform::notifyDesktop(const QString& summary, const QString& body) {
+    desktopNotices.push_back({summary, body});
+}
+
 std::unique_ptr<TimerHandle> TestPlatform::startTimer(int periodMillis,
                                                       std::function<void()> onTick) {
     const int id = nextTimerId_++;

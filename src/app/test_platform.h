@@ -1,5 +1,5 @@
-// A platform for headless tests: it records every box, address, clipboard
-// write and quit, lets a test press a box's buttons, moves the clock and the
+// A platform for headless tests: it records every box, address, desktop
+// notice, clipboard write and quit, lets a test press a box's buttons, moves the clock and the
 // timers by hand, runs background work at once or when the test says, and
 // plays the user's input and the move to the background.
 #pragma once
@@ -28,6 +28,7 @@ public:
     void copyToClipboard(const QString& text, bool secret) override;
     QString clipboardText() const override { return clipboard; }
     void openUrl(const QString& address) override;
+    void notifyDesktop(const QString& summary, const QString& body) override;
     qint64 nowMillis() const override { return now_; }
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;
@@ -66,6 +67,11 @@ public:
 
     std::vector<ShownMessage> messages;
     QStringList openedUrls;
+    struct DesktopNotice {
+        QString summary;
+        QString body;
+    };
+    std::vector<DesktopNotice> desktopNotices;
     QString clipboard;
     bool clipboardSecret = false;
     int clipboardWrites = 0;

@@ -36,9 +36,10 @@ const Program& program() {
         p.name = kProgram;
         p.description =
             "Encrypts and decrypts one text in the format in which Tavrel stores its secret "
-            "fields, backs the vault up and restores it, and lists, shows, searches, exports "
-            "and imports its records. Every command that opens the vault asks for its login "
-            "code first (see --code-file); backup needs none.";
+            "fields, backs the vault up and restores it, lists, shows, searches, exports "
+            "and imports its records, and lists its expiry dates or writes them to a calendar. "
+            "Every command that opens the vault asks for its login code first (see "
+            "--code-file); backup needs none.";
         p.notes = "Options may come before or after the command, and an option's value may "
                   "also be written --name=VALUE; each option may be given once.\n\n"
                   "Exit status: 0 on success, 2 for bad arguments, invalid input, a missing or "
@@ -54,6 +55,7 @@ const Program& program() {
         p.commands.push_back(searchCommand());
         p.commands.push_back(exportCommand());
         p.commands.push_back(importCommand());
+        p.commands.push_back(watchCommand());
         return p;
     }();
     return tavrelCli;

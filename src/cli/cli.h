@@ -1,6 +1,7 @@
 // tavrel-cli: the command line of Tavrel. Its commands (commands/) encrypt
 // and decrypt single texts in the vault's stored format, back the vault up
-// and restore it, and list, show, search, export and import its records.
+// and restore it, list, show, search, export and import its records, and
+// list its expiry dates or write them to a calendar file.
 #pragma once
 
 #include <iosfwd>

@@ -28,11 +28,14 @@ constexpr std::array kOptions{
     OptionEntry{Opt::Format, "--format", "csv|json", "The file format of export and import."},
     OptionEntry{Opt::Category, "--category", "CATEGORY",
                 "The category another program's CSV is imported into."},
-    OptionEntry{Opt::Json, "--json", {}, "Write JSON for scripts (ls, show, search)."},
+    OptionEntry{Opt::Json, "--json", {}, "Write JSON for scripts (ls, show, search, watch)."},
     OptionEntry{Opt::Reveal, "--reveal", {}, "Show the secrets of a record (show)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},
     OptionEntry{Opt::Force, "--force", {}, "Replace an existing vault (restore)."},
     OptionEntry{Opt::Follow, "--follow", {}, "Write through a symbolic link (export)."},
+    OptionEntry{Opt::Within, "--within", "DAYS",
+                "List the dates at most DAYS days ahead, whatever their lead times (watch)."},
+    OptionEntry{Opt::Ics, "--ics", "FILE", "Write the dates to FILE as an iCalendar file (watch)."},
 };
 
 } // namespace

@@ -24,6 +24,8 @@ enum class Opt {
     DryRun,
     Force,
     Follow,
+    Within,
+    Ics,
 };
 
 struct OptionEntry {

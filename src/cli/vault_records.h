@@ -66,6 +66,7 @@ public:
 
     Database& database() { return *db_; }
     const QString& dataDir() const { return dataDir_; }
+    const VaultKey& vaultKey() const { return key_; }
 
     QList<Category> categories();
     // By title (exactly, else ignoring case, when that names one), else by

@@ -13,7 +13,9 @@ const QString kIcon = QStringLiteral("ICO");
 } // namespace
 
 HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
-    : Screen(context, screenClass, data), list_(categoryRenderer(), this), banner_(*this) {
+    : Screen(context, screenClass, data), list_(categoryRenderer(), this),
+      comingUp_([this](const QString& stored) { return decryptSecret(stored); }, this),
+      banner_(*this) {
     setTitle(QStringLiteral("Home"));
     addTitleBar();
     searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
@@ -26,12 +28,37 @@ HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const Da
         &add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
     categoryList_->setModel(&list_);
     categoryList_->onActivated = [this](int row) { openCategory(row); };
+    comingUpCard_ =
+        &add(QStringLiteral("grpComingUp"), Control::Kind::Group, QStringLiteral("Coming up"));
+    comingUpCard_->setVisible(false);
+    comingUpList_ =
+        &add(QStringLiteral("lsComingUp"), Control::Kind::List, QStringLiteral("Coming up"));
+    comingUpList_->setModel(&comingUp_);
+    comingUpList_->onActivated = [this](int row) { openComingUp(row); };
+    seeAllButton_ = &addButton(QStringLiteral("btnSeeAll"), QStringLiteral("See all"),
+                               [this] { push(QStringLiteral("watch_home")); });
 }
 
 void HomeScreen::onCreated() {
     openDatabase();
     loadCategories();
     banner_.start();
+    readWatchInBackground(
+        *this, [this](std::shared_ptr<const Watch> watch) { showComingUp(std::move(watch)); });
+}
+
+void HomeScreen::showComingUp(std::shared_ptr<const Watch> watch) {
+    std::vector<const WatchEntry*> next = watch->comingUp(kComingUp);
+    const bool shown = !next.empty();
+    comingUp_.setEntries(std::move(watch), std::move(next));
+    comingUpList_->setCurrentIndex(shown ? 0 : -1);
+    comingUpCard_->setVisible(shown);
+}
+
+void HomeScreen::openComingUp(int row) {
+    if (const WatchEntry* entry = comingUp_.entryAt(row)) {
+        openWatchEntry(*this, *comingUp_.watch(), *entry);
+    }
 }
 
 void HomeScreen::loadCategories() {

@@ -1,11 +1,15 @@
 // The category home screen: the hub that follows a good log-in. It lists the
 // rows of `home` (the built-in kinds first, then the user's templates) and
-// opens the record list of the category tapped.
+// opens the record list of the category tapped. Above them a card, "Coming
+// up", shows the next three due or expired dates of the expiry watch, read
+// away from the user interface once the screen is on show; it is hidden
+// while nothing is due. Its rows open their records, "See all" the watch.
 #pragma once
 
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
+#include "screens/watch_model.h"
 
 namespace tavrel {
 
@@ -20,9 +24,15 @@ class HomeScreen : public tavrel::Screen {
     Q_PROPERTY(tavrel::Control* templatesButton READ templatesButton CONSTANT)
     Q_PROPERTY(tavrel::Control* aboutButton READ aboutButton CONSTANT)
     Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
+    // The "Coming up" card (grpComingUp, its rows lsComingUp, btnSeeAll).
+    Q_PROPERTY(tavrel::Control* comingUpCard READ comingUpCard CONSTANT)
+    Q_PROPERTY(tavrel::Control* comingUpList READ comingUpList CONSTANT)
+    Q_PROPERTY(tavrel::Control* seeAllButton READ seeAllButton CONSTANT)
 
 public:
     static constexpr const char* kCategories = kCategoryStatement;
+    // How many dates the card shows.
+    static constexpr std::size_t kComingUp = 3;
 
     HomeScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
@@ -31,6 +41,7 @@ public:
     void openAbout();
 
     const RowListModel& categories() const { return list_; }
+    const WatchListModel& comingUp() const { return comingUp_; }
     const FooterBanner& footerBanner() const { return banner_; }
 
     Control* categoryList() const { return categoryList_; }
@@ -38,6 +49,9 @@ public:
     Control* templatesButton() const { return templatesButton_; }
     Control* aboutButton() const { return aboutButton_; }
     Control* banner() const { return &banner_.control(); }
+    Control* comingUpCard() const { return comingUpCard_; }
+    Control* comingUpList() const { return comingUpList_; }
+    Control* seeAllButton() const { return seeAllButton_; }
 
     // The icon of a category: its image in the asset folder, none when the
     // folder holds no such file.
@@ -51,14 +65,20 @@ protected:
 
 private:
     void loadCategories();
+    void showComingUp(std::shared_ptr<const Watch> watch);
+    void openComingUp(int row);
 
     RowListModel list_;
+    WatchListModel comingUp_;
     FooterBanner banner_;
     // The controls, children of the screen.
     Control* searchButton_ = nullptr;
     Control* templatesButton_ = nullptr;
     Control* aboutButton_ = nullptr;
     Control* categoryList_ = nullptr;
+    Control* comingUpCard_ = nullptr;
+    Control* comingUpList_ = nullptr;
+    Control* seeAllButton_ = nullptr;
 };
 
 } // namespace tavrel

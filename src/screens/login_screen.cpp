@@ -178,6 +178,7 @@ void LoginScreen::loggedIn(KeyWork& work) {
         throttle_.succeeded();
         context().vaultKey = std::move(work.key);
         context().keyFile = work.keyFile;
+        context().watchNoticeDue = true;
         push(QStringLiteral("home"));
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.

@@ -8,6 +8,7 @@
 #include "screens/home_screen.h"
 #include "screens/record_list_screen.h"
 #include "screens/search_screen.h"
+#include "screens/watch_screen.h"
 // Record editors
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
@@ -41,6 +42,7 @@ void add(ScreenRegistry& registry, const QString& screenClass, const QString& vi
 //   bank_home     RecordListScreen               RecordListView.qml
 //   about         AboutScreen                    AboutView.qml
 //   search_home   SearchScreen                   SearchView.qml
+//   watch_home    WatchScreen                    WatchView.qml
 //   tmpl_view     TemplateListScreen             TemplateListView.qml
 //   tmpl_entry    TemplateDesigner               TemplateDesignerView.qml
 //   bank_entry, cc_entry, ins_entry, notes_entry, safe_entry, dl_entry,
@@ -61,6 +63,7 @@ void registerScreens(ScreenRegistry& registry) {
                           QStringLiteral("RecordListView.qml"));
     add<AboutScreen>(registry, QStringLiteral("about"), QStringLiteral("AboutView.qml"));
     add<SearchScreen>(registry, QStringLiteral("search_home"), QStringLiteral("SearchView.qml"));
+    add<WatchScreen>(registry, QStringLiteral("watch_home"), QStringLiteral("WatchView.qml"));
 
     // Record editors: one per record kind, under the kind's editor class.
     const auto addEditor = [&registry](const RecordKind& kind) {

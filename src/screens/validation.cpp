@@ -78,7 +78,11 @@ bool isValidEmail(const QString& text) {
     return true;
 }
 
-std::optional<QDate> readDate(const QString& text) {
+namespace {
+
+// The day a date text names; a month and year names its first day, or its
+// last when `monthEnd`.
+std::optional<QDate> readDay(const QString& text, bool monthEnd) {
     const QChar sep = separatorOf(text);
     if (sep.isNull()) return std::nullopt;
     const QList<QStringView> parts = QStringView(text).split(sep);
@@ -98,9 +102,21 @@ std::optional<QDate> readDate(const QString& text) {
         } else {
             year = number(parts[1], 4, 4);
         }
-        return day(year, month, 1);
+        const std::optional<QDate> first = day(year, month, 1);
+        if (!first || !monthEnd) return first;
+        return QDate(year, month, first->daysInMonth());
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QDate> readDate(const QString& text) {
+    return readDay(text, false);
+}
+
+std::optional<QDate> readExpiryDate(const QString& text) {
+    return readDay(text, true);
 }
 
 bool isValidDate(const QString& text) {

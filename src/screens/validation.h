@@ -27,7 +27,9 @@
 //   two-digit year means 20YY, and only in the month/year form (a two-digit
 //   year on a whole date would be ambiguous for a birth or issue date). The
 //   day must exist in that month and year (31/02/2026 and month 13 are
-//   rejected). A month/year reads as the first day of that month.
+//   rejected). A month/year reads as the first day of that month, except
+//   where a date says until when something is good (readExpiryDate): there
+//   it reads as the month's last day, as on a card's "valid thru 12/27".
 //   Nothing else is accepted: no blanks, no words, no other separators.
 //   The empty text is accepted as a date (dates are optional) but reads as
 //   no day at all, so no ordering rule ever holds for it.
@@ -46,6 +48,11 @@ bool isValidEmail(const QString& text);
 // The day that a date text names, or nothing when it is empty or not in one
 // of the accepted forms.
 std::optional<QDate> readDate(const QString& text);
+
+// The last day on which what `text` dates is good: the day readDate gives,
+// but a month and year names the last day of that month. Nothing when the
+// text is empty or not in one of the accepted forms.
+std::optional<QDate> readExpiryDate(const QString& text);
 
 // Whether `text` is acceptable as a date: empty, or readable by readDate.
 bool isValidDate(const QString& text);

@@ -9,7 +9,11 @@ namespace tavrel {
 namespace {
 
 // Add a table here, with its statement; nowhere else.
-constexpr std::array<OwnTable, 0> kOwnTables{};
+constexpr std::array kOwnTables{
+    // What the expiry watch's last notice named: one keyed digest a due or
+    // expired date (src/screens/expiry_watch.h), nothing readable.
+    OwnTable{"watch_seen", "CREATE TABLE IF NOT EXISTS watch_seen (MARK TEXT PRIMARY KEY)"},
+};
 
 } // namespace
 

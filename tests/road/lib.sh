@@ -21,6 +21,9 @@ schema="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/src/storage/tavrel.s
 app_pid=""
 window=""
 step_no=0
+# Other processes a road started (a session bus, a notification service):
+# run.sh ends them with the road.
+road_pids=()
 
 # How long a wait may take before the road fails, in tenths of a second.
 patience=150
@@ -223,6 +226,64 @@ log_out() {
     wait "$app_pid" || status=$?
     app_pid=""
     [ "$status" -eq 0 ] || fail "the app ended with status $status on log-out"
+}
+
+# A session bus of the road's own (dbus-daemon), for the apps it starts
+# from now on; the desktop's services it activates (the accessibility bus)
+# end with it. QT_LINUX_ACCESSIBILITY_ALWAYS_ON makes Qt show its tree to
+# the accessibility bus without a screen reader running.
+start_session_bus() {
+    note "start a session bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" \
+        >>"$work/bus.log" 2>&1 &
+    road_pids+=($!)
+    local i
+    for ((i = 0; i < patience; i++)); do
+        [ -s "$work/bus" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/bus" ] || fail "dbus-daemon gave no address"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    # The accessibility bus and its registry, up before the app starts:
+    # Qt shows its tree only to a registry that is already there.
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' \
+        2>>"$work/bus.log" || fail "the accessibility bus did not start"
+}
+
+# A desktop notification service on the road's bus that writes each notice
+# it is sent to `$1`, one JSON object a line (tools/notification_server.py).
+start_notification_service() {
+    note "start a notification service"
+    : >"$1"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/tools/notification_server.py" "$1" \
+        >"$work/notices.ready" 2>>"$work/bus.log" &
+    road_pids+=($!)
+    local i
+    for ((i = 0; i < patience; i++)); do
+        grep -qx ready "$work/notices.ready" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "the notification service did not start"
+}
+
+# The accessible names of the rows of the list named `$1` in the window, as
+# a screen reader reads them, one a line (tools/accessible_rows.py).
+accessible_rows() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/tools/accessible_rows.py" tavrel "$1"
+}
+
+# Waits until the list named `$1` has `$2` rows for a screen reader.
+expect_rows() {
+    local got="" i
+    for ((i = 0; i < patience; i++)); do
+        got=$(accessible_rows "$1" 2>/dev/null) || true
+        [ "$(printf '%s' "$got" | grep -c '')" = "$2" ] && return 0
+        alive
+        sleep 0.1
+    done
+    fail "the list \"$1\" read \"$got\", not $2 rows"
 }
 
 # ---- common stretches of road ----

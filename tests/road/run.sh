@@ -4,6 +4,8 @@
 # `road_screen=WIDTHxHEIGHT`, and then the window fills it; no window
 # manager), a fresh data directory, and the app driven by xdotool.
 # Usage: run.sh TAVREL TAVREL_CLI ROAD_FILE ARTIFACT_DIR
+# (the programs to drive: the built ones, or installed ones such as
+# /usr/bin/tavrel and /usr/bin/tavrel-cli)
 set -euo pipefail
 
 tavrel=$1
@@ -27,6 +29,8 @@ source "$(dirname "$0")/lib.sh"
 
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    local pid
+    for pid in "${road_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"

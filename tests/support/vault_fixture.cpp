@@ -4,6 +4,7 @@
 #include "app/vault_key.h"
 #include "crypto/aes.h"
 #include "screens/registry.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,11 @@ namespace tavrel::testing {
 
 VaultFixture::VaultFixture() {
     installShippedDatabase(dir.path());
+    {
+        // As the start leaves a vault: with Tavrel's own tables.
+        Database vault(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+        addOwnTables(vault);
+    }
     if (const QString error = writeVaultKeyFile(keyFilePath(), kTestVaultKey); !error.isEmpty()) {
         ADD_FAILURE() << error.toStdString();
     }

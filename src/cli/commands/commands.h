@@ -17,6 +17,7 @@ std::unique_ptr<Command> showCommand();
 std::unique_ptr<Command> searchCommand();
 std::unique_ptr<Command> exportCommand();
 std::unique_ptr<Command> importCommand();
+std::unique_ptr<Command> watchCommand();
 
 // --code-file as the commands that open the vault of the data directory
 // take it.

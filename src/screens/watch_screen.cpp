@@ -1,0 +1,90 @@
+#include "screens/watch_screen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrel {
+
+WatchScreen::WatchScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
+    : Screen(context, screenClass, data),
+      entries_([this](const QString& stored) { return decryptSecret(stored); }, this) {
+    setTitle(QStringLiteral("Expiry watch"));
+    addTitleBar();
+    watchList_ =
+        &add(QStringLiteral("lstWatch"), Control::Kind::List, QStringLiteral("Dates to watch"));
+    watchList_->setModel(&entries_);
+    watchList_->onActivated = [this](int row) { openEntry(row); };
+    emptyNote_ = &add(QStringLiteral("lblWatchEmpty"), Control::Kind::Label);
+    emptyNote_->setText(QStringLiteral(
+        "No passport, driving licence, insurance policy or credit card holds a date yet."));
+    emptyNote_->setVisible(false);
+    exportButton_ =
+        &addButton(QStringLiteral("btnExportCalendar"), QStringLiteral("Export to calendar"),
+                   [this] { emit calendarFileWanted(); });
+    exportButton_->setEnabled(false);
+}
+
+void WatchScreen::onCreated() {
+    openDatabase();
+    setFocus(watchList_->name());
+    readWatchInBackground(*this,
+                          [this](std::shared_ptr<const Watch> watch) { show(std::move(watch)); });
+}
+
+void WatchScreen::show(std::shared_ptr<const Watch> watch) {
+    std::vector<const WatchEntry*> rows;
+    for (const WatchEntry& entry : watch->dated())
+        rows.push_back(&entry);
+    for (const WatchEntry& entry : watch->unreadable())
+        rows.push_back(&entry);
+    const bool any = !rows.empty();
+    exportButton_->setEnabled(!watch->dated().empty());
+    entries_.setEntries(std::move(watch), std::move(rows));
+    emptyNote_->setVisible(!any);
+    watchList_->setVisible(any);
+    watchList_->setCurrentIndex(any ? 0 : -1);
+    if (!any) setFocus(exportButton_->name());
+}
+
+void WatchScreen::openEntry(int row) {
+    if (const WatchEntry* entry = entries_.entryAt(row)) {
+        openWatchEntry(*this, *entries_.watch(), *entry);
+    }
+}
+
+QString WatchScreen::calendarDialogTitle() const {
+    return QStringLiteral("Export to calendar");
+}
+
+QUrl WatchScreen::calendarFolder() const {
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QString WatchScreen::calendarFileName() const {
+    return QString::fromLatin1(kCalendarFileName);
+}
+
+QStringList WatchScreen::calendarFilters() const {
+    return {QStringLiteral("Calendar files (*.ics)")};
+}
+
+void WatchScreen::exportCalendar(const QUrl& file) {
+    const Watch* watch = entries_.watch();
+    if (!watch || !file.isLocalFile() || !context().vaultKey.isSet()) return;
+    const QString path = file.toLocalFile();
+    const QByteArray calendar =
+        watchCalendar(*watch, WatchKeys(context().vaultKey),
+                      QDateTime::fromMSecsSinceEpoch(context().platform.nowMillis(), Qt::UTC));
+    if (const QString why = writeCalendarFile(path, calendar); !why.isEmpty()) {
+        alert(QStringLiteral("The calendar could not be written: %1.").arg(why));
+        return;
+    }
+    const auto events = watch->dated().size();
+    showNotice(QStringLiteral("%1 %2 written to %3")
+                   .arg(events)
+                   .arg(events == 1 ? QStringLiteral("date") : QStringLiteral("dates"))
+                   .arg(QFileInfo(path).fileName()));
+}
+
+} // namespace tavrel
