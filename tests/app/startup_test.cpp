@@ -8,6 +8,7 @@
 #include "app/vault_key.h"
 #include "app/vault_switch.h"
 #include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
@@ -243,6 +244,18 @@ TEST_F(StartupTest, AVaultHoldingWhatTavrelDidNotMakeIsRefusedNamingItAndLeftAsI
         EXPECT_TRUE(start.error.contains("Nothing was changed")) << start.error.toStdString();
         EXPECT_EQ(snapshot(other.path()), before);
     }
+
+    // Every table of ours (own_tables.h) and the login code's are Tavrel's.
+    QTemporaryDir ours;
+    installShippedDatabase(ours.path());
+    {
+        Database db(QDir(ours.path()).filePath("tavrel.db"));
+        addOwnTables(db);
+        db.run(QStringLiteral("CREATE TABLE login_master (LCODE TEXT,LDATE TEXT)"));
+        EXPECT_EQ(foreignObjects(db), QStringList());
+    }
+    const StartCheck start = prepareStart(ours.path());
+    EXPECT_TRUE(start.ok()) << start.error.toStdString();
 }
 
 // A link in place of the vault or its key is refused, with its path: its
