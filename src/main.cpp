@@ -6,7 +6,9 @@
 #include "app/qt_platform.h"
 #include "app/run_services.h"
 #include "app/secret_memory.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/vault_switch.h"
 #include "app/window.h"
 #include "screens/registry.h"
 
@@ -16,6 +18,7 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -61,6 +64,20 @@ int failAtStart(int& argc, char** argv, const QString& message,
         }
     }
     return 2;
+}
+
+// The text of a second start on a vault whose app is open.
+constexpr char kAlreadyOpen[] = "Tavrel is already open on this vault";
+
+// Brings the window forward as far as the window system lets an app do
+// that itself; where it does not, the window asks for attention.
+void bringForward(QQuickWindow* window) {
+    if (!window) return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+    window->alert(0);
 }
 
 } // namespace
@@ -113,13 +130,42 @@ int main(int argc, char* argv[]) {
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
         return failAtStart(argc, argv, error);
     }
-    // The vault and its key are checked before any window, so a bad one is
-    // reported the same with or without a display. Where there is one, the
-    // check runs under the application that shows the window: an
-    // application object that ends before it would take Qt Quick's
-    // accessibility with it (its windows would be hidden from screen
-    // readers).
+    // One app per vault, for the whole run: a second start on the same
+    // directory brings the first one's window forward and ends.
+    QString lockError;
+    tavrel::FileLock runLock = tavrel::takeRunLock(dataDir, tavrel::kAppHolder, &lockError);
+    // Where there is a display, what runs before the window runs under the
+    // application that shows it: an application object that ends before it
+    // would take Qt Quick's accessibility with it (its windows would be
+    // hidden from screen readers).
     std::optional<Application> gui;
+    if (!runLock.held()) {
+        if (!runLock.busy()) {
+            return failAtStart(argc, argv, lockError);
+        }
+        const QString holder = tavrel::FileLock::holderOf(tavrel::runLockPath(dataDir));
+        if (holder == QLatin1String(tavrel::kRestoreHolder)) {
+            return failAtStart(argc, argv,
+                               QStringLiteral("A restore into %1 is under way; start Tavrel when "
+                                              "it is done.")
+                                   .arg(dataDir));
+        }
+        bool broughtForward = false;
+        if (tavrel::displayAvailable()) {
+            gui.emplace(argc, argv);
+            broughtForward = tavrel::askToBringForward(dataDir);
+        } else {
+            QCoreApplication core(argc, argv);
+            broughtForward = tavrel::askToBringForward(dataDir);
+        }
+        if (broughtForward) {
+            std::fprintf(stderr, "tavrel: %s; its window was brought forward\n", kAlreadyOpen);
+            return 0;
+        }
+        return failAtStart(argc, argv, QString::fromLatin1(kAlreadyOpen), &gui);
+    }
+    // The vault and its key are checked before any window, so a bad one is
+    // reported the same with or without a display.
     tavrel::StartCheck start;
     if (tavrel::displayAvailable()) {
         gui.emplace(argc, argv);
@@ -157,9 +203,11 @@ int main(int argc, char* argv[]) {
     tavrel::RunServices services(context, tavrel::Settings(dataDir));
 
     QQmlApplicationEngine engine;
-    if (!tavrel::showMainWindow(engine, navigator, platform)) {
+    QQuickWindow* const window = tavrel::showMainWindow(engine, navigator, platform);
+    if (!window) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
+    const tavrel::InstanceServer instances(dataDir, [window] { bringForward(window); });
     const int status = app.exec();
     // However the app ends, nothing of the vault stays behind in its memory:
     // work on the key is let finish first (its files stay whole), then the

@@ -132,7 +132,7 @@ void exportYardstick(const QString& dbFile, const QString& out) {
         for (int f = 0; f < 5; ++f) {
             const QString stored = column(stmt, columns[f]);
             rows << QStringList{category, number, captions[f],
-                                f == 2 || f == 3 ? decryptField(stored, kKey) : stored};
+                                f == 2 || f == 3 ? decryptField(stored, kKey) : stored, QString()};
         }
     }
     check(rc, db, "step");
@@ -141,7 +141,8 @@ void exportYardstick(const QString& dbFile, const QString& out) {
     sqlite3_close(db);
     QFile file(out);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
-    file.write(cli::writeCsv({"Category", "Record", "Field", "Value"}, rows));
+    // A built-in category's rows leave the Template column empty.
+    file.write(cli::writeCsv({"Category", "Record", "Field", "Value", "Template"}, rows));
     file.flush();
     ::fsync(file.handle());
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <limits>
@@ -29,6 +30,10 @@ constexpr int kMaxFailures = 1'000'000;
 
 Settings::Settings(const QString& dataDir)
     : path_(QDir(dataDir).filePath(QString::fromLatin1(kFileName))) {}
+
+QString Settings::throttleLockPath() const {
+    return QFileInfo(path_).dir().filePath(QStringLiteral("throttle.lock"));
+}
 
 qint64 Settings::number(const char* key, qint64 fallback, qint64 lowest, qint64 highest) const {
     QSettings file(path_, QSettings::IniFormat);

@@ -52,6 +52,8 @@ public:
     explicit Settings(const QString& dataDir);
 
     const QString& path() const { return path_; }
+    // The lock file under which the throttle's state is read and written.
+    QString throttleLockPath() const;
 
     // Seconds a copied secret stays on the clipboard; 0 = it stays.
     int clipboardClearSeconds() const;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/vault_key.h"
+#include "app/vault_switch.h"
 #include "storage/database.h"
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
@@ -18,80 +19,6 @@ namespace tavrel {
 namespace {
 
 constexpr int kLockTimeoutMs = 10000;
-
-// The tables whose rows are the user's records; a vault with none of them
-// and no login code is as good as new.
-constexpr const char* kRecordTables[] = {"bank_master",  "cc_master",     "web_master",
-                                         "notes_master", "dppass_master", "ins_master",
-                                         "tmpl_data"};
-
-QString firstValue(const Rows& rows) {
-    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first().toString();
-}
-
-// Every table of the shipped vault with its columns, from the schema itself.
-QList<QPair<QString, QStringList>> shippedTables() {
-    static const QList<QPair<QString, QStringList>> tables = [] {
-        QList<QPair<QString, QStringList>> out;
-        Database memory(QStringLiteral(":memory:"));
-        for (const QString& statement : shippedSchemaStatements()) {
-            memory.run(statement);
-        }
-        for (const Row& table : memory.run(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
-                 "ORDER BY rowid"))) {
-            const QString name = table.value(QStringLiteral("name")).toString();
-            QStringList columns;
-            for (const Row& column :
-                 memory.run(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid"),
-                            {{QStringLiteral(":T"), name}})) {
-                columns << column.value(QStringLiteral("name")).toString();
-            }
-            out.append({name, columns});
-        }
-        return out;
-    }();
-    return tables;
-}
-
-QString unusable(const QString& path, const QString& why) {
-    return QStringLiteral("The vault %1 cannot be used: %2. Nothing was changed.").arg(path, why);
-}
-
-VaultCheck checked(const QString& path, Database& db) {
-    VaultCheck result;
-    const Rows check = db.run(QStringLiteral("PRAGMA quick_check"));
-    const QString verdict = firstValue(check);
-    if (verdict != QLatin1String("ok")) {
-        result.error = unusable(
-            path, QStringLiteral("the file is damaged (quick_check: %1); restore it from a backup")
-                      .arg(verdict.left(200)));
-        return result;
-    }
-    for (const auto& [table, columns] : shippedTables()) {
-        const Rows present = db.run(QStringLiteral("SELECT name FROM pragma_table_info(:T)"),
-                                    {{QStringLiteral(":T"), table}});
-        if (present.isEmpty()) {
-            result.error = unusable(
-                path, QStringLiteral("it is not a Tavrel vault (it has no table %1)").arg(table));
-            return result;
-        }
-        QStringList have;
-        for (const Row& row : present) {
-            have << row.value(QStringLiteral("name")).toString();
-        }
-        for (const QString& column : columns) {
-            if (!have.contains(column, Qt::CaseInsensitive)) {
-                result.error = unusable(
-                    path, QStringLiteral("it is not a Tavrel vault (its table %1 has no column %2)")
-                              .arg(table, column));
-                return result;
-            }
-        }
-    }
-    result.fresh = vaultIsFresh(db);
-    return result;
-}
 
 // Removes group and other permissions from a file of ours. Returns a note
 // when it did, or when it could not.
@@ -132,21 +59,6 @@ void removeLeftovers(const QString& dataDir) {
 
 } // namespace
 
-bool vaultIsFresh(Database& db) {
-    qint64 held = 0;
-    if (!db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                               "name='login_master'"))
-             .isEmpty()) {
-        held +=
-            firstValue(db.run(QStringLiteral("SELECT count(*) FROM login_master"))).toLongLong();
-    }
-    for (const char* table : kRecordTables) {
-        held += firstValue(db.run(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)))
-                    .toLongLong();
-    }
-    return held == 0;
-}
-
 namespace {
 
 // The tables of ours that a vault of an earlier build lacks, made under the
@@ -173,54 +85,21 @@ QString addMissingOwnTables(const QString& vault, const QString& keyPath) {
 
 } // namespace
 
-VaultCheck checkVault(const QString& path) {
-    VaultCheck result;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        result.error = unusable(path, QStringLiteral("it is a directory, not a vault file"));
-        return result;
-    }
-    if (!info.exists()) {
-        result.error = unusable(path, QStringLiteral("it does not exist"));
-        return result;
-    }
-    if (!info.isFile()) {
-        result.error = unusable(path, QStringLiteral("it is not a regular file"));
-        return result;
-    }
-    try {
-        Database db(path);
-        return checked(path, db);
-    } catch (const StorageError& e) {
-        // The database's own words come last in the error's text.
-        const QString detail = QString::fromUtf8(e.what()).section(QStringLiteral(": "), -1);
-        const QString why = e.code() == 26 // SQLITE_NOTADB
-                                ? QStringLiteral("it is not a database file")
-                                : e.reason() + QStringLiteral(" (") + detail + QLatin1Char(')');
-        result.error = unusable(path, why);
-        return result;
-    }
-}
-
 StartCheck prepareStart(const QString& dataDir) {
     StartCheck start;
     const QString vault = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFileName));
     const QString keyPath = vaultKeyPath(dataDir);
+    if (const QString linked = linkedVaultFile(dataDir); !linked.isEmpty()) {
+        start.error = linked;
+        return start;
+    }
     for (const QString& path : {keyPath, vault}) {
         if (const QString note = makePrivate(path); !note.isEmpty()) {
             start.notes << note;
         }
     }
 
-    // A key file that is there must hold a key, plain or sealed, before
-    // anything is written. A damaged seal is refused here too: without it
-    // nothing of the vault can be opened.
-    KeyFile key = readKeyFile(dataDir);
-    if (key.kind != KeyFile::Kind::Missing && !key.readable()) {
-        start.error = key.error;
-        return start;
-    }
-
+    KeyFile key;
     {
         // The lock under which the login screen writes vault.key serves the
         // whole set-up: two starts never install at once, no key being
@@ -234,7 +113,28 @@ StartCheck prepareStart(const QString& dataDir) {
                               .arg(keyPath);
             return start;
         }
+        // A restore that was killed once its copy was complete goes on to
+        // its end, so that the vault and the key are a pair again.
+        if (const QString error = finishRestore(dataDir); !error.isEmpty()) {
+            start.error = QStringLiteral("A restore into %1 was cut short and cannot be "
+                                         "finished: %2.")
+                              .arg(dataDir, error);
+            return start;
+        }
         removeLeftovers(dataDir);
+        for (const QString& name : removeLeftoverFolders(dataDir, kCopyFolderPrefix)) {
+            start.notes << QStringLiteral("Removed %1, the copy a backup or restore that was "
+                                          "cut short left behind.")
+                               .arg(QDir(dataDir).filePath(name));
+        }
+        // A key file that is there must hold a key, plain or sealed, before
+        // anything is written. A damaged seal is refused here too: without
+        // it nothing of the vault can be opened.
+        key = readKeyFile(dataDir);
+        if (key.kind != KeyFile::Kind::Missing && !key.readable()) {
+            start.error = key.error;
+            return start;
+        }
         try {
             installShippedDatabase(dataDir);
         } catch (const StorageError& e) {

@@ -4,29 +4,12 @@
 #pragma once
 
 #include "app/vault_key.h"
+#include "storage/vault_check.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace tavrel {
-
-class Database;
-
-struct VaultCheck {
-    QString error;      // empty when the vault can be used; names the file and the fault
-    bool fresh = false; // no login code and no record yet
-
-    bool ok() const { return error.isEmpty(); }
-};
-
-// Checks `path` as a vault without writing to it: a regular file that
-// SQLite reads as a database, that passes `PRAGMA quick_check`, and that
-// holds every table of the shipped vault with all of its columns.
-VaultCheck checkVault(const QString& path);
-
-// Whether the vault on `db` holds no login code and no record yet, so that
-// nothing in it is encrypted under any key.
-bool vaultIsFresh(Database& db);
 
 struct StartCheck {
     QString error; // empty when the app may start; the message to show otherwise
@@ -40,18 +23,21 @@ struct StartCheck {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Everything before the first screen, in `dataDir` (which exists):
-// 1. tavrel.db and vault.key that others could read are made the user's
-//    alone; a vault.key that is there must hold a plain or a sealed key
-//    (readKeyFile);
-// 2. leftovers of a killed start (.tavrel.db.* files, a stale
-//    vault.key.lock) are removed;
+// Everything before the first screen, in `dataDir` (which exists), with the
+// run lock of the directory held (vault_switch.h):
+// 1. tavrel.db and vault.key must not be symbolic links; those that others
+//    could read are made the user's alone; a vault.key that is there must
+//    hold a plain or a sealed key (readKeyFile);
+// 2. a restore that was killed is finished (finishRestore), and leftovers
+//    of a killed start (.tavrel.db.* files, a stale vault.key.lock), backup
+//    or restore (.tavrel-copy-* folders) are removed;
 // 3. a missing or empty tavrel.db is replaced by the shipped vault, in one
 //    atomic step;
 // 4. the vault is checked (checkVault);
 // 5. a missing key file is accepted only for a fresh vault. No key file is
 //    written here: the login screen makes it with the first code.
-// A failure writes nothing. Needs a QCoreApplication (for the SQL driver).
+// A failure writes nothing (but for a killed restore, which is finished).
+// Needs a QCoreApplication (for the SQL driver).
 StartCheck prepareStart(const QString& dataDir);
 
 } // namespace tavrel

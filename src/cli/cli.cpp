@@ -16,6 +16,20 @@ OptionUse dataDirUse(const std::string& help) {
     return {.option = Opt::DataDir, .help = help, .defaultValue = defaultDataDirText};
 }
 
+int exitStatusOf(const StorageError& error) {
+    switch (error.code()) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+    case 7:  // SQLITE_NOMEM
+    case 8:  // SQLITE_READONLY
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+        return kExitOutputFailed;
+    default:
+        return kExitUsage;
+    }
+}
+
 const Program& program() {
     static const Program tavrelCli = [] {
         Program p;
@@ -87,8 +101,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         err << kProgram << ": " << e.what() << "\n";
         return e.status();
     } catch (const StorageError& e) {
-        err << kProgram << ": " << e.what() << "\n";
-        return kExitUsage;
+        err << kProgram << ": " << e.what() << " (" << e.reason().toStdString() << ")\n";
+        return exitStatusOf(e);
     }
     out.flush();
     if (!out) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace tavrel {
+class StorageError;
+}
+
 namespace tavrel::cli {
 
 struct Program;
@@ -16,9 +20,18 @@ inline constexpr char kProgram[] = "tavrel-cli";
 
 enum ExitStatus : int {
     kExitOk = 0,
-    kExitOutputFailed = 1, // stdout could not be written
-    kExitUsage = 2,        // bad arguments or input, or no key to work with
+    // An output (standard output, a file, the vault) could not be written,
+    // or the vault could not be used at that moment (busy, read-only, a
+    // full disk, an error of the disk).
+    kExitOutputFailed = 1,
+    kExitUsage = 2, // bad arguments or input, or no key to work with
 };
+
+// The exit status of a failure of the vault: 1 when the system could not
+// do the work then (the vault busy or read-only, the disk full or failing,
+// memory short), 2 when the vault itself is at fault (damaged, not a
+// vault).
+int exitStatusOf(const StorageError& error);
 
 // The program and its commands, as its help lists them.
 const Program& program();

@@ -36,6 +36,7 @@ constexpr std::array kOptions{
     OptionEntry{Opt::WithTrash, "--with-trash", {}, "Export the trash as well (export)."},
     OptionEntry{Opt::DryRun, "--dry-run", {}, "Say what would be imported and write nothing."},
     OptionEntry{Opt::Force, "--force", {}, "Replace an existing vault (restore)."},
+    OptionEntry{Opt::Follow, "--follow", {}, "Write through a symbolic link (export)."},
     OptionEntry{Opt::Within, "--within", "DAYS",
                 "List the dates at most DAYS days ahead, whatever their lead times (watch)."},
     OptionEntry{Opt::Ics, "--ics", "FILE", "Write the dates to FILE as an iCalendar file (watch)."},

@@ -24,6 +24,7 @@ enum class Opt {
     Reveal,
     DryRun,
     Force,
+    Follow,
     Within,
     Ics,
     History,

@@ -3,11 +3,13 @@
 #include "app/data_dir.h"
 #include "app/nonce_source.h"
 #include "app/vault_key.h"
+#include "app/vault_switch.h"
 #include "cli/cli.h"
 #include "cli/login_code.h"
 #include "cli/text_codec.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
+#include "storage/vault_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,12 @@ namespace {
 constexpr qint64 kMaxPassFileSize = 64 * 1024;
 // Standard input is read up to this size; a field is never near it.
 constexpr std::size_t kMaxInputSize = std::size_t{64} << 20;
+// The longest text encrypt writes: the nonce and the byte form of 64 MiB of
+// UTF-8 (at most 1.5 times as long: a 4-byte sequence is two units of 3
+// bytes each), as Base64. Decrypt takes that, with up to 1 MiB of white
+// space around it.
+constexpr std::size_t kMaxEncryptedSize = (8 + kMaxInputSize / 2 * 3 + 2) / 3 * 4;
+constexpr std::size_t kMaxDecryptInputSize = kMaxEncryptedSize + (std::size_t{1} << 20);
 // Input is converted, encrypted and written a piece of this size at a time.
 constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 
@@ -95,9 +103,17 @@ std::optional<std::u16string> readPassFile(const std::string& name, std::ostream
 }
 
 // The vault key of the data directory, opened with the login code; an
-// unset key after a message on `err` when it cannot be had.
-VaultKey readVaultKey(const Arguments& args, std::ostream& err) {
+// unset key after a message on `err` when it cannot be had, and in
+// `status` the exit status that says why.
+VaultKey readVaultKey(const Arguments& args, std::ostream& err, int& status) {
+    status = kExitUsage;
     const QString dir = resolveDataDir(QString::fromLocal8Bit(args.valueOr(Opt::DataDir, {})));
+    for (const QString& refused : {settleRestore(dir), linkedVaultFile(dir)}) {
+        if (!refused.isEmpty()) {
+            fail(err, refused.toStdString());
+            return {};
+        }
+    }
     const KeyFile keyFile = readKeyFile(dir);
     if (keyFile.kind == KeyFile::Kind::Missing) {
         fail(err, "no vault key: the file " + keyFile.path.toStdString() +
@@ -128,6 +144,7 @@ VaultKey readVaultKey(const Arguments& args, std::ostream& err) {
                                      QStringLiteral("Login code of the vault in %1: ").arg(dir)});
     } catch (const StorageError& e) {
         fail(err, e.what());
+        status = exitStatusOf(e);
         return {};
     }
     if (!unlocked.ok()) {
@@ -205,7 +222,7 @@ enum class Outcome { Ok, Unreadable, InputChanged, OutputFailed };
 // stream or as its bad state.
 class Input {
 public:
-    explicit Input(std::istream& in) : in_(in) {
+    Input(std::istream& in, std::size_t cap) : in_(in), cap_(cap) {
         try {
             start_ = in_.rdbuf() ? in_.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in)
                                  : std::streampos(-1);
@@ -306,7 +323,7 @@ private:
                 heldAt += got;
             }
             const bool final = got == 0;
-            if (total_ + got > (first ? kMaxInputSize : size_)) {
+            if (total_ + got > (first ? cap_ : size_)) {
                 status_ = Check::TooLarge;
                 return false;
             }
@@ -324,6 +341,7 @@ private:
     }
 
     std::istream& in_;
+    std::size_t cap_;
     std::streampos start_;
     std::string held_;
     std::size_t total_ = 0;
@@ -454,15 +472,18 @@ int runTextCipher(CipherWork work, const Arguments& args, Io& io) {
         pass = readPassFile(*passFile, err);
         if (!pass) return kExitUsage;
     } else {
-        vaultKey = readVaultKey(args, err);
-        if (!vaultKey.isSet()) return kExitUsage;
+        int status = kExitUsage;
+        vaultKey = readVaultKey(args, err, status);
+        if (!vaultKey.isSet()) return status;
     }
     const std::u16string_view passPhrase = pass ? std::u16string_view(*pass) : vaultKey.units();
 
     if (&in == &std::cin && !stdinReadable()) {
         return fail(err, "cannot read standard input");
     }
-    Input input(in);
+    const bool decrypt = work == CipherWork::Decrypt;
+    const std::size_t cap = decrypt ? kMaxDecryptInputSize : kMaxInputSize;
+    Input input(in, cap);
     const Check check = input.check(work == CipherWork::Decrypt);
     if (check.status != Check::Ok) {
         if (pass) wipe(*pass);
@@ -470,9 +491,13 @@ int runTextCipher(CipherWork work, const Arguments& args, Io& io) {
         case Check::Unreadable:
             return fail(err, "cannot read standard input");
         case Check::TooLarge:
-            return fail(err, "standard input is larger than 64 MiB (" +
-                                 std::to_string(kMaxInputSize) + " bytes); nothing was " +
-                                 doneWord(work));
+            return fail(err, decrypt
+                                 ? "standard input is larger than the longest text encrypt "
+                                   "writes (" +
+                                       std::to_string(cap) +
+                                       " bytes with white space); nothing was decrypted"
+                                 : "standard input is larger than 64 MiB (" + std::to_string(cap) +
+                                       " bytes); nothing was " + doneWord(work));
         default:
             return fail(err, "standard input is not valid UTF-8 (" + check.error.reason +
                                  " at byte " + std::to_string(check.error.offset) +

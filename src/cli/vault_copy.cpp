@@ -2,11 +2,13 @@
 
 #include "app/data_dir.h"
 #include "app/vault_key.h"
+#include "app/vault_switch.h"
 #include "cli/cli.h"
 #include "cli/login_code.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
+#include "storage/vault_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -41,11 +42,14 @@ struct Failure {
 
 // Runs `work`; a database failure in it ends the command with `status`, its
 // message prefixed by `what`.
+// A fault of the vault is `status`; a vault that cannot be used at that
+// moment (busy, a failing disk) is an output failure, as in every command.
 template <typename Work> auto guarded(int status, const QString& what, Work&& work) {
     try {
         return work();
     } catch (const StorageError& e) {
-        failWith(status, what + QStringLiteral(": ") + QString::fromStdString(e.what()));
+        failWith(exitStatusOf(e) == kExitOutputFailed ? kExitOutputFailed : status,
+                 what + QStringLiteral(": ") + QString::fromStdString(e.what()));
     }
 }
 
@@ -117,9 +121,29 @@ bool sameKeyFile(const KeyFile& a, const KeyFile& b) {
     return a.plainKey.units() == b.plainKey.units();
 }
 
+constexpr char kDataDirRole[] = "the data directory";
+
 // A source vault: its key and its database file, looked at before anything
 // is written. Every problem here is one of the input (exit status 2).
 SourceKey sourceKey(const QString& dir, const QString& role) {
+    if (const QString linked = linkedVaultFile(dir); !linked.isEmpty()) {
+        failWith(kExitUsage, role == QLatin1String(kDataDirRole)
+                                 ? linked
+                                 : linked.section(QStringLiteral(". "), 0, 0) +
+                                       QStringLiteral(": a backup is read only from the files "
+                                                      "themselves; nothing was restored"));
+    }
+    // A backup is read as it is, never through a journal beside it: one
+    // there means the copy was taken while something wrote to it.
+    for (const char* suffix : {"-journal", "-wal"}) {
+        const QString journal = databasePath(dir) + QLatin1String(suffix);
+        if (role != QLatin1String(kDataDirRole) && present(journal)) {
+            failWith(kExitUsage, QStringLiteral("%1 is beside the backup: it was copied while "
+                                                "written, and may not read as a whole; nothing "
+                                                "was restored")
+                                     .arg(journal));
+        }
+    }
     SourceKey key;
     key.file = readKeyFile(dir);
     if (key.file.kind == KeyFile::Kind::Missing) {
@@ -175,23 +199,24 @@ void writeKeyCopy(const QString& path, const SourceKey& key) {
     }
 }
 
-// A copy of a vault in a private directory (0700) beside where it is to go;
-// whatever is still in it is removed when it goes out of scope.
+// A copy of a vault in a private folder (0700) beside where it is to go,
+// locked while this object lives so that a cleaner leaves it alone; what
+// is still in it is removed when it goes, unless a restore journal names it.
 class StagedCopy {
 public:
-    explicit StagedCopy(const QString& besideDir)
-        : dir_(QDir(besideDir).filePath(QStringLiteral(".tavrel-copy-XXXXXX"))) {
-        if (!dir_.isValid()) {
-            failWith(kExitOutputFailed, QStringLiteral("cannot create a directory in %1: %2")
-                                            .arg(besideDir, dir_.errorString()));
-        }
+    explicit StagedCopy(const QString& besideDir) {
+        QString error;
+        folder_ = StagingFolder::make(besideDir, kCopyFolderPrefix, &error);
+        if (!folder_.made()) failWith(kExitOutputFailed, error);
     }
-    QString path() const { return dir_.path(); }
-    QString database() const { return databasePath(dir_.path()); }
-    QString key() const { return vaultKeyPath(dir_.path()); }
+    QString path() const { return folder_.path(); }
+    QString name() const { return folder_.name(); }
+    QString database() const { return databasePath(folder_.path()); }
+    QString key() const { return vaultKeyPath(folder_.path()); }
+    void keep() { folder_.keep(); }
 
 private:
-    QTemporaryDir dir_;
+    StagingFolder folder_;
 };
 
 // A vault being copied, held in one read transaction from its opening to
@@ -200,9 +225,10 @@ private:
 // Writers wait (within their busy timeout) only while the pages are copied.
 class Source {
 public:
-    explicit Source(const QString& path)
+    // A backup is read with `mode` ReadOnly: not a byte of it changes.
+    Source(const QString& path, Database::Mode mode)
         : path_(path), reading_(QStringLiteral("cannot read the vault %1").arg(path)),
-          db_(guarded(kExitUsage, reading_, [&] { return Database(path); })) {
+          db_(guarded(kExitUsage, reading_, [&] { return Database(path, mode); })) {
         loginCode_ = guarded(kExitUsage, reading_, [&] {
             db_.run(QStringLiteral("BEGIN"));
             return storedLoginCode(db_);
@@ -342,31 +368,30 @@ void moveInto(const QString& from, const QString& to) {
     }
 }
 
-// As moveInto, but never replaces a file that appeared in the meantime.
-void moveIntoNew(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::link(source.constData(), target.constData()) != 0) {
-        const int error = errno;
-        failWith(error == EEXIST ? kExitUsage : kExitOutputFailed,
-                 QStringLiteral("cannot put %1 in place: %2").arg(to, systemError(error)));
+// The files of `dataDir` a restore would replace; a refusal when there are
+// any without `force`, or while a journal beside the vault says that it is
+// open or was left mid-write (it must not be swapped from under that).
+QStringList replaceable(const QString& dataDir, bool force) {
+    const QString db = databasePath(dataDir);
+    QStringList existing;
+    for (const QString& path : {db, vaultKeyPath(dataDir)}) {
+        if (present(path)) existing << path;
     }
-    ::unlink(source.constData());
-}
-
-// Keeps `path` under `kept` as well, so that replacing `path` afterwards
-// never leaves a moment without a file of that name.
-void keepAside(const QString& path, const QString& kept) {
-    const QByteArray source = QFile::encodeName(path);
-    const QByteArray target = QFile::encodeName(kept);
-    if (::link(source.constData(), target.constData()) == 0) {
-        return;
+    if (!existing.isEmpty() && !force) {
+        failWith(kExitUsage, QStringLiteral("%1 already exists; restore does not replace a vault "
+                                            "unless --force is given (the replaced files are "
+                                            "then kept beside it)")
+                                 .arg(existing.front()));
     }
-    // Where hard links are not supported, move the file aside instead.
-    if (::rename(source.constData(), target.constData()) != 0) {
-        failWith(kExitOutputFailed,
-                 QStringLiteral("cannot keep %1 as %2: %3").arg(path, kept, systemError(errno)));
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (present(db + QString::fromLatin1(suffix))) {
+            failWith(kExitUsage, QStringLiteral("%1%2 exists: the vault is open or was not closed "
+                                                "cleanly. Close the app (or start and close it "
+                                                "once) and try again")
+                                     .arg(db, QString::fromLatin1(suffix)));
+        }
     }
+    return existing;
 }
 
 CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
@@ -385,7 +410,24 @@ CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
 
 CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
     return outcomeOf([&](QStringList& report) {
-        const SourceKey key = sourceKey(dataDir, QStringLiteral("the data directory"));
+        // A restore that was cut short is finished first: never a copy of
+        // a vault beside the other vault's key.
+        if (const QString error = settleRestore(dataDir); !error.isEmpty()) {
+            failWith(kExitUsage, error);
+        }
+        const SourceKey key = sourceKey(dataDir, QString::fromLatin1(kDataDirRole));
+        // A restore may switch the pair while this reads it (backup does not
+        // take the run lock, so that it works beside the app). The key read
+        // and the vault opened are one pair when no switch was under way
+        // after the key was read nor once the vault was open, and the key
+        // is still the one read.
+        const auto switching = [&] {
+            failWith(kExitOutputFailed,
+                     QStringLiteral("a restore into %1 switched its files while they were "
+                                    "read; nothing was backed up, try again")
+                         .arg(dataDir));
+        };
+        if (restorePending(dataDir)) switching();
         if (sameDirectory(dataDir, destDir)) {
             failWith(kExitUsage, QStringLiteral("%1 is the data directory itself; back up into "
                                                 "another directory")
@@ -405,9 +447,14 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
                                                 "into another directory")
                                      .arg(destDir, QString::fromLatin1(kDatabaseFileName)));
         }
-        Source source(databasePath(dataDir));
+        Source source(databasePath(dataDir), Database::Mode::ReadWrite);
+        if (restorePending(dataDir) || !sameKeyFile(readKeyFile(dataDir), key.file)) switching();
         if (const QString error = ensureDataDir(destDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
+        }
+        for (const QString& name : removeLeftoverFolders(destDir, kCopyFolderPrefix)) {
+            report << QStringLiteral("removed %1, left by a backup that was cut short")
+                          .arg(QDir(destDir).filePath(name));
         }
 
         const StagedCopy copy(destDir);
@@ -422,7 +469,11 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
 }
 
 CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
-                         const QDateTime& now, const CodeSource& code) {
+                         const QDateTime& now, const CodeSource& code,
+                         const std::function<void(RestoreStep)>& reached) {
+    const auto step = [&](RestoreStep at) {
+        if (reached) reached(at);
+    };
     return outcomeOf([&](QStringList& report) {
         const SourceKey key = sourceKey(srcDir, QStringLiteral("the directory to restore from"));
         if (sameDirectory(srcDir, dataDir)) {
@@ -430,36 +481,22 @@ CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool for
                 kExitUsage,
                 QStringLiteral("%1 is the data directory itself; nothing to restore").arg(srcDir));
         }
-        const QString db = databasePath(dataDir);
-        const QString keyFile = vaultKeyPath(dataDir);
-        QStringList existing;
-        for (const QString& path : {db, keyFile}) {
-            if (present(path)) existing << path;
+        replaceable(dataDir, force);
+        // The backup is read without changing a byte of it, and must be a
+        // vault the app would start with.
+        const QString backup = databasePath(srcDir);
+        if (VaultCheck check = checkVault(backup, Database::Mode::ReadOnly); !check.ok()) {
+            failWith(kExitUsage, check.error.replace(QStringLiteral("Nothing was changed."),
+                                                     QStringLiteral("Nothing was restored.")));
         }
-        if (!existing.isEmpty() && !force) {
-            failWith(kExitUsage,
-                     QStringLiteral("%1 already exists; restore does not replace a vault "
-                                    "unless --force is given (the replaced files are then kept "
-                                    "beside it)")
-                         .arg(existing.front()));
-        }
-        // A journal beside the vault belongs to a connection that is open or
-        // ended mid-write; the vault must not be swapped from under it.
-        for (const char* suffix : {"-journal", "-wal"}) {
-            if (present(db + QString::fromLatin1(suffix))) {
-                failWith(kExitUsage,
-                         QStringLiteral("%1%2 exists: the vault is open or was not closed "
-                                        "cleanly. Close the app (or start and close it once) "
-                                        "and try again")
-                             .arg(db, QString::fromLatin1(suffix)));
-            }
-        }
-        Source source(databasePath(srcDir));
+        Source source(backup, Database::Mode::ReadOnly);
         if (const QStringList problems = source.checkIntegrity(); !problems.isEmpty()) {
             failWith(kExitUsage, QStringLiteral("%1 failed its integrity check (%2); "
                                                 "nothing was restored")
-                                     .arg(databasePath(srcDir), problems.front()));
+                                     .arg(backup, problems.front()));
         }
+        report << QStringLiteral("the backup is a Tavrel vault: its tables, quick_check and "
+                                 "integrity_check, nothing Tavrel did not make");
         // The backup's own login code: it opens the backup's seal and equals
         // the code its login_master holds.
         const Unlocked unlocked = unlockVault(key.file, source.loginCode(), code);
@@ -473,30 +510,59 @@ CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool for
         report << (source.loginCode().isNull()
                        ? QStringLiteral("login code of the backup: none set yet, none asked for")
                        : QStringLiteral("login code of the backup: right"));
+
         if (const QString error = ensureDataDir(dataDir); !error.isEmpty()) {
             failWith(kExitOutputFailed, error);
         }
+        // Neither the app nor another restore may use the directory while
+        // its files are switched.
+        QString busy;
+        const FileLock lock = takeRunLock(dataDir, kRestoreHolder, &busy);
+        if (!lock.held()) {
+            failWith(lock.busy() ? kExitUsage : kExitOutputFailed,
+                     busy + QStringLiteral("; nothing was restored"));
+        }
+        if (const QString error = finishRestore(dataDir); !error.isEmpty()) {
+            failWith(kExitOutputFailed,
+                     QStringLiteral("an earlier restore into %1 cannot be finished: %2")
+                         .arg(dataDir, error));
+        }
+        removeLeftoverFolders(dataDir, kCopyFolderPrefix);
 
-        const StagedCopy copy(dataDir);
+        // Asked again under the lock: the answer may have changed meanwhile.
+        const QStringList existing = replaceable(dataDir, force);
+
+        const QString db = databasePath(dataDir);
+        const QString keyFile = vaultKeyPath(dataDir);
+        StagedCopy copy(dataDir);
         stageCopy(source, key, copy, report);
-        if (existing.isEmpty()) {
-            moveIntoNew(copy.key(), keyFile);
-            moveIntoNew(copy.database(), db);
-        } else {
+        step(RestoreStep::Staged);
+        QString suffix;
+        if (!existing.isEmpty()) {
             const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            QString suffix = QStringLiteral(".replaced-") + stamp;
+            suffix = QStringLiteral(".replaced-") + stamp;
             for (int n = 2; present(db + suffix) || present(keyFile + suffix); ++n) {
                 suffix = QStringLiteral(".replaced-%1-%2").arg(stamp).arg(n);
             }
-            for (const QString& path : existing) {
-                keepAside(path, path + suffix);
-                report << QStringLiteral("kept the replaced %1 as %2")
-                              .arg(QFileInfo(path).fileName(), path + suffix);
-            }
-            moveInto(copy.key(), keyFile);
-            moveInto(copy.database(), db);
         }
-        syncPath(dataDir, O_RDONLY | O_DIRECTORY);
+        // From the journal on, the new pair is what the directory holds:
+        // a kill from here is finished by the next start (or command).
+        if (const QString error = writeRestoreJournal(dataDir, copy.name(), suffix);
+            !error.isEmpty()) {
+            failWith(kExitOutputFailed, error + QStringLiteral("; nothing was restored"));
+        }
+        copy.keep();
+        step(RestoreStep::Journal);
+        if (const QString error = finishRestore(dataDir); !error.isEmpty()) {
+            failWith(kExitOutputFailed,
+                     error + QStringLiteral("; the next start of Tavrel, or the next restore, "
+                                            "finishes the restore"));
+        }
+        step(RestoreStep::Switched);
+        for (const QString& path : existing) {
+            report << QStringLiteral("kept the replaced %1 as %2")
+                          .arg(QFileInfo(path).fileName(), path + suffix);
+        }
         report.prepend(QStringLiteral("wrote %1").arg(keyFile));
         report.prepend(QStringLiteral("wrote %1").arg(db));
     });

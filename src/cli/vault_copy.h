@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrel::cli {
 
 struct CopyOutcome {
@@ -22,18 +24,32 @@ struct CopyOutcome {
 // the clear; no login code is needed) into `destDir`, created 0700 when
 // missing. Both files are built in a private staging directory beside
 // their final names, made 0600, synced and checked (see checkCopy) before
-// they are renamed into place. An earlier backup of the same vault in
+// they are renamed into place; what a backup that was cut short left in
+// `destDir` is removed first. An earlier backup of the same vault in
 // `destDir` is replaced; a vault under another key, or a database without
 // its key, is never overwritten.
 CopyOutcome backupVault(const QString& dataDir, const QString& destDir);
 
-// Puts the vault copy in `srcDir` back into `dataDir`. The source is checked
-// first (its key well formed, integrity_check ok, and its login code, read
-// from `code`, right for its key file and its login_master as unlockVault
-// checks it); then it is copied and checked as backupVault does. Existing files are replaced only
-// with `force`, and then kept beside under the names
-// "<name>.replaced-YYYYmmdd-HHMMSS" (local time `now`).
+// The moments of a restore after which its outcome is settled on disk.
+enum class RestoreStep {
+    Staged,   // the copy is complete, synced and checked; nothing replaced yet
+    Journal,  // the journal names it: from here the restore is finished
+    Switched, // both files are in place, the journal gone
+};
+
+// Puts the vault copy in `srcDir` back into `dataDir`. The source is read
+// without changing it and checked first (its key well formed, the vault
+// check of a start with nothing foreign, integrity_check, and its login
+// code, read from `code`, right for its key file and its login_master as
+// unlockVault checks it); then, holding the run lock of `dataDir` (refused
+// while the app is open there), it is copied and checked as backupVault
+// does, and switched in with the old pair under the restore journal, so
+// that a kill at any moment leaves the old pair or the new one. Existing
+// files are replaced only with `force`, and then kept beside under the
+// names "<name>.replaced-YYYYmmdd-HHMMSS" (local time `now`). `reached`,
+// when given, is told of each step as it is done.
 CopyOutcome restoreVault(const QString& srcDir, const QString& dataDir, bool force,
-                         const QDateTime& now, const CodeSource& code);
+                         const QDateTime& now, const CodeSource& code,
+                         const std::function<void(RestoreStep)>& reached = {});
 
 } // namespace tavrel::cli

@@ -3,9 +3,11 @@
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
 #include "app/vault_key.h"
+#include "app/vault_switch.h"
 #include "cli/cli.h"
 #include "screens/kinds/kinds.h"
 #include "screens/template_fields.h"
+#include "storage/vault_check.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -47,6 +49,14 @@ const std::vector<Field>& templateFields() {
 // ---- reading ----
 
 Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir) {
+    // A restore that was cut short is finished first, so that the key and
+    // the vault read here are a pair.
+    if (const QString error = settleRestore(dataDir); !error.isEmpty()) {
+        throw CommandError(kExitUsage, error);
+    }
+    if (const QString linked = linkedVaultFile(dataDir); !linked.isEmpty()) {
+        throw CommandError(kExitUsage, linked);
+    }
     const QString file = QDir(dataDir).filePath(QStringLiteral("tavrel.db"));
     if (!QFileInfo(file).isFile()) {
         throw CommandError(kExitUsage, QStringLiteral("no vault: %1 does not exist").arg(file));
@@ -61,9 +71,19 @@ Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir)
     Unlocked unlocked;
     try {
         db_ = std::make_unique<Database>(file);
+        // What the start refuses is not read or written here either: a
+        // trigger could turn an import into a delete.
+        if (const QStringList foreign = foreignObjects(*db_); !foreign.isEmpty()) {
+            throw CommandError(kExitUsage,
+                               QStringLiteral("the vault %1 holds what Tavrel did not make (%2); "
+                                              "Tavrel does not start with it either")
+                                   .arg(file, foreign.join(QStringLiteral(", "))));
+        }
         unlocked = unlockDataDir(dataDir, *db_, keyFile, storedLoginCode(*db_), code);
     } catch (const StorageError& e) {
-        throw CommandError(kExitUsage, QString::fromStdString(e.what()));
+        throw CommandError(exitStatusOf(e), QString::fromStdString(e.what()) +
+                                                QStringLiteral(" (") + e.reason() +
+                                                QLatin1Char(')'));
     }
     if (!unlocked.ok()) throw CommandError(kExitUsage, unlocked.error);
     key_ = std::move(unlocked.key);
@@ -310,12 +330,16 @@ QList<QStringList> Vault::exportRows() {
     QList<QStringList> rows;
     for (const Category& category : categories()) {
         const QStringList titles = this->titles(category);
+        // A template is told by its id: two of one name, or one named like
+        // a built-in category, come back as they were.
+        const QString templateId =
+            category.kind->isTemplate() ? QString::number(category.id) : QStringLiteral("");
         if (category.kind->isTemplate()) {
             rows << QStringList{category.title, QStringLiteral(""), kDescription,
-                                templateDescription(category)};
+                                templateDescription(category), templateId};
             for (int i = 1; i <= template_fields::kCount; ++i) {
                 rows << QStringList{category.title, QStringLiteral(""), titleCaption(i),
-                                    titles.value(i - 1, QStringLiteral(""))};
+                                    titles.value(i - 1, QStringLiteral("")), templateId};
             }
         }
         const std::vector<ShownField> fields = this->fields(category, titles);
@@ -326,7 +350,7 @@ QList<QStringList> Vault::exportRows() {
             const QString number = QString::number(++place);
             for (const ShownField& shown : fields) {
                 rows << QStringList{category.title, number, shown.caption,
-                                    value(record, *shown.field)};
+                                    value(record, *shown.field), templateId};
             }
         });
     }
@@ -362,8 +386,11 @@ QList<QStringList> Vault::exportTrashRows(int& unreadable) {
     const auto addRecord = [&](const Category& category, const QStringList& titles,
                                const Row& record) {
         const QString place = QStringLiteral("trash %1").arg(++places[category.title]);
+        const QString templateId =
+            category.kind->isTemplate() ? QString::number(category.id) : QStringLiteral("");
         for (const ShownField& shown : fields(category, titles)) {
-            rows << QStringList{category.title, place, shown.caption, value(record, *shown.field)};
+            rows << QStringList{category.title, place, shown.caption, value(record, *shown.field),
+                                templateId};
         }
     };
     for (const nets::TrashEntry& entry : nets.trash()) {
@@ -388,11 +415,12 @@ QList<QStringList> Vault::exportTrashRows(int& unreadable) {
             titled << template_fields::typed(
                 definition.value(template_fields::column(i)).toString());
         }
+        const QString templateId = QString::number(category->id);
         rows << QStringList{category->title, QStringLiteral("trash"), kDescription,
-                            template_fields::typed(category->description)};
+                            template_fields::typed(category->description), templateId};
         for (int i = 1; i <= template_fields::kCount; ++i) {
             rows << QStringList{category->title, QStringLiteral("trash"), titleCaption(i),
-                                titled.value(i - 1)};
+                                titled.value(i - 1), templateId};
         }
         for (const nets::TrashEntry& held : nets.heldBy(entry.id)) {
             const auto record = nets.open(held);
@@ -412,11 +440,13 @@ bool isOwnTable(const Table& table) {
     QStringList header;
     for (const QString& name : table.columns)
         header << name.trimmed();
-    QStringList sortedHeader = header;
-    QStringList wanted = kExportColumns;
-    sortedHeader.sort();
-    wanted.sort();
-    return sortedHeader == wanted;
+    header.sort();
+    // Exports of earlier builds have no Template column.
+    for (QStringList wanted : {kExportColumns, kExportColumns.mid(0, 4)}) {
+        wanted.sort();
+        if (header == wanted) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -445,7 +475,8 @@ public:
                 continue;
             }
             take(row.values.value(columns_[0]), record, row.values.value(columns_[2]),
-                 row.values.value(columns_[3]));
+                 row.values.value(columns_[3]),
+                 template_fields::typed(row.values.value(columns_[4])));
         }
         endGroup();
         if (trash > 0) {
@@ -464,11 +495,14 @@ private:
     }
 
     void take(const QString& category, const QString& record, const QString& field,
-              const QString& value) {
+              const QString& value, const QString& templateId) {
         if (category.isEmpty()) fault(QStringLiteral("the category is empty"));
-        if (!inGroup_ || category != groupTitle_) {
+        if (!inGroup_ || category != groupTitle_ || templateId != groupTemplateId_) {
             endGroup();
-            startGroup(category, record.isEmpty());
+            // With a Template column, its id says what a template is; an
+            // earlier export's template begins with its titles.
+            startGroup(category, templateId,
+                       hasTemplateColumn() ? !templateId.isEmpty() : record.isEmpty());
         }
         if (record.isEmpty()) {
             takeTitle(field, value);
@@ -505,9 +539,21 @@ private:
         return {};
     }
 
-    void startGroup(const QString& title, bool isTemplate) {
+    bool hasTemplateColumn() const { return columns_[4] >= 0; }
+
+    void startGroup(const QString& title, const QString& templateId, bool isTemplate) {
         inGroup_ = true;
         groupTitle_ = title;
+        groupTemplateId_ = templateId;
+        sourceId_ = 0;
+        if (!templateId.isEmpty()) {
+            bool number = false;
+            sourceId_ = templateId.toLongLong(&number);
+            if (!number || sourceId_ < 1) {
+                fault(QStringLiteral("the template id \"%1\" is not a number from 1 on")
+                          .arg(templateId));
+            }
+        }
         target_ = -1;
         haveRecord_ = false;
         fields_.clear();
@@ -553,10 +599,13 @@ private:
                   .arg(template_fields::kCount));
     }
 
-    // A template is the one of the vault, or of this file, with the same
-    // name and the same titles; a name taken by a template with other
-    // titles is refused, so records never land under titles they were not
-    // written for.
+    // A template of an export with ids is the one of this file with its
+    // id, else the vault's template of that id with the same name and
+    // titles (a second import of one export), else a new one. Without ids
+    // (an earlier export), it is the one of the vault, or of this file,
+    // with the same name and the same titles; a name taken by a template
+    // with other titles is refused, so records never land under titles
+    // they were not written for.
     void resolveTemplate() {
         QStringList titles;
         for (const QString& t : titles_)
@@ -564,30 +613,43 @@ private:
         const QString description = template_fields::typed(description_);
         for (std::size_t i = 0; i < plan_.templates.size(); ++i) {
             const ImportPlan::NewTemplate& planned = plan_.templates[i];
-            if (planned.name != groupTitle_) continue;
-            if (planned.titles != titles) fault(otherTitles());
+            if (sourceId_ != 0 ? planned.sourceId != sourceId_
+                               : planned.sourceId != 0 || planned.name != groupTitle_) {
+                continue;
+            }
+            if (planned.titles != titles || planned.name != groupTitle_) fault(otherTitles());
             addTarget(ImportPlan::Target{groupTitle_, &templateKind(), 0, static_cast<int>(i),
                                          titles, 0});
             return;
         }
         for (const Category& c : categories_) {
             if (!c.kind->isTemplate() || c.title != groupTitle_) continue;
-            if (vault_.titles(c) != titles) fault(otherTitles());
+            if (sourceId_ != 0) {
+                if (c.id != sourceId_ || vault_.titles(c) != titles) continue;
+            } else if (vault_.titles(c) != titles) {
+                fault(otherTitles());
+            }
             addTarget(ImportPlan::Target{groupTitle_, c.kind, c.id, -1, titles, 0});
             return;
         }
         if (titles.value(0).isEmpty()) {
             fault(QStringLiteral("the template \"%1\" has no title for field 1").arg(groupTitle_));
         }
-        plan_.templates.push_back(ImportPlan::NewTemplate{groupTitle_, description, titles});
+        plan_.templates.push_back(
+            ImportPlan::NewTemplate{groupTitle_, description, titles, sourceId_});
         addTarget(ImportPlan::Target{groupTitle_, &templateKind(), 0,
                                      static_cast<int>(plan_.templates.size() - 1), titles, 0});
     }
 
     QString otherTitles() const {
-        return QStringLiteral("a template called \"%1\" exists with other field titles; rename "
-                              "one of them")
-            .arg(groupTitle_);
+        return sourceId_ != 0
+                   ? QStringLiteral("the template %1 (\"%2\") is given twice, with other names "
+                                    "or field titles")
+                         .arg(sourceId_)
+                         .arg(groupTitle_)
+                   : QStringLiteral("a template called \"%1\" exists with other field titles; "
+                                    "rename one of them")
+                         .arg(groupTitle_);
     }
 
     void addTarget(ImportPlan::Target target) {
@@ -621,6 +683,8 @@ private:
     qsizetype line_ = 0;
     bool inGroup_ = false;
     QString groupTitle_;
+    QString groupTemplateId_;
+    qint64 sourceId_ = 0; // the group's template id in the file; 0 for none
     int target_ = -1;
     QStringList titles_;
     QString description_;
@@ -733,15 +797,39 @@ ImportPlan planForeignImport(const Table& table, const Category& category) {
 void writeImport(Vault& vault, const ImportPlan& plan) {
     Database& db = vault.database();
     db.transaction([&] {
-        std::vector<qint64> created;
-        for (const ImportPlan::NewTemplate& t : plan.templates) {
-            db.run(QString::fromLatin1(template_fields::kHomeInsert),
-                   template_fields::homeParameters(t.name, t.description));
-            const qint64 id = db.lastInsertId();
+        // A new template keeps the id it had where it was exported when
+        // nothing of this vault uses that id, so an export imported into an
+        // empty vault exports again as it was; those are made first, the
+        // others after them under new ids.
+        const auto idIsFree = [&db](qint64 id) {
+            const QVariantMap p{{QStringLiteral(":ID"), id}};
+            return db.run(QStringLiteral("SELECT rowid FROM home WHERE rowid=:ID"), p).isEmpty() &&
+                   db.run(QStringLiteral("SELECT rowid FROM tmpl_def WHERE TMPLID=:ID"), p)
+                       .isEmpty() &&
+                   db.run(QStringLiteral("SELECT rowid FROM tmpl_data WHERE TMPLID=:ID"), p)
+                       .isEmpty();
+        };
+        std::vector<qint64> created(plan.templates.size(), 0);
+        const auto create = [&](std::size_t i, bool keepId) {
+            const ImportPlan::NewTemplate& t = plan.templates[i];
+            QVariantMap home = template_fields::homeParameters(t.name, t.description);
+            if (keepId) {
+                home.insert(QStringLiteral(":ROWID"), t.sourceId);
+                db.run(QString::fromLatin1(template_fields::kHomeUpdate), home);
+            } else {
+                db.run(QString::fromLatin1(template_fields::kHomeInsert), home);
+            }
+            created[i] = keepId ? t.sourceId : db.lastInsertId();
             QVariantMap definition = template_fields::definitionParameters(t.titles);
-            definition.insert(QStringLiteral(":TMPLID"), id);
+            definition.insert(QStringLiteral(":TMPLID"), created[i]);
             db.run(QString::fromLatin1(template_fields::kDefinitionInsert), definition);
-            created.push_back(id);
+        };
+        for (std::size_t i = 0; i < plan.templates.size(); ++i) {
+            const qint64 id = plan.templates[i].sourceId;
+            if (id > 0 && idIsFree(id)) create(i, true);
+        }
+        for (std::size_t i = 0; i < plan.templates.size(); ++i) {
+            if (created[i] == 0) create(i, false);
         }
         struct Writer {
             EditorDescription description;

@@ -13,6 +13,10 @@
 //   Field     the field's caption (a template record's: its title); on a
 //             definition row "Description" or "Field N title"
 //   Value     the field's text, decrypted
+//   Template  a template's id (the row id of its home row) on each of its
+//             rows; empty for a built-in category. Exports of earlier
+//             builds have no such column, and their templates are told by
+//             name.
 //
 // The rows of a category stand together, a template's definition first,
 // then its records in the order the record list shows them, each record's
@@ -154,7 +158,8 @@ QString linesStatementFor(const RecordKind& kind, qint64 templateId);
 QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key);
 
 inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiteral("Record"),
-                                        QStringLiteral("Field"), QStringLiteral("Value")};
+                                        QStringLiteral("Field"), QStringLiteral("Value"),
+                                        QStringLiteral("Template")};
 
 // What an import will write, worked out before anything is written.
 struct ImportPlan {
@@ -162,6 +167,7 @@ struct ImportPlan {
         QString name;
         QString description;
         QStringList titles;
+        qint64 sourceId = 0; // its id in the export; kept when this vault leaves it free
     };
     struct Target {
         QString title;

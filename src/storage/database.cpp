@@ -1,11 +1,13 @@
 #include "database.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <vector>
 
@@ -112,11 +114,22 @@ QString StorageError::reason() const {
     }
 }
 
-Database::Database(const QString& path)
+Database::Database(const QString& path, Mode mode)
     : name_(QStringLiteral("tavrel-%1").arg(g_connections.fetchAndAddRelaxed(1))) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    const bool readOnly = mode == Mode::ReadOnly;
+    if (readOnly) {
+        // Immutable: no lock, no journal and no shared-memory file either,
+        // so neither the file nor its folder gains or loses a byte.
+        db.setDatabaseName(
+            QStringLiteral("file:") +
+            QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+            QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
@@ -124,6 +137,7 @@ Database::Database(const QString& path)
         throw StorageError(QStringLiteral("cannot open the vault database: ") + describe(error),
                            resultCode(error), StorageError::Access::Open);
     }
+    if (readOnly) return;
     try {
         run(QStringLiteral("PRAGMA journal_mode=DELETE"));
         run(QStringLiteral("PRAGMA synchronous=FULL"));

@@ -43,13 +43,23 @@ private:
 
 class Database {
 public:
+    enum class Mode {
+        ReadWrite,
+        // Opens an existing file for reading only, as immutable: nothing is
+        // set in it and nothing is made beside it, so the file and its
+        // folder keep every byte (its journal mode included), and a journal
+        // beside it is not read either. For the backups a restore reads,
+        // which nothing else writes.
+        ReadOnly,
+    };
+
     // Opens (and, when absent, creates) the file at `path` on a connection
     // of its own, with the journal, the syncing, the wait for a busy file and
     // the overwriting of deleted content set explicitly (DELETE, FULL, 5 s,
     // secure_delete ON), whatever this SQLite's defaults. Every connection
     // Tavrel opens (the screens', the start-up check's, the command line's,
     // the copies of backup and restore) is one of these.
-    explicit Database(const QString& path);
+    explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

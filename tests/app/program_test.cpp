@@ -1,10 +1,15 @@
 // The program's own command line: what it answers before any window opens.
+#include "app/file_lock.h"
+#include "app/single_instance.h"
+#include "app/vault_switch.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
+#include "support/test_vault.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -226,6 +231,111 @@ TEST(Program, AskedToItEndsAtTheFirstFrameWithOneLine) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "tavrel: first frame\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tavrel.db"});
+}
+
+// Starts the app on `dir` without a display and waits until it answers
+// later starts.
+bool startApp(QProcess& app, const QString& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(TAVREL_PROGRAM), {QStringLiteral("--data-dir"), dir});
+    if (!app.waitForStarted()) return false;
+    for (int i = 0; i < 400 && app.state() == QProcess::Running; ++i) {
+        QLocalSocket probe;
+        probe.connectToServer(tavrel::instanceSocketName(dir));
+        if (probe.waitForConnected(50)) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+Outcome offscreen(const QStringList& arguments) {
+    return tavrel({arguments}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+}
+
+// One app per vault: a second start brings the open one forward and ends,
+// or, where nothing answers for the holder of the vault, says so and ends
+// with status 2; two first starts side by side leave one app running.
+TEST(Program, ASecondStartOnOneVaultBringsTheOpenAppForwardOrSaysItIsOpen) {
+    QTemporaryDir dir;
+    QProcess first;
+    ASSERT_TRUE(startApp(first, dir.path())) << first.readAllStandardError().toStdString();
+    const Outcome second = offscreen({QStringLiteral("--data-dir"), dir.path()});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_EQ(second.err,
+              "tavrel: Tavrel is already open on this vault; its window was brought forward\n");
+    EXPECT_EQ(first.state(), QProcess::Running) << "the open app goes on";
+    first.kill();
+    first.waitForFinished();
+
+    {
+        // A holder that cannot be reached: what is left is to say so.
+        const tavrel::FileLock held = tavrel::FileLock::take(
+            tavrel::runLockPath(dir.path()), 0, QString::fromLatin1(tavrel::kAppHolder));
+        ASSERT_TRUE(held.held());
+        const Outcome refused = offscreen({QStringLiteral("--data-dir"), dir.path()});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "tavrel: Tavrel is already open on this vault\n");
+    }
+
+    // Two first starts at once on an empty directory: one app, one key to
+    // come (its first code), never two.
+    QTemporaryDir empty;
+    QProcess a;
+    QProcess b;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(TAVREL_PROGRAM), {QStringLiteral("--data-dir"), empty.path()});
+    }
+    ASSERT_TRUE(a.waitForStarted() && b.waitForStarted());
+    // One of them ends (the state of a process is learnt by waiting on it).
+    for (int i = 0; i < 200 && !a.waitForFinished(25) && !b.waitForFinished(25); ++i) {
+    }
+    a.waitForFinished(200);
+    b.waitForFinished(200);
+    const int running = (a.state() == QProcess::Running) + (b.state() == QProcess::Running);
+    EXPECT_EQ(running, 1) << a.readAllStandardError().toStdString()
+                          << b.readAllStandardError().toStdString();
+    a.kill();
+    b.kill();
+    a.waitForFinished();
+    b.waitForFinished();
+}
+
+// A restore does not switch the files under an open app, which would go on
+// writing with the old key; once the app has ended it restores.
+TEST(Program, RestoreRefusesWhileTheAppIsOpenOnTheVault) {
+    QTemporaryDir tmp;
+    const QString backup = tavrel::test::makeTestVault(QDir(tmp.path()).filePath("backup"),
+                                                       tavrel::test::KeyForm::Sealed);
+    const QString codeFile = QDir(tmp.path()).filePath("code");
+    writeFile(codeFile, tavrel::test::kTestCode.toUtf8());
+    const QString data = QDir(tmp.path()).filePath("data");
+    QDir().mkpath(data);
+    QProcess app;
+    ASSERT_TRUE(startApp(app, data)) << app.readAllStandardError().toStdString();
+    const auto before = snapshot(data);
+    const auto restore = [&] {
+        QProcess cli;
+        cli.start(QStringLiteral(TAVREL_CLI),
+                  {QStringLiteral("restore"), backup, QStringLiteral("--force"),
+                   QStringLiteral("--data-dir"), data, QStringLiteral("--code-file"), codeFile});
+        cli.waitForFinished(20000);
+        return Outcome{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                       QString::fromUtf8(cli.readAllStandardError())};
+    };
+    const Outcome refused = restore();
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Tavrel is open on the vault in %1").arg(data)))
+        << refused.err.toStdString();
+    EXPECT_EQ(snapshot(data), before);
+    app.kill();
+    app.waitForFinished();
+    const Outcome restored = restore();
+    EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
 }
 
 } // namespace

@@ -6,17 +6,22 @@
 #include "app/key_seal.h"
 #include "app/startup.h"
 #include "app/vault_key.h"
+#include "app/vault_switch.h"
 #include "storage/database.h"
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +35,7 @@ protected:
     QString vault() const { return path("tavrel.db"); }
 
     void write(const char* name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
         QFile file(path(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -206,10 +212,190 @@ TEST_F(StartupTest, AKilledStartsLeftoversAreRemoved) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(QFile::exists(lockPath));
 
+    // The copy a backup or restore killed midway left (the vault and its
+    // key), and one whose copy is still being made (its folder is locked).
+    write(".tavrel-copy-Qw12Er/tavrel.db", "a copy");
+    write(".tavrel-copy-Qw12Er/vault.key", "FEDCBA9876543210FEDCBA9876");
+    QDir().mkpath(path(".tavrel-copy-Live99"));
+    const int live =
+        ::open(QFile::encodeName(path(".tavrel-copy-Live99")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
     const StartCheck start = prepareStart(dir.path());
     ASSERT_TRUE(start.ok()) << start.error.toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{"tavrel.db", "vault.key", "vault.key.replaced-20261223-081500"}));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{".tavrel-copy-Live99", "tavrel.db", "vault.key",
+                           "vault.key.replaced-20261223-081500"}));
+    EXPECT_TRUE(start.notes.join('\n').contains(path(".tavrel-copy-Qw12Er")))
+        << start.notes.join('\n').toStdString();
+    ::close(live);
+}
+
+// Every file below `dir` with its bytes, links as their targets.
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot)) {
+        const QFileInfo info(QDir(dir).filePath(name));
+        QFile file(info.filePath());
+        out.insert(name, info.isSymLink()                 ? "-> " + info.symLinkTarget().toUtf8()
+                         : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                          : QByteArray("<unreadable>"));
+    }
+    return out;
+}
+
+// What Tavrel did not make does not start, and is named; SQLite's own
+// tables do start. Nothing of the vault changes.
+TEST_F(StartupTest, AVaultHoldingWhatTavrelDidNotMakeIsRefusedNamingItAndLeftAsItWas) {
+    const struct {
+        const char* what;
+        const char* sql;   // statements, one a line
+        const char* named; // empty: the vault starts
+    } cases[] = {
+        {"a trigger that deletes every note saved",
+         "CREATE TRIGGER forget AFTER INSERT ON notes_master BEGIN DELETE FROM notes_master; END",
+         "trigger forget"},
+        {"a view", "CREATE VIEW everything AS SELECT * FROM web_master", "view everything"},
+        {"a table of another program", "CREATE TABLE contacts (name TEXT)", "table contacts"},
+        {"a unique index, which turns a save into a delete",
+         "CREATE UNIQUE INDEX one_login ON web_master (COMP)", "index one_login"},
+        {"a view in place of a shipped table",
+         "DROP TABLE home\nCREATE VIEW home AS SELECT 5 AS DID, 'x' AS DNAME, '' AS \"DESC\", "
+         "1 AS DEF, '' AS ICO",
+         "view home"},
+        {"SQLite's statistics", "ANALYZE", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir other;
+        installShippedDatabase(other.path());
+        {
+            Database db(QDir(other.path()).filePath("tavrel.db"));
+            for (const QString& statement : QString::fromLatin1(c.sql).split('\n'))
+                db.run(statement);
+        }
+        const auto before = snapshot(other.path());
+        const StartCheck start = prepareStart(other.path());
+        if (*c.named == 0) {
+            EXPECT_TRUE(start.ok()) << start.error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(start.ok());
+        EXPECT_TRUE(start.error.contains(QLatin1String(c.named))) << start.error.toStdString();
+        EXPECT_TRUE(start.error.contains("Nothing was changed")) << start.error.toStdString();
+        EXPECT_EQ(snapshot(other.path()), before);
+    }
+
+    // Every table of ours (own_tables.h) and the login code's are Tavrel's.
+    QTemporaryDir ours;
+    installShippedDatabase(ours.path());
+    {
+        Database db(QDir(ours.path()).filePath("tavrel.db"));
+        addOwnTables(db);
+        db.run(QStringLiteral("CREATE TABLE login_master (LCODE TEXT,LDATE TEXT)"));
+        EXPECT_EQ(foreignObjects(db), QStringList());
+    }
+    const StartCheck start = prepareStart(ours.path());
+    EXPECT_TRUE(start.ok()) << start.error.toStdString();
+}
+
+// A link in place of the vault or its key is refused, with its path: its
+// target is neither used nor made private.
+TEST_F(StartupTest, ALinkInPlaceOfTheVaultOrItsKeyIsRefusedWithItsPath) {
+    QTemporaryDir elsewhere;
+    installShippedDatabase(elsewhere.path());
+    const QString realKey = QDir(elsewhere.path()).filePath("vault.key");
+    {
+        QFile key(realKey);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("0123456789ABCDEF0123456789");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(realKey).constData(), 0644), 0);
+    for (const char* linked : {"vault.key", "tavrel.db"}) {
+        SCOPED_TRACE(linked);
+        QTemporaryDir data;
+        if (QLatin1String(linked) == QLatin1String("vault.key")) {
+            installShippedDatabase(data.path());
+        } else {
+            QFile::copy(realKey, QDir(data.path()).filePath("vault.key"));
+        }
+        const QString link = QDir(data.path()).filePath(QLatin1String(linked));
+        ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath(QLatin1String(linked)), link));
+        const auto before = snapshot(data.path());
+        const StartCheck start = prepareStart(data.path());
+        EXPECT_FALSE(start.ok());
+        EXPECT_TRUE(start.error.contains(link + " is a symbolic link"))
+            << start.error.toStdString();
+        EXPECT_EQ(snapshot(data.path()), before);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(realKey).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "what the link leads to is left alone";
+}
+
+// A restore killed at any step of its switch (the journal written, then each
+// file kept aside and moved in its turn) is finished by the next start: the
+// new pair is in place, the old one kept, and nothing of the restore left.
+TEST_F(StartupTest, ARestoreKilledAtAnyStepOfItsSwitchIsFinishedAtTheNextStart) {
+    const auto vaultWith = [](const QString& dir, const QByteArray& key, const char* note) {
+        QDir().mkpath(dir);
+        installShippedDatabase(dir);
+        Database db(QDir(dir).filePath("tavrel.db"));
+        db.run(QStringLiteral("INSERT INTO notes_master (TITLE,SAFE) VALUES(:T,0)"),
+               {{":T", QString::fromLatin1(note)}});
+        QFile file(QDir(dir).filePath("vault.key"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(key);
+    };
+    const QByteArray oldKey = "0123456789ABCDEF0123456789";
+    const QByteArray newKey = "FEDCBA9876543210FEDCBA9876";
+    const auto noteIn = [](const QString& file) {
+        Database db(file);
+        return db.run(QStringLiteral("SELECT TITLE FROM notes_master"))
+            .value(0)
+            .value("TITLE")
+            .toString();
+    };
+    const auto contentOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const QString suffix = QStringLiteral(".replaced-20260101-000000");
+    // The moves of a switch, in their order.
+    const QStringList names{"vault.key", "tavrel.db"};
+    for (int done = 0; done <= 4; ++done) {
+        SCOPED_TRACE(done);
+        QTemporaryDir data;
+        vaultWith(data.path(), oldKey, "old");
+        const QString staging = QDir(data.path()).filePath(".tavrel-copy-Sw1tch");
+        vaultWith(staging, newKey, "new");
+        ASSERT_EQ(writeRestoreJournal(data.path(), ".tavrel-copy-Sw1tch", suffix), "");
+        for (int step = 0; step < done; ++step) {
+            const QString target = QDir(data.path()).filePath(names[step / 2]);
+            if (step % 2 == 0) {
+                ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                                 QFile::encodeName(target + suffix).constData()),
+                          0);
+            } else {
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(QDir(staging).filePath(names[step / 2])).constData(),
+                             QFile::encodeName(target).constData()),
+                    0);
+            }
+        }
+        const StartCheck start = prepareStart(data.path());
+        ASSERT_TRUE(start.ok()) << start.error.toStdString();
+        EXPECT_EQ(start.key.text(), QString::fromLatin1(newKey));
+        EXPECT_EQ(noteIn(QDir(data.path()).filePath("tavrel.db")), "new")
+            << "the pair is the new one";
+        EXPECT_EQ(contentOf(QDir(data.path()).filePath("vault.key") + suffix), oldKey);
+        EXPECT_EQ(noteIn(QDir(data.path()).filePath("tavrel.db") + suffix), "old");
+        EXPECT_EQ(
+            QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{"tavrel.db", "tavrel.db" + suffix, "vault.key", "vault.key" + suffix}));
+    }
 }
 
 } // namespace

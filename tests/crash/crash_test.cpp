@@ -14,20 +14,29 @@
 // seal and login_master agree on exactly one), and its records read as
 // before.
 //
+// The same for `tavrel-cli restore --force`, killed at random moments of its
+// run: once the next start has run, the data directory holds the pair it
+// held before or the pair of the backup, never a key of one with the vault
+// of the other, and no copy of either is left behind.
+//
 // TAVREL_CRASH_RUNS sets the number of runs (default 300, and half of that
-// for the change of code); each test stops early after TAVREL_CRASH_SECONDS
-// (default 50, and 25) so that it stays about a minute long in CI.
+// for the change of code and for restore); each test stops early after
+// TAVREL_CRASH_SECONDS (default 50, and 25 each) so that it stays about a
+// minute and a half long in CI.
 #include "app/field_cipher.h"
 #include "app/key_seal.h"
+#include "app/startup.h"
 #include "app/vault_key.h"
 #include "crypto/aes.h"
 #include "screens/nets/record_nets.h"
 #include "storage/database.h"
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
+#include "support/test_vault.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -354,6 +363,106 @@ TEST(Crash, AChangeOfCodeKilledAtAnyMomentLeavesAVaultTheOldOrTheNewCodeOpens) {
     EXPECT_GE(done, std::min(runs, 20));
     EXPECT_GT(changes, 0) << "the child never got a change done";
     EXPECT_GT(cutShort, 0) << "no kill fell inside a change";
+}
+
+// Which of `backups` the pair in `dir` is: the note it holds names it, and
+// its key file must hold that backup's key, opened by the code where it is
+// sealed, and the key must decrypt the stored code to the code. -1 for a
+// pair that is no backup's.
+int pairIn(const QString& dir, const QString (&names)[2], const QString (&keys)[2]) {
+    Database db(QDir(dir).filePath(QStringLiteral("tavrel.db")));
+    const Rows notes = db.run(QStringLiteral("SELECT TITLE FROM notes_master"));
+    const int which = notes.size() != 1                                ? -1
+                      : notes[0].value("TITLE").toString() == names[0] ? 0
+                      : notes[0].value("TITLE").toString() == names[1] ? 1
+                                                                       : -1;
+    if (which < 0) return -1;
+    // The key is compared where it lies (text() does not copy it).
+    const auto keyOpens = [&](const VaultKey& key) {
+        const Rows code = db.run(QStringLiteral("SELECT LCODE FROM login_master"));
+        return key.text() == keys[which] && code.size() == 1 &&
+               decryptField(code[0].value("LCODE").toString(), key.text()) == test::kTestCode;
+    };
+    const KeyFile file = readKeyFile(dir);
+    if (file.kind == KeyFile::Kind::Plain) {
+        if (!keyOpens(file.plainKey)) return -1;
+    } else if (file.kind == KeyFile::Kind::Sealed) {
+        const std::optional<OpenedKey> opened = openVaultKey(file.sealed, test::kTestCode);
+        if (!opened || !keyOpens(opened->key)) return -1;
+    } else {
+        return -1;
+    }
+    return which;
+}
+
+TEST(Crash, ARestoreKilledAtAnyMomentLeavesTheOldPairOrTheNew) {
+    const int runs = std::max(1, setting("TAVREL_CRASH_RUNS", 300) / 2);
+    const int seconds = std::max(1, setting("TAVREL_CRASH_SECONDS", 50) / 2);
+    QTemporaryDir tmp;
+    // Two backups under other keys, one sealed and one in the clear.
+    const QString names[] = {QStringLiteral("backup-a"), QStringLiteral("backup-b")};
+    const QString keys[] = {kKey, QStringLiteral("FEDCBA9876543210FEDCBA9876")};
+    const test::KeyForm forms[] = {test::KeyForm::Sealed, test::KeyForm::Plain};
+    QString backups[2];
+    for (int i = 0; i < 2; ++i) {
+        backups[i] = test::makeTestVault(QDir(tmp.path()).filePath(names[i]), forms[i], keys[i]);
+        Database db(QDir(backups[i]).filePath(QStringLiteral("tavrel.db")));
+        db.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES(:T,'',0)"),
+               {{QStringLiteral(":T"), names[i]}});
+    }
+    const QString codeFile = QDir(tmp.path()).filePath(QStringLiteral("code"));
+    test::writeTestFile(codeFile, test::kTestCode.toUtf8());
+    const QString data = QDir(tmp.path()).filePath(QStringLiteral("data"));
+    const auto restore = [&](int from, QProcess& child) {
+        child.start(QStringLiteral(TAVREL_CLI),
+                    {QStringLiteral("restore"), backups[from], QStringLiteral("--force"),
+                     QStringLiteral("--data-dir"), data, QStringLiteral("--code-file"), codeFile});
+    };
+    // A whole restore first: how long one takes sets where the kills fall.
+    QElapsedTimer timed;
+    timed.start();
+    {
+        QProcess whole;
+        restore(0, whole);
+        ASSERT_TRUE(whole.waitForFinished(30000));
+        ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+    }
+    const auto length = static_cast<unsigned>(std::max<qint64>(timed.elapsed(), 5));
+    ASSERT_EQ(pairIn(data, names, keys), 0);
+
+    std::mt19937 random(std::random_device{}());
+    int current = 0;
+    int done = 0;
+    int switched = 0;
+    int finishedAtStart = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; done < runs && clock.elapsed() < seconds * 1000; ++done) {
+        QProcess child;
+        restore(1 - current, child);
+        ASSERT_TRUE(child.waitForStarted());
+        QThread::msleep(std::uniform_int_distribution<unsigned>(0, length + length / 4)(random));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+
+        finishedAtStart += QFile::exists(QDir(data).filePath(QStringLiteral("restore.journal")));
+        const StartCheck start = prepareStart(data);
+        ASSERT_TRUE(start.ok()) << "run " << done << ": " << start.error.toStdString();
+        const int now = pairIn(data, names, keys);
+        ASSERT_GE(now, 0) << "run " << done << ": the key and the vault are no pair";
+        ASSERT_TRUE(QDir(data)
+                        .entryList({QStringLiteral(".tavrel-copy-*"), QStringLiteral("restore.*")},
+                                   QDir::AllEntries | QDir::Hidden)
+                        .isEmpty())
+            << "run " << done << ": a copy or a journal is left";
+        switched += now != current;
+        current = now;
+    }
+    std::printf("crash test (restore): %d runs, %d switched, %d finished by the next start\n", done,
+                switched, finishedAtStart);
+    EXPECT_GE(done, std::min(runs, 20));
+    EXPECT_GT(switched, 0) << "no restore got to its end";
+    EXPECT_LT(switched, done) << "no kill fell before a restore's end";
 }
 
 } // namespace

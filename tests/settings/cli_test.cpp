@@ -227,17 +227,43 @@ TEST_F(CliTest, UnreadableStandardInputIsReportedWithoutAnAbort) {
     }
 }
 
-TEST_F(CliTest, InputOver64MiBIsRefused) {
+// The caps of encrypt and decrypt agree: the longest text encrypt takes
+// (64 MiB, here of 4-byte sequences, whose byte form is longest) decrypts
+// back, and only what is longer than any encrypted text is refused.
+TEST_F(CliTest, DecryptTakesTheLongestTextEncryptWritesAndNoMore) {
     const QString pass = file(QStringLiteral("pass"), "k");
     const qint64 cap = qint64{64} << 20;
+    const QString longest = file(QStringLiteral("longest"), {});
+    {
+        QFile f(longest);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray emoji = QByteArray("\xF0\x9F\x98\x80").repeated(1 << 18); // 1 MiB
+        for (int i = 0; i < 64; ++i)
+            f.write(emoji);
+    }
+    const QString encrypted = tmp_.filePath(QStringLiteral("longest.enc"));
+    const QString decrypted = tmp_.filePath(QStringLiteral("longest.dec"));
+    const Outcome enc =
+        runRedirected({"encrypt", "--pass-file", pass}, "< " + longest + " > " + encrypted);
+    ASSERT_EQ(enc.status, 0) << enc.err.toStdString();
+    EXPECT_GT(QFileInfo(encrypted).size(), cap * 2) << "far over the 64 MiB of its input";
+    const Outcome dec =
+        runRedirected({"decrypt", "--pass-file", pass}, "< " + encrypted + " > " + decrypted);
+    ASSERT_EQ(dec.status, 0) << dec.err.toStdString();
+    EXPECT_EQ(QFileInfo(decrypted).size(), cap + 1) << "the text and its newline";
+
     const QString big = file(QStringLiteral("big"), {});
     ASSERT_TRUE(QFile::resize(big, cap + 1));
-    const Outcome fromFile = runRedirected({"encrypt", "--pass-file", pass}, "< " + big);
-    const Outcome fromPipe = run({"decrypt", "--pass-file", pass}, QByteArray(cap + 1, 'A'));
-    for (const Outcome& r : {fromFile, fromPipe}) {
+    const Outcome tooLong = runRedirected({"encrypt", "--pass-file", pass}, "< " + big);
+    EXPECT_TRUE(tooLong.err.contains("larger than 64 MiB")) << tooLong.err.toStdString();
+    const QString huge = file(QStringLiteral("huge"), {});
+    ASSERT_TRUE(QFile::resize(huge, QFileInfo(encrypted).size() + (qint64{1} << 20) + 1));
+    const Outcome beyond = runRedirected({"decrypt", "--pass-file", pass}, "< " + huge);
+    EXPECT_TRUE(beyond.err.contains("larger than the longest text encrypt writes"))
+        << beyond.err.toStdString();
+    for (const Outcome& r : {tooLong, beyond}) {
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.contains("larger than 64 MiB")) << r.err.toStdString();
     }
 }
 

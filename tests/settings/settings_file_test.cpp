@@ -1,4 +1,7 @@
+#include "app/login_throttle.h"
 #include "app/settings.h"
+#include "app/vault_switch.h"
+#include "support/unwritable.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace tavrel {
 namespace {
@@ -128,6 +136,64 @@ TEST_F(SettingsFileTest, TheThrottleIsKeptInAFileForTheUserAloneBesideTheOtherSe
     EXPECT_TRUE(forTheUserAlone(settings.path()));
     EXPECT_EQ(settings.clipboardClearSeconds(), 10);
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+}
+
+// The app and tavrel-cli each keep a throttle on the one file: each counts
+// on what the file says, so none writes over the others' failures, and a
+// wait another process started holds here at once.
+TEST_F(SettingsFileTest, ThrottlesOnOneFileCountEveryFailureOfEachOther) {
+    constexpr qint64 now = 1'700'000'000'000;
+    LoginThrottle app(settings);
+    LoginThrottle cli(settings);
+    app.failed(now);
+    cli.failed(now);
+    cli.failed(now);
+    EXPECT_EQ(settings.throttle().failures, 3);
+    EXPECT_EQ(app.remaining(now), LoginThrottle::kFirstWaitMillis) << "the command line's wait";
+    app.failed(now);
+    EXPECT_EQ(settings.throttle().failures, 4);
+    cli.succeeded();
+    EXPECT_EQ(app.remaining(now), 0);
+
+    // Side by side, under the lock, no failure is lost.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this] {
+            LoginThrottle own(settings);
+            for (int i = 0; i < kEach; ++i)
+                own.failed(now);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(settings.throttle().failures, kThreads * kEach);
+    EXPECT_FALSE(QFileInfo::exists(settings.throttleLockPath())) << "the lock file goes";
+}
+
+// In a folder that cannot be written the app's run lock is the folder
+// itself; the throttle, which cannot write there either, does not wait on
+// that lock (the app's own) before it counts a failure.
+TEST_F(SettingsFileTest, AThrottleInAnUnwritableFolderDoesNotWaitOnTheAppsLock) {
+    constexpr qint64 now = 1'700'000'000'000;
+    const testing::Unwritable unwritable(dir.path());
+    ASSERT_TRUE(unwritable.ok());
+    QString error;
+    const FileLock run = takeRunLock(dir.path(), kAppHolder, &error);
+    ASSERT_TRUE(run.held()) << error.toStdString();
+    LoginThrottle throttle(settings);
+    auto counted = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 4; ++i)
+            throttle.failed(now);
+        return throttle.failures();
+    });
+    // Far less than one wait for the lock, far more than four failures take.
+    ASSERT_EQ(counted.wait_for(std::chrono::milliseconds(LoginThrottle::kLockWaitMs / 2)),
+              std::future_status::ready)
+        << "the throttle waited on the run lock";
+    EXPECT_EQ(counted.get(), 4) << "what it counted holds while it lives";
+    EXPECT_GT(throttle.remaining(now), 0);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "support/test_vault.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -18,9 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrel {
 namespace {
@@ -349,6 +356,204 @@ TEST_F(BackupRestoreTest, SealedVaultIsBackedUpWithoutItsCodeAndRestoredWithIt) 
                  restore.err.contains(test::kTestCode.toUtf8()));
 }
 
+// Every file below `dir` with its bytes: what a restore must leave as it was.
+QMap<QString, QByteArray> snapshot(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : entries(dir)) {
+        const QFileInfo info(QDir(dir).filePath(name));
+        out.insert(name, info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                                          : contentOf(info.filePath()));
+    }
+    return out;
+}
+
+// A backup must be a vault the app would start with, under a key that
+// opens it; anything else is refused before a byte of the data directory
+// changes.
+TEST_F(BackupRestoreTest, RestoreRefusesWhatIsNotAVaultOrNotOpenedByItsKey) {
+    const QString data = makeVault(QStringLiteral("data"), kOtherKey);
+    const auto before = snapshot(data);
+    const struct {
+        const char* what;
+        std::function<QString(const QString& name)> make;
+        const char* says;
+    } cases[] = {
+        {"an empty tavrel.db",
+         [&](const QString& name) {
+             const QString dir = makeVault(name);
+             writeFile(db(dir), {});
+             return dir;
+         },
+         "it has no table home"},
+        {"an SQLite file of another program",
+         [&](const QString& name) {
+             const QString dir = makeVault(name);
+             QFile::remove(db(dir));
+             Database other(db(dir));
+             other.run(QStringLiteral("CREATE TABLE contacts (name TEXT)"));
+             return dir;
+         },
+         "it has no table home"},
+        {"a plain key with one digit changed",
+         [&](const QString& name) {
+             const QString dir = makeVault(name, kKey, KeyForm::Plain);
+             writeFile(key(dir), "1123456789ABCDEF0123456789");
+             return dir;
+         },
+         "the login code is wrong for the backup"},
+        {"a sealed key with one digit of its seal changed",
+         [&](const QString& name) {
+             const QString dir = makeVault(name);
+             QByteArray sealed = contentOf(key(dir));
+             const qsizetype at = sealed.lastIndexOf(' ') + 3;
+             sealed[at] = sealed[at] == 'A' ? 'B' : 'A';
+             writeFile(key(dir), sealed);
+             return dir;
+         },
+         "the login code is wrong for the backup"},
+        {"a trigger that deletes every note saved",
+         [&](const QString& name) {
+             const QString dir = makeVault(name);
+             Database vault(db(dir));
+             vault.run(QStringLiteral("CREATE TRIGGER gone AFTER INSERT ON notes_master BEGIN "
+                                      "DELETE FROM notes_master; END"));
+             return dir;
+         },
+         "trigger gone"},
+        {"a tavrel.db that is a link to a vault",
+         [&](const QString& name) {
+             const QString elsewhere = makeVault(name + "-elsewhere");
+             const QString dir = path(name);
+             QDir().mkpath(dir);
+             QFile::copy(key(elsewhere), key(dir));
+             QFile::link(db(elsewhere), db(dir));
+             return dir;
+         },
+         "is a symbolic link"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString backup = c.make(QStringLiteral("backup-%1").arg(++n));
+        const auto backupBefore = snapshot(backup);
+        const Outcome r =
+            cli({"restore", backup, "--force", "--data-dir", data, "--code-file", codeFile_});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("nothing was restored") ||
+                    r.err.contains("Nothing was restored"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(snapshot(data), before) << "the data directory is as it was";
+        EXPECT_EQ(snapshot(backup), backupBefore) << "and the backup too";
+    }
+}
+
+// The backup is read, never written: a vault SQLite keeps in WAL mode, whose
+// header says so, keeps every byte, and the restored copy is in the
+// journal mode of every vault.
+TEST_F(BackupRestoreTest, RestoreLeavesEveryByteOfTheBackupAsItWas) {
+    const QString backup = makeVault(QStringLiteral("backup"));
+    {
+        Database vault(db(backup));
+        vault.run(QStringLiteral("PRAGMA journal_mode=WAL"));
+        vault.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES('n','x',0)"));
+    }
+    const auto before = snapshot(backup);
+    ASSERT_EQ(before.value("tavrel.db").mid(18, 2), QByteArray("\x02\x02")) << "in WAL mode";
+    const QString data = path(QStringLiteral("data"));
+    const Outcome r = cli({"restore", backup, "--data-dir", data, "--code-file", codeFile_});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(snapshot(backup), before);
+    EXPECT_EQ(contentOf(db(data)).mid(18, 2), QByteArray("\x01\x01")) << "a rollback journal";
+    EXPECT_EQ(dump(db(data)), dump(db(backup)));
+    EXPECT_EQ(entries(data), (QStringList{"tavrel.db", "vault.key"}))
+        << "no journal, lock or copy is left";
+}
+
+// What a killed backup or restore left (a private folder with a whole copy
+// of the vault and its key) goes at the next backup into that directory; a
+// folder whose copy is still being made (it is locked) stays.
+TEST_F(BackupRestoreTest, CopiesLeftByABackupCutShortGoAtTheNextBackup) {
+    const QString data = makeVault(QStringLiteral("data"));
+    const QString dest = path(QStringLiteral("dest"));
+    ASSERT_EQ(cli({"backup", dest, "--data-dir", data}).status, 0);
+    const QString left = QDir(dest).filePath(".tavrel-copy-AbC123");
+    writeFile(db(left), contentOf(db(data)));
+    writeFile(key(left), contentOf(key(data)));
+    const QString live = QDir(dest).filePath(".tavrel-copy-Live99");
+    QDir().mkpath(live);
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Outcome r = cli({"backup", dest, "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("removed " + left.toUtf8())) << r.out.toStdString();
+    EXPECT_EQ(entries(dest), (QStringList{".tavrel-copy-Live99", "tavrel.db", "vault.key"}));
+    ::close(held);
+}
+
+// A backup taken while restores switch the data directory's pair back and
+// forth never pairs one vault's key with the other vault: what it copies is
+// one pair, or it refuses.
+TEST_F(BackupRestoreTest, ABackupBesideRestoresCopiesOnePairOrNothing) {
+    const QString a = makeVault(QStringLiteral("a"), kKey, KeyForm::Plain);
+    const QString b = makeVault(QStringLiteral("b"), kOtherKey, KeyForm::Plain);
+    for (const QString& dir : {a, b}) {
+        Database vault(db(dir));
+        vault.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES(:T,'',0)"),
+                  {{QStringLiteral(":T"), QFileInfo(dir).fileName()}});
+    }
+    const QString data = path(QStringLiteral("data"));
+    ASSERT_EQ(cli({"restore", a, "--data-dir", data, "--code-file", codeFile_}).status, 0);
+    // Which backup the pair in `dir` is, or "" for a pair of neither.
+    const auto pairIn = [&](const QString& dir) -> QString {
+        Database vault(db(dir));
+        const QString note = vault.run(QStringLiteral("SELECT TITLE FROM notes_master"))
+                                 .value(0)
+                                 .value("TITLE")
+                                 .toString();
+        return (note == "a" || note == "b") &&
+                       contentOf(key(dir)) == contentOf(key(note == "a" ? a : b))
+                   ? note
+                   : QString();
+    };
+    QProcess restores;
+    restores.setProcessEnvironment(env_);
+    restores.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("for i in $(seq 400); do for from in \"$1\" \"$2\"; do "
+                                   "\"$0\" restore \"$from\" --force --data-dir \"$3\" "
+                                   "--code-file \"$4\" >/dev/null 2>&1; done; done"),
+                    QStringLiteral(TAVREL_CLI_PATH), a, b, data, codeFile_});
+    ASSERT_TRUE(restores.waitForStarted());
+    int copied = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; clock.elapsed() < 4000 && restores.state() == QProcess::Running; ++n) {
+        const QString dest = path(QStringLiteral("dest-%1").arg(n));
+        if (cli({"backup", dest, "--data-dir", data}).status != 0) continue;
+        ++copied;
+        ASSERT_NE(pairIn(dest), QString()) << "backup " << n << " pairs a key with another vault";
+    }
+    restores.kill();
+    restores.waitForFinished();
+    EXPECT_GT(copied, 0);
+}
+
+// A vault another program holds past the wait is a failure of the moment
+// (status 1), as for every command, not a fault of the vault.
+TEST_F(BackupRestoreTest, ABusyVaultIsStatusOneAndNothingIsWritten) {
+    const QString data = makeVault(QStringLiteral("data"));
+    const QString dest = path(QStringLiteral("dest"));
+    Database holder(db(data));
+    holder.run(QStringLiteral("BEGIN EXCLUSIVE"));
+    const Outcome r = cli({"backup", dest, "--data-dir", data});
+    holder.run(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("busy") || r.err.contains("locked")) << r.err.toStdString();
+    EXPECT_TRUE(entries(dest).isEmpty());
+}
+
 TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
     const QString data = makeVault(QStringLiteral("data"));
     const QString other = makeVault(QStringLiteral("other"), kOtherKey);
@@ -415,7 +620,7 @@ TEST_F(BackupRestoreTest, BadArgumentsAndBadSourcesWriteNothing) {
         {{"backup", aFile + "/sub", "--data-dir", data}, 1, "Could not create"},
         {{"restore", noKey, "--data-dir", fresh}, 2, "no vault key"},
         {{"restore", badKey, "--data-dir", fresh}, 2, "hexadecimal digits"},
-        {{"restore", damaged, "--data-dir", fresh}, 2, "integrity check"},
+        {{"restore", damaged, "--data-dir", fresh}, 2, "the file is damaged"},
         {{"restore", data, "--data-dir", data, "--force"}, 2, "data directory itself"},
         {{"restore", data, "--data-dir", journal, "--force"}, 2, "tavrel.db-journal exists"},
         // The login code of the backup: none to be had (standard input is

@@ -17,16 +17,29 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrel {
 namespace {
@@ -79,12 +92,12 @@ protected:
 
     static Database open(const QString& dir) { return Database(QDir(dir).filePath("tavrel.db")); }
 
-    Outcome cli(QStringList args, const QString& dir) const {
+    Outcome cli(QStringList args, const QString& dir, const std::string& input = {}) const {
         args << QStringLiteral("--data-dir") << dir << QStringLiteral("--code-file") << codeFile_;
         std::vector<std::string> argv;
         for (const QString& a : args)
             argv.push_back(a.toStdString());
-        std::istringstream in;
+        std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
         Outcome r;
@@ -173,6 +186,36 @@ protected:
         run("INSERT INTO home (DNAME,DESC,DEF,ICO) VALUES('Empty one','',0,'std.png')", {});
         run("INSERT INTO tmpl_def (TMPLID,F1) VALUES(:T,'Only')", {{":T", db.lastInsertId()}});
         return dir;
+    }
+
+    // A template of `titles` (F1, F2, ...) with one record per entry of
+    // `records`, each its values for those titles, as the designer and
+    // the template record editor write them.
+    static void addTemplate(Database& db, const QString& name, const QStringList& titles,
+                            const QList<QStringList>& records) {
+        db.run(QStringLiteral("INSERT INTO home (DNAME,DESC,DEF,ICO) VALUES(:N,'',0,'std.png')"),
+               {{":N", name}});
+        const qint64 id = db.lastInsertId();
+        QVariantMap definition{{":T", id}};
+        QVariantMap empty{{":T", id}};
+        QString columns;
+        QString values;
+        for (int i = 1; i <= 19; ++i) {
+            definition.insert(QStringLiteral(":F%1").arg(i), titles.value(i - 1, ""));
+            columns += QStringLiteral(",F%1").arg(i);
+            values += QStringLiteral(",:F%1").arg(i);
+        }
+        db.run("INSERT INTO tmpl_def (TMPLID" + columns + ") VALUES(:T" + values + ")", definition);
+        for (const QStringList& record : records) {
+            QVariantMap row{{":T", id}};
+            for (int i = 1; i <= 19; ++i)
+                row.insert(QStringLiteral(":F%1").arg(i), enc(record.value(i - 1)));
+            db.run("INSERT INTO tmpl_data (TMPLID" + columns + ") VALUES(:T" + values + ")", row);
+        }
+    }
+
+    static qint64 count(Database& db, const char* sql) {
+        return db.run(QString::fromLatin1(sql)).value(0).first().toLongLong();
     }
 
     QTemporaryDir tmp_;
@@ -527,12 +570,250 @@ TEST_F(RecordsTest, ExportFileIsTheUsersAloneAndTheWarningNamesIt) {
     EXPECT_NE(r.err.find("warning: " + file.toStdString()), std::string::npos);
     EXPECT_NE(r.err.find("in the clear"), std::string::npos);
     EXPECT_EQ(r.err.find("sesame"), std::string::npos);
-    EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Hidden | QDir::Files).filter(".out.json"),
+    EXPECT_EQ(QDir(tmp_.path())
+                  .entryList(QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                  .filter(QRegularExpression("out\\.json\\.|tavrel-export")),
               QStringList())
-        << "no temporary file left";
+        << "no temporary file or folder left";
     EXPECT_EQ(cli({"export", "--format", "xml", file}, dir).status, 2);
     EXPECT_EQ(cli({"export", "--format", "csv", file}, path("no-vault")).status, 2);
     EXPECT_FALSE(QFile::exists(path("no-vault/tavrel.db"))) << "no vault is created";
+}
+
+// Every vault the app can make comes back from its own export: templates
+// that share a name, and templates named like a built-in category, are
+// told apart by their ids.
+TEST_F(RecordsTest, TemplatesOfOneNameOrABuiltInsNameExportAndImportBackWhole) {
+    const struct {
+        const char* what;
+        std::function<void(Database&)> make;
+    } cases[] = {
+        {"two templates of one name and titles",
+         [](Database& db) {
+             addTemplate(db, "Pets", {"Name"}, {{"Rex"}});
+             addTemplate(db, "Pets", {"Name"}, {{"Tom"}, {"Kit"}});
+         }},
+        {"two templates of one name, other titles",
+         [](Database& db) {
+             addTemplate(db, "Pets", {"Name"}, {{"Rex"}});
+             addTemplate(db, "Pets", {"Breed", "Age"}, {{"Pug", "3"}});
+         }},
+        {"a template named like a built-in category that has records",
+         [](Database& db) {
+             db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                                   "VALUES('Shop','shop.example',:L,:L,'',0)"),
+                    {{":L", enc("me")}});
+             addTemplate(db, "Websites", {"Site", "Pin"}, {{"intranet", "1234"}});
+         }},
+        {"a template named like an empty built-in category",
+         [](Database& db) { addTemplate(db, "Notes", {"Topic"}, {{"garden"}}); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const QString format : {QStringLiteral("csv"), QStringLiteral("json")}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format.toStdString());
+            const QString source = makeVault(QStringLiteral("source-%1").arg(++n));
+            {
+                Database db = open(source);
+                c.make(db);
+            }
+            const QString first = path(QStringLiteral("first-%1.%2").arg(n).arg(format));
+            ASSERT_EQ(cli({"export", "--format", format, first}, source).status, 0);
+            const QString target = makeVault(QStringLiteral("target-%1").arg(n));
+            const Outcome imported = cli({"import", "--format", format, first}, target);
+            ASSERT_EQ(imported.status, 0) << imported.err;
+            const QString second = path(QStringLiteral("second-%1.%2").arg(n).arg(format));
+            ASSERT_EQ(cli({"export", "--format", format, second}, target).status, 0);
+            EXPECT_EQ(contentOf(first), contentOf(second));
+
+            // Imported again, the records join the templates they came with.
+            Database db = open(target);
+            const qint64 templates = count(db, "SELECT count(*) FROM home WHERE DEF=0");
+            const qint64 records = count(db, "SELECT count(*) FROM tmpl_data");
+            ASSERT_EQ(cli({"import", "--format", format, first}, target).status, 0);
+            EXPECT_EQ(count(db, "SELECT count(*) FROM home WHERE DEF=0"), templates);
+            EXPECT_EQ(count(db, "SELECT count(*) FROM tmpl_data"), 2 * records);
+        }
+    }
+}
+
+// What is at an export's path is replaced only when it is a regular file
+// (or nothing); a link is written through only when asked, and - is
+// standard output.
+TEST_F(RecordsTest, ExportWritesOnlyToAFileOrANewPathAndDashIsStandardOutput) {
+    const QString dir = fullVault();
+    const QString fifo = path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = path("socket");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QString target = path("kept.csv");
+    writeFile(target, "keep me");
+    const QString link = path("link.csv");
+    ASSERT_TRUE(QFile::link(target, link));
+    QDir().mkdir(path("folder"));
+    // A device of the user's own folder where one may be made (as root,
+    // which could also replace /dev/null), else /dev/null.
+    QString device = path("device");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        device = QStringLiteral("/dev/null");
+    }
+    const struct {
+        QString at;
+        const char* says;
+    } refused[] = {
+        {fifo, "is a FIFO"},          {socketPath, "is a socket"},
+        {device, "is a device"},      {path("folder"), "is a directory"},
+        {link, "is a symbolic link"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.at.toStdString());
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(r.at).constData(), &before), 0);
+        const Outcome out = cli({"export", "--format", "csv", r.at}, dir);
+        EXPECT_EQ(out.status, 2);
+        EXPECT_NE(out.err.find(r.says), std::string::npos) << out.err;
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(r.at).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left as it was";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    ::close(sock);
+    EXPECT_EQ(contentOf(target), "keep me");
+
+    // Through the link with --follow: the link stays, the file it names
+    // gets the export; a dangling link makes the file it names.
+    const Outcome followed = cli({"export", "--format", "csv", link, "--follow"}, dir);
+    ASSERT_EQ(followed.status, 0) << followed.err;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(contentOf(target).startsWith("Category,Record,Field,Value,Template\r\n"));
+    EXPECT_EQ(QFileInfo(target).permissions() & 0x0077, 0) << "the user's alone";
+    const QString dangling = path("dangling.csv");
+    ASSERT_TRUE(QFile::link(path("made.csv"), dangling));
+    ASSERT_EQ(cli({"export", "--format", "csv", dangling, "--follow"}, dir).status, 0);
+    EXPECT_EQ(contentOf(path("made.csv")), contentOf(target));
+
+    const Outcome toOutput = cli({"export", "--format", "csv", "-"}, dir);
+    ASSERT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ(QByteArray::fromStdString(toOutput.out), contentOf(target));
+    EXPECT_NE(toOutput.err.find("in the clear"), std::string::npos);
+    EXPECT_FALSE(QFileInfo::exists(path("-")));
+}
+
+// A killed export's private folder goes at the next export beside it; one
+// whose export still runs (its folder locked) stays. An export ended by a
+// signal takes its folder with it.
+TEST_F(RecordsTest, AnExportCutShortLeavesNoFileOnceTheNextOneRuns) {
+    const QString dir = makeVault("big");
+    {
+        Database db = open(dir);
+        db.transaction([&] {
+            for (int i = 0; i < 40000; ++i) {
+                db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                                      "VALUES(:R,'s',:L,:L,'',0)"),
+                       {{":R", QString::number(i)}, {":L", enc("secret")}});
+            }
+        });
+    }
+    QDir().mkpath(path("out"));
+    const QString target = path("out/all.csv");
+    QProcess child;
+    child.start(QStringLiteral(TAVREL_CLI_PATH),
+                {"export", "--format", "csv", target, "--data-dir", dir, "--code-file", codeFile_});
+    ASSERT_TRUE(child.waitForStarted());
+    QStringList seen;
+    for (int i = 0; i < 20000 && seen.isEmpty(); ++i) {
+        seen = QDir(path("out")).entryList({".tavrel-export-*"}, QDir::Dirs | QDir::Hidden);
+        if (seen.isEmpty()) QThread::usleep(500);
+    }
+    ASSERT_FALSE(seen.isEmpty()) << "the export's folder never showed";
+    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList())
+        << "nothing is left: " << child.readAllStandardError().toStdString();
+
+    // What a kill that no handler sees leaves: a folder nobody holds.
+    QDir().mkpath(path("out/.tavrel-export-AbC123"));
+    writeFile(path("out/.tavrel-export-AbC123/all.csv"), "secret");
+    QDir().mkpath(path("out/.tavrel-export-Live99"));
+    const int live = ::open(QFile::encodeName(path("out/.tavrel-export-Live99")).constData(),
+                            O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    const Outcome next = cli({"export", "--format", "csv", path("out/other.csv")}, dir);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.err.find(".tavrel-export-AbC123, left by an export"), std::string::npos)
+        << next.err;
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".tavrel-export-Live99", "other.csv"}));
+    ::close(live);
+}
+
+// The commands open no vault that the app would not start with: one
+// holding a trigger (here one that deletes every note saved), or whose
+// tavrel.db is a link. Nothing is read out or written.
+TEST_F(RecordsTest, TheRecordCommandsRefuseAVaultWithForeignObjectsOrALinkedFile) {
+    const QString trapped = makeVault("trapped");
+    {
+        Database db = open(trapped);
+        db.run(QStringLiteral("CREATE TRIGGER gone AFTER INSERT ON notes_master BEGIN DELETE "
+                              "FROM notes_master; END"));
+    }
+    const QString linked = path("linked");
+    QDir().mkpath(linked);
+    ASSERT_TRUE(QFile::copy(QDir(trapped).filePath("vault.key"), linked + "/vault.key"));
+    ASSERT_TRUE(
+        QFile::link(QDir(makeVault("elsewhere")).filePath("tavrel.db"), linked + "/tavrel.db"));
+    const std::string notes = "Category,Record,Field,Value\r\nNotes,1,Title,Shopping\r\n";
+    writeFile(path("notes.csv"), QByteArray::fromStdString(notes));
+    const struct {
+        QString dir;
+        const char* says;
+    } vaults[] = {{trapped, "trigger gone"}, {linked, "is a symbolic link"}};
+    for (const auto& v : vaults) {
+        for (const QStringList& args :
+             {QStringList{"ls"}, QStringList{"import", "--format", "csv", path("notes.csv")},
+              QStringList{"export", "--format", "csv", path("out.csv")}}) {
+            SCOPED_TRACE((v.says + (" " + args.join(' '))).toStdString());
+            const Outcome r = cli(args, v.dir);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(v.says), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("out.csv")));
+    Database db = open(trapped);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM notes_master"), 0);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM sqlite_master WHERE type='trigger'"), 1);
+}
+
+// An import reads a piece at a time and no more than 64 MiB; - is standard
+// input; a vault that stays busy is a failure to write (1), not bad input.
+TEST_F(RecordsTest, ImportReadsAtMost64MiBTakesStandardInputAndABusyVaultIsStatusOne) {
+    const QString dir = makeVault("v");
+    const Outcome endless = cli({"import", "--format", "csv", "/dev/zero"}, dir);
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("/dev/zero: the file is larger than 64 MiB"), std::string::npos)
+        << endless.err;
+
+    const std::string own = "Category,Record,Field,Value\r\nNotes,1,Title,Shopping\r\n";
+    const Outcome piped = cli({"import", "--format", "csv", "-"}, dir, own);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    Database db = open(dir);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM notes_master"), 1);
+
+    writeFile(path("own.csv"), QByteArray::fromStdString(own));
+    db.run(QStringLiteral("BEGIN EXCLUSIVE"));
+    const Outcome busy = cli({"import", "--format", "csv", path("own.csv")}, dir);
+    db.run(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(busy.status, 1) << busy.err;
+    EXPECT_NE(busy.err.find("busy"), std::string::npos) << busy.err;
+    EXPECT_EQ(count(db, "SELECT count(*) FROM notes_master"), 1);
 }
 
 TEST(SearchMatch, CaseAndAccentsDoNotMatter) {

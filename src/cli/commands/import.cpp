@@ -8,44 +8,84 @@
 #include "cli/json_table.h"
 #include "cli/record_output.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <map>
+#include <memory>
 #include <ostream>
 
 namespace tavrel::cli {
 
 namespace {
 
-void openInput(QFile& file) {
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw CommandError(
-            kExitUsage,
-            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    }
+// An import file is read whole up to this size when it is a Tavrel export
+// or a generic CSV, as encrypt reads its input; standard input, whatever it
+// holds, is read up to it too.
+constexpr qint64 kMaxImportSize = qint64{64} << 20;
+constexpr qint64 kPieceSize = qint64{1} << 20;
+
+[[noreturn]] void tooLarge() {
+    throw CommandError(
+        kExitUsage,
+        QStringLiteral("the file is larger than 64 MiB (%1 bytes)").arg(kMaxImportSize));
 }
 
-QByteArray readInput(QFile& file) {
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw CommandError(
-            kExitUsage,
-            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+// The file to read, opened; for -, standard input read a piece at a time
+// and never beyond the cap: what never ends (a device, a pipe that keeps
+// writing) is refused once the cap is passed.
+std::unique_ptr<QIODevice> openInput(const QString& path, std::istream& in) {
+    if (path == QLatin1String("-")) {
+        auto buffer = std::make_unique<QBuffer>();
+        QByteArray& bytes = buffer->buffer();
+        QByteArray piece(kPieceSize, Qt::Uninitialized);
+        for (;;) {
+            const std::streamsize got =
+                in.rdbuf() ? in.rdbuf()->sgetn(piece.data(), piece.size()) : 0;
+            if (got <= 0) break;
+            if (bytes.size() + got > kMaxImportSize) tooLarge();
+            bytes.append(piece.constData(), static_cast<qsizetype>(got));
+        }
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        throw CommandError(kExitUsage,
+                           QStringLiteral("cannot read %1: %2").arg(path, file->errorString()));
+    }
+    return file;
+}
+
+// What is left of the input, a piece at a time and never beyond the cap.
+QByteArray readInput(QIODevice& input, const QString& path) {
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = input.read(kPieceSize);
+        const auto* file = qobject_cast<const QFileDevice*>(&input);
+        if (file && file->error() != QFileDevice::NoError) {
+            throw CommandError(kExitUsage,
+                               QStringLiteral("cannot read %1: %2").arg(path, input.errorString()));
+        }
+        if (piece.isEmpty()) break;
+        if (bytes.size() + piece.size() > kMaxImportSize) tooLarge();
+        bytes.append(piece);
     }
     return bytes;
 }
 
 // Whether a file of Tavrel's own or a generic CSV is JSON: --format, else
 // its first character.
-bool isJson(QFile& file, const std::string* format) {
+bool isJson(QIODevice& file, const std::string* format) {
     if (format) return *format == "json";
     return file.peek(4096).trimmed().startsWith('[');
 }
 
 // What the file holds, worked out before anything is written; a fault
 // names the file and says that nothing was imported.
-ImportPlan planImport(Vault& vault, QFile& file, bool json, const std::string* category) {
-    const QByteArray bytes = readInput(file);
+ImportPlan planImport(Vault& vault, QIODevice& file, const QString& path, bool json,
+                      const std::string* category) {
+    const QByteArray bytes = readInput(file, path);
     const Table table = json ? readJsonTable(bytes) : readCsv(bytes);
     if (isOwnTable(table)) {
         if (category) {
@@ -130,7 +170,8 @@ public:
                   "notes, ... or the app's captions) into one built-in category. A faulty row "
                   "stops the import with its line or item; nothing is written then.",
               .positionals = {{.name = "FILE",
-                               .help = "The file to read.",
+                               .help = "The file to read, or - for standard input (a Tavrel "
+                                       "export or a generic CSV: at most 64 MiB).",
                                .missing = "import needs the FILE to read",
                                .empty = "the argument must not be empty"}},
               .options = {{.option = Opt::From,
@@ -155,27 +196,27 @@ public:
     int run(const Arguments& args, Io& io) const override {
         const auto vault = openVault(args);
         const QString path = fromArg(args.positionals().front());
-        QFile file(path);
+        std::unique_ptr<QIODevice> input;
         const auto nothing = [&path](const QString& message) {
             return path + QStringLiteral(": ") + message + QStringLiteral("; nothing was imported");
         };
         try {
-            openInput(file);
+            input = openInput(path, io.in);
             // --format or --category ask for a Tavrel export or a generic
             // CSV, as before other programs' exports were recognised.
             const bool generic = args.value(Opt::Category) || args.value(Opt::Format);
             std::string_view from;
             if (args.value(Opt::From)) from = *args.value(Opt::From);
-            const Importer* importer = args.value(Opt::From) ? chooseImporter(file, &from)
+            const Importer* importer = args.value(Opt::From) ? chooseImporter(*input, &from)
                                        : generic             ? nullptr
-                                                             : chooseImporter(file, nullptr);
+                                                             : chooseImporter(*input, nullptr);
             if (importer && generic) {
                 throw CommandError(kExitUsage,
                                    QStringLiteral("--category and --format do not apply to a "
                                                   "%1 export")
                                        .arg(importer->label()));
             }
-            if (importer) return runForeign(*vault, *importer, file, path, args, io);
+            if (importer) return runForeign(*vault, *importer, *input, path, args, io);
         } catch (const ImportError& e) {
             throw CommandError(kExitUsage, nothing(e.message()));
         } catch (const TableError& e) {
@@ -185,7 +226,7 @@ public:
         }
         ImportPlan plan;
         try {
-            plan = planImport(*vault, file, isJson(file, args.value(Opt::Format)),
+            plan = planImport(*vault, *input, path, isJson(*input, args.value(Opt::Format)),
                               args.value(Opt::Category));
         } catch (const TableError& e) {
             throw CommandError(kExitUsage, nothing(e.message()));
@@ -196,8 +237,8 @@ public:
     }
 
 private:
-    static int runForeign(Vault& vault, const Importer& importer, QFile& file, const QString& path,
-                          const Arguments& args, Io& io) {
+    static int runForeign(Vault& vault, const Importer& importer, QIODevice& file,
+                          const QString& path, const Arguments& args, Io& io) {
         const bool dryRun = args.has(Opt::DryRun);
         ForeignImport import(vault, importer);
         QStringList notes;

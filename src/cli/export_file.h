@@ -1,0 +1,76 @@
+// The file an export writes: only a regular file or a new path is
+// replaced, a symbolic link only when asked to follow it, and the file is
+// made in a private folder of its own beside its place, so that a killed
+// export leaves its secrets in no file anyone else can read, and nothing
+// once the next export has run. Used by `tavrel-cli export`; no printing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::cli {
+
+class Vault;
+
+// Where an export goes: `path` itself, or with `follow` the file a
+// symbolic link there leads to. CommandError (status 2) when that is
+// anything but a regular file or a path where nothing is yet: a directory,
+// a device, a FIFO or a socket, or a link without `follow`.
+QString exportTarget(const QString& path, bool follow);
+
+// The private folder (0700) beside `target` in which the new file is
+// written, synced and renamed into place (readable by the user alone).
+// While it lives, a signal that ends the program (Ctrl+C, kill, a
+// hang-up) removes the folder and the file in it first; a folder left by
+// an export killed outright goes when the next export beside it starts.
+class ExportFile {
+public:
+    // CommandError (status 1) when the folder cannot be made.
+    explicit ExportFile(const QString& target);
+    ~ExportFile();
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    // The leftovers of killed exports removed beside the target.
+    const QStringList& removedLeftovers() const { return removed_; }
+
+    // Writes `bytes` and puts the file in place of the target, which must
+    // still be a regular file or nothing. CommandError on failure (status
+    // 1, or 2 when the target changed into something else meanwhile).
+    void commit(const QByteArray& bytes);
+
+private:
+    QString target_;
+    QString folder_;
+    QString file_;
+    int folderFd_ = -1;
+    QStringList removed_;
+};
+
+struct ExportOutcome {
+    int status = 0; // an ExitStatus of the command line
+    QString error;  // set when status is not 0; never holds a field
+    qsizetype fields = 0;
+    QString written;   // the file written (the link's target with `follow`)
+    QStringList notes; // what the user should know besides (leftovers removed)
+};
+
+// What an export holds: the records and templates, and with `withTrash`
+// those of the trash after them (each under its category, the Record
+// "trash N"). `unreadableTrash` counts the trash entries this vault's key
+// could not open, which are left out.
+struct ExportContent {
+    bool withTrash = false;
+    int unreadableTrash = 0;
+};
+
+// Tavrel's own export of `vault` (every record and template, decrypted), as
+// JSON or CSV, written to `path` as ExportFile writes it.
+ExportOutcome exportVault(Vault& vault, const QString& path, bool json, bool follow,
+                          ExportContent& content);
+
+// The export's bytes, for writing elsewhere (standard output).
+QByteArray exportBytes(Vault& vault, bool json, qsizetype* fields, ExportContent& content);
+
+} // namespace tavrel::cli
