@@ -92,11 +92,6 @@ ListView {
     ScrollBar.vertical: ScrollBar {
     }
 
-    // The range above follows this invisible item, which follows the
-    // current row.
-    highlight: Item {
-    }
-
     delegate: TwoLineRow {
         id: row
 

@@ -166,6 +166,7 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
         ASSERT_NE(topData(), nullptr);
         EXPECT_EQ(topData()->record.has_value(), c.row >= 0);
         if (c.row >= 0) EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
+        harness.unload();
         back();
         settle();
     }
