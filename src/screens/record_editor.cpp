@@ -74,9 +74,12 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
                            EditorDescription description)
     : FormScreen(context, screenClass, data), description_(std::move(description)),
       generator_(
-          [this](const QString& input, const QString& text) {
-              // As if typed: Save stores it as it stores any text.
+          [this](const QString& input, const QString& text, double bits) {
+              // As if typed: Save stores it as it stores any text. Its
+              // strength is the draw's, until the user types in it.
+              generatedBits_[input] = bits;
               at(input).setText(text);
+              showStrength(input);
               setFocus(input);
           },
           this) {
@@ -114,6 +117,10 @@ void RecordEditor::buildForm() {
                     .setVisible(false);
                 const QString name = field.control;
                 connect(&input, &Control::textChanged, this, [this, name] { showStrength(name); });
+                input.onEdited = [this, name] {
+                    generatedBits_.erase(name);
+                    showStrength(name);
+                };
                 connect(&input, &Control::visibleChanged, this,
                         [this, name] { showStrength(name); });
             }
@@ -182,8 +189,12 @@ QString RecordEditor::strengthLabel(const QString& input) {
 void RecordEditor::showStrength(const QString& input) {
     const Control& field = at(input);
     Control& label = at(strengthLabel(input));
-    // Never the text itself: its estimate only.
-    label.setText(strengthText(field.text()));
+    // Never the text itself: its estimate only, or what the generator's
+    // draw was worth.
+    const auto generated = generatedBits_.find(input);
+    label.setText(generated != generatedBits_.end() && !field.text().isEmpty()
+                      ? strengthTextOfBits(generated->second)
+                      : strengthText(field.text()));
     label.setVisible(field.isVisible() && !field.text().isEmpty());
 }
 
@@ -351,7 +362,9 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
                                        : caption + QStringLiteral(" copied to the clipboard")));
         break;
     case FieldAction::Generate:
-        generator_.openFor(field.control, caption);
+        generator_.openFor(field.control, caption,
+                           button.generates == Generates::Digits ? GeneratorMode::Digits
+                                                                 : GeneratorMode::Characters);
         break;
     case FieldAction::Dial:
         dialNumber(typed);

@@ -71,10 +71,15 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
         int code;
         const char* button;
         const char* input;
+        GeneratorMode first; // what the dialog offers first
     } cases[] = {
-        {"bank_entry", 5, "btnGenPWD", "txtPWD"}, {"cc_entry", 1, "btnGenPin", "txtPin"},
-        {"cc_entry", 1, "btnGenPwd", "txtPwd"},   {"web_entry", 3, "btnGenPWD", "txtPWD"},
-        {"comp_entry", 4, "btnGenPWD", "txtPWD"},
+        {"bank_entry", 5, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"cc_entry", 1, "btnGenPin", "txtPin", GeneratorMode::Digits},
+        {"cc_entry", 1, "btnGenCCV", "txtCCV", GeneratorMode::Digits},
+        {"cc_entry", 1, "btnGenPwd", "txtPwd", GeneratorMode::Characters},
+        {"web_entry", 3, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"comp_entry", 4, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"safe_entry", 11, "btnGenCode", "txtSafeCode", GeneratorMode::Digits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -82,12 +87,13 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
         type(QString::fromLatin1(c.input), QStringLiteral("typed"));
         tap(QString::fromLatin1(c.button));
         ASSERT_EQ(editor.generator()->input(), c.input);
+        EXPECT_EQ(editor.generator()->mode(), c.first);
         editor.generator()->cancel();
         EXPECT_FALSE(editor.generator()->isOpen());
         EXPECT_EQ(control(QString::fromLatin1(c.input)).text(), "typed");
         // A passphrase: words of the list, joined as asked.
         tap(QString::fromLatin1(c.button));
-        editor.generator()->setPassphrase(true);
+        editor.generator()->setMode(GeneratorMode::Words);
         editor.generator()->setWords(4);
         editor.generator()->setSeparator(QStringLiteral("."));
         editor.generator()->use();

@@ -207,9 +207,8 @@ TEST_F(TemplateViewTest, ARecordShowsItsTitledRowsOnlyAndHiddenOnesTakeNoRoom) {
     QAccessibleInterface* code = QAccessible::queryAccessibleInterface(item(input(5)));
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->text(QAccessible::Name), "Code") << "captioned with its title";
-    // Each value with its copy and generate buttons.
-    EXPECT_EQ(tabs(7), (QStringList{"txtF1", "btnCopyF1", "btnGenF1", "txtF5", "btnCopyF5",
-                                    "btnGenF5", "btnCancel", "btnSave"}));
+    // Tab goes from value to value; the buttons beside them are out of its way.
+    EXPECT_EQ(tabs(3), (QStringList{"txtF1", "txtF5", "btnCancel", "btnSave"}));
     QTest::keyClick(&harness.window(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(openMessageText(), "Enter Number !");
     EXPECT_EQ(focused(), "txtF1");

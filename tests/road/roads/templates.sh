@@ -55,11 +55,11 @@ road() {
     expect_vault "$record" 0
 
     note "the record saved: three inputs, from the three titles"
-    # Each input has its copy and generate buttons after it.
+    # Tab goes from input to input, past the buttons beside them.
     typed "example.org"
-    repeat Tab 3
+    press Tab
     typed "jane"
-    repeat Tab 3
+    press Tab
     typed "pw 1"
     press ctrl+s
     expect_box
@@ -97,7 +97,7 @@ road() {
 
     note "back: the editor shows the record as stored; the password updated"
     press Escape
-    repeat Tab 6
+    repeat Tab 2
     press ctrl+a
     typed "pw 2"
     press ctrl+s
