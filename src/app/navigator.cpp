@@ -4,6 +4,7 @@
 #include "app/platform.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <atomic>
 
@@ -94,6 +95,24 @@ bool Navigator::back() {
             runGuarded("the back action", [&] { used = bottom->backAtBottom(); });
         }
         return used;
+    }
+    if (current_) {
+        ScreenInstance* top = current_.get();
+        bool now = true;
+        QPointer<Navigator> self(this);
+        runGuarded("the back action", [&] {
+            now = top->mayLeave([self] {
+                if (self) self->pop();
+            });
+        });
+        if (!now) return true; // the screen asks first
+    }
+    return pop();
+}
+
+bool Navigator::pop() {
+    if (stack_.size() <= 1) {
+        return false;
     }
     Entry top = std::move(stack_.back());
     stack_.pop_back();

@@ -39,6 +39,11 @@ public:
     // Control::wipeText for `everywhere`.
     virtual void forgetShown(bool /*everywhere*/) {}
 
+    // Asked before the user takes the screen away (back, the home button,
+    // log-out): true when it may go at once. Otherwise it has asked the
+    // user, and runs `leave` once they agree.
+    virtual bool mayLeave(std::function<void()> /*leave*/) { return true; }
+
     // Whether the back action rebuilt this screen from its entry (rather
     // than a push making it); set before created() runs.
     bool rebuiltByBack() const { return rebuiltByBack_; }
@@ -95,7 +100,8 @@ public:
 
     // The platform's back action: removes the top entry and rebuilds the one
     // below. Nothing is removed from the first screen (the screen may use the
-    // action itself) or while a message box is up.
+    // action itself) or while a message box is up, and a screen that asks
+    // first (an editor with changes) goes only once the user agrees.
     Q_INVOKABLE bool back();
 
     // Clears the stack and makes a new first screen, as at start. Returns
@@ -152,6 +158,8 @@ private:
     static const DataRecord& recordOf(const Entry& entry);
     bool show(const Entry& entry, bool rebuilt = false);
     void retire();
+    // Removes the top entry and rebuilds the one below.
+    bool pop();
 
     AppContext& context_;
     const ScreenRegistry& registry_;

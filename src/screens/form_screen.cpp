@@ -1,5 +1,9 @@
 #include "form_screen.h"
 
+#include "app/guard.h"
+
+#include <sodium.h>
+
 namespace tavrel {
 
 QVariantMap formEntry(const QString& name, Control::Kind kind, const QString& group,
@@ -23,6 +27,56 @@ void FormScreen::addSaveAndCancel(std::function<void()> onSave, std::function<vo
 void FormScreen::captionSaveAndCancel(bool stored) {
     saveButton_->setCaption(stored ? QStringLiteral("Update") : QStringLiteral("Save"));
     cancelButton_->setCaption(stored ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+}
+
+QByteArray FormScreen::digestOfInputs() const {
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, reinterpret_cast<const unsigned char*>(digestKey_.constData()),
+                            static_cast<std::size_t>(digestKey_.size()), crypto_generichash_BYTES);
+    for (const Control* c : controlList()) {
+        if (c->controlKind() != Control::Kind::Input && c->controlKind() != Control::Kind::Area) {
+            continue;
+        }
+        // Each text with its length first, so that no two sets of texts
+        // run together into the same bytes.
+        const QString& text = c->text();
+        const quint64 length = static_cast<quint64>(text.size());
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&length),
+                                  sizeof length);
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(text.constData()),
+                                  static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    }
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()),
+                             static_cast<std::size_t>(digest.size()));
+    return digest;
+}
+
+void FormScreen::noteOpened() {
+    if (digestKey_.isEmpty()) {
+        digestKey_.resize(crypto_generichash_KEYBYTES);
+        randombytes_buf(digestKey_.data(), static_cast<std::size_t>(digestKey_.size()));
+    }
+    openedDigest_ = digestOfInputs();
+}
+
+bool FormScreen::changed() const {
+    return !openedDigest_.isEmpty() && digestOfInputs() != openedDigest_;
+}
+
+bool FormScreen::mayLeave(std::function<void()> leave) {
+    if (!changed()) {
+        return true;
+    }
+    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"),
+                        QStringLiteral("Discard your changes?"), MessageButtons::YesNo,
+                        MessageButton::No},
+                [leave = std::move(leave)](MessageButton answer) {
+                    if (answer == MessageButton::Yes && leave) {
+                        runGuarded("leaving the editor", leave);
+                    }
+                });
+    return false;
 }
 
 } // namespace tavrel

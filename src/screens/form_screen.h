@@ -80,6 +80,12 @@ public:
     Control* saveButton() const { return saveButton_; }
     Control* cancelButton() const { return cancelButton_; }
 
+    // Whether an input differs from what the screen opened with.
+    bool changed() const;
+    // An unchanged screen goes at once; a changed one asks "Discard your
+    // changes?" (No, the default, stays) and goes on Yes.
+    bool mayLeave(std::function<void()> leave) override;
+
 signals:
     void formChanged();
     void existingChanged();
@@ -90,8 +96,17 @@ protected:
     void addSaveAndCancel(std::function<void()> onSave, std::function<void()> onCancel);
     // Captions them for a stored record or a new one.
     void captionSaveAndCancel(bool stored);
+    // Notes what the inputs hold now as what the screen opened with: once
+    // it has filled them, and again when it shows them anew.
+    void noteOpened();
 
 private:
+    // A digest of every input's text under a key of this screen (no copy
+    // of a secret is kept to compare against).
+    QByteArray digestOfInputs() const;
+
+    QByteArray openedDigest_;
+    QByteArray digestKey_;
     Control* saveButton_ = nullptr;
     Control* cancelButton_ = nullptr;
 };

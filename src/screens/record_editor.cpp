@@ -210,6 +210,7 @@ void RecordEditor::onCreated() {
     prepareForm();
     const bool update = existing();
     captionSaveAndCancel(update);
+    noteOpened();
     for (const Section& section : sections()) {
         for (const Field* field : section.fields) {
             const Control& input = at(field->control);

@@ -85,16 +85,16 @@ Control& Screen::addButton(const QString& name, const QString& caption,
 }
 
 void Screen::addTitleBar(std::function<void()> back) {
-    homeButton_ =
-        &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { goHome(); });
+    homeButton_ = &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"),
+                             [this] { leaveThen([this] { goHome(); }); });
     if (back) {
-        backButton_ =
-            &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
+        backButton_ = &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"),
+                                 [this, back = std::move(back)] { leaveThen(back); });
     }
     lockButton_ =
         &addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
-    logOutButton_ =
-        &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { quitApp(); });
+    logOutButton_ = &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"),
+                               [this] { leaveThen([this] { quitApp(); }); });
 }
 
 void Screen::setTitle(const QString& title) {
@@ -264,6 +264,12 @@ void Screen::quitApp() {
 void Screen::lockApp() {
     if (context_.navigator) {
         context_.navigator->lock();
+    }
+}
+
+void Screen::leaveThen(std::function<void()> leave) {
+    if (mayLeave(leave)) {
+        leave();
     }
 }
 

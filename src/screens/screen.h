@@ -133,6 +133,10 @@ public:
 
     void setFocus(const QString& name);
 
+    // Runs `leave` at once when the screen may go (mayLeave), or once the
+    // user has agreed to it: the title bar's home, back and log-out buttons.
+    void leaveThen(std::function<void()> leave);
+
     Control& add(const QString& name, Control::Kind kind, const QString& caption = {});
     Control& addButton(const QString& name, const QString& caption, std::function<void()> onTap);
     // The control of that name; a missing one is a programming error.
@@ -157,6 +161,8 @@ protected:
     void setState(const QString& state);
     // A short notice the view shows for a moment (never a secret).
     void showNotice(const QString& text);
+
+    const std::vector<Control*>& controlList() const { return controls_; }
 
 private:
     void noteFocus(Control& control);

@@ -97,6 +97,7 @@ void TemplateDesigner::onCreated() {
     const bool update = existing();
     setTitle(update ? QStringLiteral("Edit Template") : QStringLiteral("New Template"));
     captionSaveAndCancel(update);
+    noteOpened();
     setFocus(kName);
 }
 

@@ -948,10 +948,12 @@ TEST_P(EditorWithAMaskTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingSt
     }
 }
 
-TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
+TEST_P(EditorTest, TitleBarBackDropsTheInputOnceAgreedHomeGoesHomeLogOutQuits) {
     openNew();
     typeFullRecord();
     tap(QStringLiteral("btnBack"));
+    ASSERT_EQ(openMessageText(), "Discard your changes?");
+    answer(MessageButton::Yes);
     EXPECT_EQ(count(str(c().table)), 0);
     expectBackOnTheList();
 
@@ -963,8 +965,11 @@ TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
     openNew();
     typeFullRecord();
     tap(QStringLiteral("btnLogOut"));
+    EXPECT_EQ(platform.quitCount, 0);
+    ASSERT_EQ(openMessageText(), "Discard your changes?");
+    answer(MessageButton::Yes);
     EXPECT_EQ(platform.quitCount, 1);
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.size(), 2u) << "the two questions, nothing else";
     EXPECT_EQ(count(str(c().table)), 0);
 }
 

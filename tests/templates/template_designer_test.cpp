@@ -256,8 +256,16 @@ TEST_F(DesignerTest, CancelAndBackOnANewTemplateWriteNothing) {
         openNew();
         type("txtDname", "Unsaved");
         type(input(1), "Title");
+        const std::size_t before = platform.messages.size();
         tap(QString::fromLatin1(button));
-        EXPECT_TRUE(platform.messages.empty()) << button << " asks nothing";
+        if (QLatin1String(button) == QLatin1String("btnBack")) {
+            // Back with typed titles asks first; Yes drops them.
+            ASSERT_EQ(openMessageText(), "Discard your changes?");
+            answer(MessageButton::Yes);
+            EXPECT_EQ(platform.messages.size(), before + 1);
+        } else {
+            EXPECT_EQ(platform.messages.size(), before) << button << " asks nothing";
+        }
         EXPECT_EQ(topClass(), "tmpl_view") << button;
         EXPECT_EQ(count("home"), 9);
         EXPECT_EQ(count("tmpl_def"), 0);
