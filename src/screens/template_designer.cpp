@@ -178,8 +178,15 @@ void TemplateDesigner::askDelete() {
 void TemplateDesigner::deleteTemplate() {
     recordCountRows_ =
         runQuery(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), homeRowId_}});
-    if (recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong() != 0) {
-        alert(QStringLiteral("Cant Delete this Templet"));
+    const qint64 records = recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong();
+    if (records != 0) {
+        // The refusal, then why and what to do about it.
+        alert(QStringLiteral("Cant Delete this Templet\n") +
+              (records == 1 ? QStringLiteral("1 record still uses this template: delete it first, "
+                                             "then the template can be deleted.")
+                            : QStringLiteral("%1 records still use this template: delete them "
+                                             "first, then the template can be deleted.")
+                                  .arg(records)));
         return;
     }
     database().transaction([this] {

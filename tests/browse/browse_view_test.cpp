@@ -323,6 +323,8 @@ TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {
     EXPECT_EQ(focused(), "lstLog");
     qobject_cast<QQuickItem*>(harness.find("btnClear"))->forceActiveFocus();
     key(Qt::Key_Return);
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 2) << "asked first";
+    ASSERT_TRUE(platform.press(MessageButton::Yes));
     EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
     EXPECT_FALSE(shown("lstLog"));
     EXPECT_TRUE(shown("lblNoEntries"));

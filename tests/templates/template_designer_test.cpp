@@ -205,7 +205,8 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
 
     tap("btnCancel");
     answer(MessageButton::Yes);
-    EXPECT_EQ(openMessageText(), "Cant Delete this Templet");
+    EXPECT_EQ(openMessageText(), "Cant Delete this Templet\n1 record still uses this template: "
+                                 "delete it first, then the template can be deleted.");
     EXPECT_EQ(platform.openMessage()->icon, MessageIcon::Alert);
     ASSERT_EQ(designer().recordCountRows().size(), 1);
     EXPECT_EQ(designer().recordCountRows()[0].value("CTID").toLongLong(), 1);
@@ -213,6 +214,18 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
     EXPECT_EQ(topClass(), "tmpl_entry");
     EXPECT_EQ(control("txtDname").text(), "Lockers");
     EXPECT_EQ(templateRows().size(), 1) << "both rows stay";
+
+    // The count is the template's own, records of another template aside.
+    addRecord(id, {"13"});
+    addRecord(id, {"14"});
+    addRecord(design("Other", {{1, "A"}}), {"a"});
+    openStored(id);
+    tap("btnCancel");
+    answer(MessageButton::Yes);
+    EXPECT_EQ(openMessageText(), "Cant Delete this Templet\n3 records still use this template: "
+                                 "delete them first, then the template can be deleted.");
+    answer(MessageButton::Ok);
+    EXPECT_EQ(templateRows().size(), 2);
 }
 
 TEST_F(DesignerTest, TheRefusalAfterYesKeepsTheKeyboardUntilItIsAnswered) {
@@ -225,7 +238,7 @@ TEST_F(DesignerTest, TheRefusalAfterYesKeepsTheKeyboardUntilItIsAnswered) {
 
     tap("btnCancel");
     answer(MessageButton::Yes);
-    ASSERT_EQ(openMessageText(), "Cant Delete this Templet");
+    ASSERT_TRUE(openMessageText().startsWith("Cant Delete this Templet\n"));
     // Taking the focus into the form now would leave Enter to the input
     // behind the box and send what is typed there.
     EXPECT_EQ(focusRequests, 0) << "the name input took the keyboard from the refusal";
