@@ -73,8 +73,9 @@ public:
     // The text on the clipboard now, whoever put it there.
     virtual QString clipboardText() const = 0;
 
-    // Hands an address to the handler the platform has for its scheme.
-    virtual void openUrl(const QString& address) = 0;
+    // Hands an address to the handler the platform has for its scheme;
+    // false when there is none or it refused.
+    virtual bool openUrl(const QString& address) = 0;
 
     // Milliseconds since 1970-01-01 UTC.
     virtual qint64 nowMillis() const = 0;

@@ -218,8 +218,8 @@ QString QtPlatform::clipboardText() const {
     return clipboard ? clipboard->text() : QString();
 }
 
-void QtPlatform::openUrl(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+bool QtPlatform::openUrl(const QString& address) {
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
 qint64 QtPlatform::nowMillis() const {

@@ -90,7 +90,7 @@ public:
     void dismissMessages() override;
     void copyToClipboard(const QString& text, bool secret) override;
     QString clipboardText() const override;
-    void openUrl(const QString& address) override;
+    bool openUrl(const QString& address) override;
     qint64 nowMillis() const override;
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
                                             std::function<void()> onTick) override;

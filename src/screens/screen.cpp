@@ -213,15 +213,27 @@ QString Screen::decryptSecret(const QString& stored) const {
 // ---- outgoing addresses and the clipboard ----
 
 void Screen::dialNumber(const QString& text) {
-    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("tel:") + text);
+    if (!text.isEmpty()) openAddress(QStringLiteral("tel:") + text);
 }
 
 void Screen::openWebAddress(const QString& text) {
-    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("http://") + text);
+    if (text.isEmpty()) return;
+    // A pasted address keeps its own scheme; any other text is a host and
+    // path and gets http:// in front. Only the web's two schemes are taken
+    // as typed, so that a stored text never opens a file or a program.
+    const bool withScheme = text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    openAddress(withScheme ? text : QStringLiteral("http://") + text);
 }
 
 void Screen::writeEmail(const QString& address) {
-    if (!address.isEmpty()) context_.platform.openUrl(QStringLiteral("mailto:") + address);
+    if (!address.isEmpty()) openAddress(QStringLiteral("mailto:") + address);
+}
+
+void Screen::openAddress(const QString& address) {
+    if (!context_.platform.openUrl(address)) {
+        showNotice(QStringLiteral("Nothing on this computer could open %1").arg(address));
+    }
 }
 
 void Screen::copyToClipboard(const QString& text) {

@@ -96,10 +96,13 @@ public:
     QString decryptSecret(const QString& stored) const;
 
     // The addresses handed to the platform: "tel:", "http://" and "mailto:"
-    // followed by the text as typed; the empty text opens nothing.
+    // followed by the text as typed (a web address that starts with
+    // http:// or https:// as typed); the empty text opens nothing. When
+    // nothing can open it, a notice says so.
     void dialNumber(const QString& text);
     void openWebAddress(const QString& text);
     void writeEmail(const QString& address);
+    void openAddress(const QString& address);
     // Puts a secret on the clipboard, for a while when the run says so.
     void copyToClipboard(const QString& text);
     // The notice of a copy ("Password copied to the clipboard") with how long

@@ -882,7 +882,7 @@ TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
     };
     const Button all[] = {
         {"btnDial", c().phone, " ", "tel: "},
-        {"btnWeb", c().web, "http://bank.example/a b", "http://http://bank.example/a b"},
+        {"btnWeb", c().web, "http://bank.example/a b", "http://bank.example/a b"},
         {"btnEmail", c().email, "help@bank.example", "mailto:help@bank.example"},
     };
     openNew();
