@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Tavrel.Screens
 
 // A small icon button beside an input (copy, dial, e-mail, web, show,
-// generate), bound to a screen's control; what it does (a FieldAction)
+// generate, the designer's secret mark), bound to a screen's control; what it does (a FieldAction)
 // picks its icon and its shortcut. It stays out of the keyboard's way: Tab
 // goes from input to input, a click leaves the focus where it is, and the
 // input that has the focus presses it with its shortcut (named in the
@@ -34,6 +34,8 @@ ToolButton {
             return "generate";
         case FieldAction.Show:
             return checked ? "visibility_off" : "visibility";
+        case FieldAction.Secret:
+            return "key";
         }
         return "";
     }
@@ -57,6 +59,8 @@ ToolButton {
             return "Ctrl+H";
         case FieldAction.Generate:
             return "Ctrl+G";
+        case FieldAction.Secret:
+            return "Ctrl+K";
         case FieldAction.Dial:
         case FieldAction.Web:
         case FieldAction.Email:

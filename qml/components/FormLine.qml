@@ -5,8 +5,8 @@ import Tavrel.Screens
 // A one-line entry of an editor's form: the input, and beside it the
 // entry's buttons (show, copy, dial, web, e-mail, generate), which the
 // input presses with their shortcuts while it has the focus: Ctrl+Shift+C
-// copies, Ctrl+H shows or hides, Ctrl+G generates, Ctrl+Return opens, calls
-// or writes.
+// copies, Ctrl+H shows or hides, Ctrl+G generates, Ctrl+K marks a template's
+// field secret, Ctrl+Return opens, calls or writes.
 LabelledInput {
     id: line
 
@@ -40,6 +40,8 @@ LabelledInput {
             target = buttonFor([FieldAction.Show]);
         else if (event.key === Qt.Key_G && !shift)
             target = buttonFor([FieldAction.Generate]);
+        else if (event.key === Qt.Key_K && !shift)
+            target = buttonFor([FieldAction.Secret]);
         else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !shift)
             target = buttonFor([FieldAction.Web, FieldAction.Dial, FieldAction.Email]);
         if (target) {

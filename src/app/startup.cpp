@@ -248,10 +248,6 @@ StartCheck prepareStart(const QString& dataDir) {
         start.error = check.error;
         return start;
     }
-    if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
-        start.notes << note;
-    }
-
     if (key.kind == KeyFile::Kind::Missing && !check.fresh) {
         start.error =
             QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
@@ -260,6 +256,11 @@ StartCheck prepareStart(const QString& dataDir) {
                            "again. Nothing was changed.")
                 .arg(keyPath, vault);
         return start;
+    }
+    // Only a vault that starts gains our tables: a refused one is left as
+    // it was.
+    if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
+        start.notes << note;
     }
     start.keyFile = key.kind;
     start.key = std::move(key.plainKey);

@@ -35,9 +35,11 @@ QByteArray FormScreen::digestOfInputs() const {
     crypto_generichash_init(&state, reinterpret_cast<const unsigned char*>(digestKey_.constData()),
                             static_cast<std::size_t>(digestKey_.size()), crypto_generichash_BYTES);
     for (const Control* c : controlList()) {
-        if (c->controlKind() != Control::Kind::Input && c->controlKind() != Control::Kind::Area) {
+        if (!countsAsInput(*c)) {
             continue;
         }
+        const quint8 checked = c->isChecked() ? 1 : 0;
+        crypto_generichash_update(&state, &checked, 1);
         // Each text with its length first, so that no two sets of texts
         // run together into the same bytes.
         const QString& text = c->text();
@@ -50,6 +52,10 @@ QByteArray FormScreen::digestOfInputs() const {
     crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()),
                              static_cast<std::size_t>(digest.size()));
     return digest;
+}
+
+bool FormScreen::countsAsInput(const Control& c) const {
+    return c.controlKind() == Control::Kind::Input || c.controlKind() == Control::Kind::Area;
 }
 
 void FormScreen::noteOpened() {

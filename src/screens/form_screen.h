@@ -30,6 +30,8 @@ enum class Action {
     // Opens the password generator for the input; an input with this button
     // also shows the strength of its text.
     Generate,
+    // The designer's toggle that makes a template's field a secret.
+    Secret,
 };
 Q_ENUM_NS(Action)
 } // namespace field_action
@@ -96,6 +98,9 @@ protected:
     void addSaveAndCancel(std::function<void()> onSave, std::function<void()> onCancel);
     // Captions them for a stored record or a new one.
     void captionSaveAndCancel(bool stored);
+    // Whether a control's state is part of what the form holds (and so of
+    // what changes it): inputs and areas.
+    virtual bool countsAsInput(const Control& control) const;
     // Notes what the inputs hold now as what the screen opened with: once
     // it has filled them, and again when it shows them anew.
     void noteOpened();

@@ -124,10 +124,19 @@ void RecordEditor::buildForm() {
                 connect(&input, &Control::visibleChanged, this,
                         [this, name] { showStrength(name); });
             }
-            addButton(field.buttons[b].control, field.buttons[b].caption, [this, f, b] {
-                const Field& owner = description_.fields[f];
-                runAction(owner, owner.buttons[b]);
-            });
+            // By name within its field: prepareForm may take a button away
+            // (a template's plain field has no generator), and then it does
+            // nothing.
+            addButton(field.buttons[b].control, field.buttons[b].caption,
+                      [this, f, name = field.buttons[b].control] {
+                          const Field& owner = description_.fields[f];
+                          for (const SideButton& button : owner.buttons) {
+                              if (button.control == name) {
+                                  runAction(owner, button);
+                                  return;
+                              }
+                          }
+                      });
         }
     }
     addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
@@ -189,6 +198,19 @@ QString RecordEditor::strengthLabel(const QString& input) {
 void RecordEditor::showStrength(const QString& input) {
     const Control& field = at(input);
     Control& label = at(strengthLabel(input));
+    // Only an input that keeps its generator is rated.
+    const bool rated =
+        std::any_of(description_.fields.begin(), description_.fields.end(), [&](const Field& f) {
+            return f.control == input &&
+                   std::any_of(f.buttons.begin(), f.buttons.end(), [](const SideButton& b) {
+                       return b.action == FieldAction::Generate;
+                   });
+        });
+    if (!rated) {
+        label.setText(QString());
+        label.setVisible(false);
+        return;
+    }
     // Never the text itself: its estimate only, or what the generator's
     // draw was worth.
     const auto generated = generatedBits_.find(input);

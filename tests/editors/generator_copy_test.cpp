@@ -185,11 +185,21 @@ TEST_F(GeneratorCopyTest, CopyButtonsCopyTheClearTextAsASecretWithANotice) {
     EXPECT_TRUE(platform.clipboard.isEmpty());
 }
 
-TEST_F(GeneratorCopyTest, EveryFieldOfATemplateRecordCanBeCopiedAndGenerated) {
+TEST_F(GeneratorCopyTest, EveryFieldOfATemplateRecordCanBeCopiedAndItsSecretOnesGenerated) {
     const qint64 id = design(QStringLiteral("Wi-Fi"), {{1, "Network"}, {4, "Key"}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (%1, 4)").arg(id));
     const qint64 key = addRecord(id, {QStringLiteral("home-net"), {}, {}, QStringLiteral("k3y")});
     openRecordEditor(id, key);
     auto& editor = top<RecordEditor>();
+    // The plain field: copy only, no strength line, and its generator's
+    // button does nothing.
+    tap(QStringLiteral("btnCopyF1"));
+    EXPECT_EQ(platform.clipboard, "home-net");
+    EXPECT_FALSE(control(RecordEditor::strengthLabel(input(1))).isVisible());
+    tap(QStringLiteral("btnGenF1"));
+    EXPECT_EQ(editor.generator()->title(), "");
+    EXPECT_EQ(control(input(1)).text(), "home-net");
+
     EXPECT_EQ(control("btnCopyF4").caption(), "Copy Key");
     EXPECT_EQ(control("btnGenF4").caption(), "Generate Key");
     tap(QStringLiteral("btnCopyF4"));

@@ -4,6 +4,8 @@
 #include "app/vault_key.h"
 #include "crypto/aes.h"
 #include "screens/registry.h"
+#include "storage/database.h"
+#include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,11 @@ namespace tavrel::testing {
 
 VaultFixture::VaultFixture() {
     installShippedDatabase(dir.path());
+    {
+        // Our own tables, as the start makes them.
+        Database db(dir.filePath(QStringLiteral("tavrel.db")));
+        addOwnTables(db);
+    }
     if (const QString error = writeVaultKeyFile(keyFilePath(), kTestVaultKey); !error.isEmpty()) {
         ADD_FAILURE() << error.toStdString();
     }

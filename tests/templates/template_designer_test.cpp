@@ -364,5 +364,44 @@ TEST_F(DesignerTest, ShownAgainByBackTheDesignerShowsTheTemplateAsStoredNow) {
     EXPECT_EQ(templateRows().size(), 1);
 }
 
+TEST_F(DesignerTest, SecretMarksAreKeptBesideTheTwoRowsAndGoWithThem) {
+    const auto secrets = [this](qint64 id) {
+        QList<int> fields;
+        for (const Row& row : sql(QStringLiteral("SELECT FIELD FROM tmpl_secret WHERE TMPLID=:T "
+                                                 "ORDER BY FIELD"),
+                                  {{QStringLiteral(":T"), id}}))
+            fields << row.value("FIELD").toInt();
+        return fields;
+    };
+    openNew();
+    toggle(template_fields::secretMark(3), true);
+    toggle(template_fields::secretMark(19), true);
+    const qint64 id = typeAndSave("Lockers", {}, {{1, "Place"}, {2, "Number"}, {3, "Code"}});
+    EXPECT_EQ(secrets(id), (QList<int>{3, 19}));
+
+    // Opened again, the marks are as stored; a mark changed is a change.
+    openStored(id);
+    for (int i = 1; i <= template_fields::kCount; ++i)
+        EXPECT_EQ(control(template_fields::secretMark(i)).isChecked(), i == 3 || i == 19) << i;
+    EXPECT_FALSE(designer().changed());
+    toggle(template_fields::secretMark(19), false);
+    toggle(template_fields::secretMark(2), true);
+    EXPECT_TRUE(designer().changed());
+    tap("btnSave");
+    ASSERT_EQ(openMessageText(), "Saved");
+    answer(MessageButton::Ok);
+    EXPECT_EQ(secrets(id), (QList<int>{2, 3}));
+
+    // A delete takes the marks with the two rows; another template's stay.
+    const qint64 other = design("Other", {{1, "A"}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (%1, 1)").arg(other));
+    openStored(id);
+    tap("btnCancel");
+    answer(MessageButton::Yes);
+    EXPECT_EQ(topClass(), "tmpl_view");
+    EXPECT_TRUE(secrets(id).isEmpty());
+    EXPECT_EQ(secrets(other), QList<int>{1});
+}
+
 } // namespace
 } // namespace tavrel::testing
