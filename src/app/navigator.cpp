@@ -67,6 +67,16 @@ bool Navigator::push(const QString& screenClass, const DataRecord& data) {
             ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
         return false;
     }
+    // The screen that goes below may keep where the user left it.
+    if (current_ && !stack_.empty()) {
+        std::optional<DataRecord> place;
+        const ScreenInstance* leaving = current_.get();
+        runGuarded("keeping a place", [&] { place = leaving->placeToKeep(); });
+        if (place) {
+            stack_.back().data =
+                QExplicitlySharedDataPointer<const KeptRecord>(new KeptRecord(std::move(*place)));
+        }
+    }
     QExplicitlySharedDataPointer<const KeptRecord> kept;
     if (!std::holds_alternative<std::monostate>(data)) {
         if (!stack_.empty() && stack_.back().data &&

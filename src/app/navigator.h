@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrel {
@@ -43,6 +44,11 @@ public:
     // log-out): true when it may go at once. Otherwise it has asked the
     // user, and runs `leave` once they agree.
     virtual bool mayLeave(std::function<void()> /*leave*/) { return true; }
+    // When another screen is pushed above this one: the record its entry
+    // keeps instead of the one it was pushed with, so that back rebuilds it
+    // where the user left it (a list's current row, search and scroll);
+    // none keeps the entry as it was.
+    virtual std::optional<DataRecord> placeToKeep() const { return std::nullopt; }
 
     // Whether the back action rebuilt this screen from its entry (rather
     // than a push making it); set before created() runs.
