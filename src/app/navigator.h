@@ -10,6 +10,8 @@
 #include "app/context.h"
 #include "app/view_data.h"
 
+#include <QByteArray>
+#include <QDataStream>
 #include <QObject>
 #include <QSharedData>
 #include <QString>
@@ -49,6 +51,12 @@ public:
     // where the user left it (a list's current row, search and scroll);
     // none keeps the entry as it was.
     virtual std::optional<DataRecord> placeToKeep() const { return std::nullopt; }
+    // What the screen keeps across a lock (an editor: what was typed),
+    // written into a stream the navigator seals; given back, after the next
+    // good log-in, to the same class made anew from the same record.
+    virtual bool keepsState() const { return false; }
+    virtual void writeState(QDataStream& /*out*/) const {}
+    virtual void resumeState(QDataStream& /*in*/) {}
 
     // Whether the back action rebuilt this screen from its entry (rather
     // than a push making it); set before created() runs.
@@ -118,8 +126,16 @@ public:
     // screen above the first goes, and a new login screen asks for the code
     // as at start; the vault key and everything the screens that left
     // showed are wiped, as forgetSecrets does. Nothing happens while the
-    // first screen is the only one.
+    // first screen is the only one. A screen on show that keeps its state
+    // (an editor) is kept, with the entry below it, sealed under the vault
+    // key before the key is wiped.
     Q_INVOKABLE bool lock();
+
+    // After a good log-in has pushed the home screen: the place the last
+    // lock kept opens again above it (the entry below, then the screen
+    // itself with its state). Returns whether there was one.
+    bool reopenKeptPlace();
+    bool hasKeptPlace() const { return !keptPlace_.isEmpty(); }
 
     // Wipes the vault key, the cipher's working keys and the texts of every
     // screen still alive, in every holder of their buffers: for a lock, a
@@ -166,6 +182,8 @@ private:
     void retire();
     // Removes the top entry and rebuilds the one below.
     bool pop();
+    // Seals the place of the screen on show, when it keeps one.
+    void keepPlace();
 
     AppContext& context_;
     const ScreenRegistry& registry_;
@@ -174,6 +192,8 @@ private:
     std::unique_ptr<ScreenInstance> current_;
     std::vector<std::unique_ptr<ScreenInstance>> retired_;
     bool reapQueued_ = false;
+    // The place the last lock kept, sealed; empty: none.
+    QByteArray keptPlace_;
 };
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "form_screen.h"
 
 #include "app/guard.h"
+#include "app/search_text.h"
 
 #include <sodium.h>
 
@@ -64,6 +65,35 @@ void FormScreen::noteOpened() {
         randombytes_buf(digestKey_.data(), static_cast<std::size_t>(digestKey_.size()));
     }
     openedDigest_ = digestOfInputs();
+}
+
+void FormScreen::writeState(QDataStream& out) const {
+    quint32 count = 0;
+    for (const Control* c : controlList()) {
+        if (countsAsInput(*c)) ++count;
+    }
+    out << count;
+    for (const Control* c : controlList()) {
+        if (countsAsInput(*c)) out << c->name() << c->text() << c->isChecked();
+    }
+}
+
+void FormScreen::resumeState(QDataStream& in) {
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        QString text;
+        bool checked = false;
+        in >> name >> text >> checked;
+        if (in.status() != QDataStream::Ok) break;
+        if (Control* c = control(name); c && countsAsInput(*c)) {
+            c->setText(text);
+            c->setChecked(checked);
+        }
+        // The control holds its own copy now; this one goes wiped.
+        wipeText(text);
+    }
 }
 
 bool FormScreen::changed() const {

@@ -87,6 +87,12 @@ public:
     // An unchanged screen goes at once; a changed one asks "Discard your
     // changes?" (No, the default, stays) and goes on Yes.
     bool mayLeave(std::function<void()> leave) override;
+    // Across a lock the form keeps what it holds (each input's text and
+    // check), sealed by the navigator; the form made anew after the next
+    // log-in takes it back, and is then changed.
+    bool keepsState() const override { return true; }
+    void writeState(QDataStream& out) const override;
+    void resumeState(QDataStream& in) override;
 
 signals:
     void formChanged();

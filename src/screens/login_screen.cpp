@@ -179,6 +179,8 @@ void LoginScreen::loggedIn(KeyWork& work) {
         context().vaultKey = std::move(work.key);
         context().keyFile = work.keyFile;
         push(QStringLiteral("home"));
+        // An editor the last lock kept opens again, as it was left.
+        if (context().navigator) context().navigator->reopenKeptPlace();
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
         codeMessage_.setText(QString());

@@ -1,6 +1,7 @@
 # Typing is never lost on the way out of an editor: Esc, Alt+Left and the
 # log-out button ask "Discard your changes?" first, Enter keeps the editor
-# with what was typed, Y drops it; an unchanged editor leaves at once.
+# with what was typed, Y drops it; an unchanged editor leaves at once; a
+# lock keeps the editor, and the next log-in opens it with what was typed.
 
 # Taps the log-out button and waits until the app has ended well.
 wait_app_end() {
@@ -45,6 +46,22 @@ road() {
     go_home
     expect_vault "SELECT BANK FROM bank_master" "Leeds Briggate"
 
+    note "Ctrl+L with a change: after the log-in the editor is back with it"
+    open_category 0 "Bank Accounts"
+    press Return
+    press ctrl+a
+    typed "Kept Across"
+    press ctrl+l
+    wait_title "Welcome to Corvane Vazoz"
+    typed 1357
+    press Return
+    wait_title "Bank Accounts"
+    press ctrl+s
+    expect_box
+    expect_vault "SELECT BANK FROM bank_master" "Kept Across"
+    answer Return "Bank Accounts"
+    go_home
+
     note "log-out with a change: Enter stays, then Y ends the app"
     open_category 0 "Bank Accounts"
     press Return
@@ -57,5 +74,5 @@ road() {
     expect_box
     press y
     wait_app_end
-    expect_vault "SELECT BANK FROM bank_master" "Leeds Briggate"
+    expect_vault "SELECT BANK FROM bank_master" "Kept Across"
 }
