@@ -15,6 +15,9 @@ Dialog {
     required property GeneratorPanel generator
     readonly property var texts: generator.texts
 
+    // On the card's colour, where the text buttons' emphasis is 4.5:1 or
+    // more in both themes (Material's own dark dialog grey gives 4.35:1).
+    Material.background: Theme.card
     // A number typed into a spin box counts before Enter uses the text or
     // "Generate again" draws: the box itself takes it only when it loses the
     // focus.

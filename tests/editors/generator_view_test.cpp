@@ -6,6 +6,9 @@
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
 
+#include <QColor>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -238,6 +241,43 @@ TEST_F(GeneratorViewTest, APassphraseIsWorthItsWordsAndATypedLengthCountsOnEnter
     ASSERT_TRUE(dialogOpened(false));
     EXPECT_EQ(control("txtPWD").text().size(), 33);
     EXPECT_EQ(g.length(), 33);
+}
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The dialog's text buttons stand out from the dialog in both themes: the
+// colours as drawn, 4.5:1 or more.
+TEST_F(GeneratorViewTest, TheTextButtonsStandOutFromTheDialogInBothThemes) {
+    open("bank_entry", 5);
+    openFrom(QStringLiteral("txtPWD"));
+    QQmlExpression reach(qmlContext(harness.root()), harness.root(), QStringLiteral("Theme"));
+    QObject* theme = reach.evaluate().value<QObject*>();
+    ASSERT_NE(theme, nullptr);
+    auto* dialog = harness.find(QStringLiteral("generatorDialog"));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        theme->setProperty("dark", dark);
+        harness.settle();
+        const QColor behind =
+            dialog->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+        for (const char* name : {"generatorAgain", "generatorCancel"}) {
+            const QColor text = item(QString::fromLatin1(name))
+                                    ->property("contentItem")
+                                    .value<QQuickItem*>()
+                                    ->property("color")
+                                    .value<QColor>();
+            const double x = luminance(text);
+            const double y = luminance(behind);
+            const double ratio = (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+            EXPECT_GE(ratio, 4.5) << name << " " << text.name().toStdString() << " on "
+                                  << behind.name().toStdString() << ": " << ratio;
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 # typing on its list (case and accents aside), a generated password saved
 # in its place, copied with its button and read back from the display's
 # clipboard, the app locked with Ctrl+L while the clipboard keeps the secret
-# until its delay has passed, a new log-in at home, and the record found
-# again by the search of every category.
+# until its delay has passed, a new log-in that opens the login the lock kept,
+# and the record found again by the search of every category.
 
 # What the display's clipboard holds now; nothing when no one owns it.
 clipboard() {
@@ -125,8 +125,11 @@ road() {
     [ "$after" -ge $((delay * 950)) ] ||
         fail "the clipboard was emptied after $after ms, before its delay of $delay s"
 
-    note "log in again: home; its search finds the login"
-    log_in_with 2468
+    note "log in again: the login the lock kept opens again; home, its search finds it"
+    typed 2468
+    press Return
+    wait_title Websites
+    go_home
     press ctrl+f
     wait_title Search
     typed "zurich"
