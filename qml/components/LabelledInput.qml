@@ -31,6 +31,9 @@ ColumnLayout {
     property Control strength: null
 
     signal accepted
+    // A key pressed in the input, before the input takes it; a handler that
+    // uses it accepts it.
+    signal keyPressed(var event)
 
     function hints() {
         let h = Qt.ImhNone;
@@ -106,6 +109,7 @@ ColumnLayout {
                     root.editing = true;
             }
             onAccepted: root.accepted()
+            Keys.onPressed: event => root.keyPressed(event)
 
             FocusRing {
                 target: field

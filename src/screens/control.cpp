@@ -54,6 +54,12 @@ TAVREL_SETTER(setFocused, focused_, focusedChanged)
 TAVREL_SETTER(setCurrentIndex, currentIndex_, currentIndexChanged)
 #undef TAVREL_SETTER
 
+void Control::setPlaceOffset(double offset) {
+    // Told each time, even at the same offset: the view places the row anew.
+    placeOffset_ = offset;
+    emit placeOffsetChanged();
+}
+
 void Control::setImage(const QUrl& image) {
     if (image_ == image) return;
     image_ = image;

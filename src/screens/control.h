@@ -33,6 +33,9 @@ class Control : public QObject {
     Q_PROPERTY(QUrl image READ image NOTIFY imageChanged)
     Q_PROPERTY(QAbstractItemModel* model READ model CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    // A list shown again: how far below the top of its view the current row
+    // is to stand, in pixels; negative: wherever the view puts it.
+    Q_PROPERTY(double placeOffset READ placeOffset NOTIFY placeOffsetChanged)
 
 public:
     enum class Kind { Input, Area, Label, Button, Check, Group, List, Image, Link };
@@ -53,6 +56,12 @@ public:
     const QUrl& image() const { return image_; }
     QAbstractItemModel* model() const { return model_; }
     int currentIndex() const { return currentIndex_; }
+    double placeOffset() const { return placeOffset_; }
+    // What the view last noted of a list: how far below the top of its
+    // view the row it opened stood (negative: not noted).
+    double notedOffset() const { return notedOffset_; }
+    void setPlaceOffset(double offset);
+    Q_INVOKABLE void noteOffset(double offset) { notedOffset_ = offset; }
 
     // Changes made by the screen itself; they run no handler.
     void setCaption(const QString& caption);
@@ -108,6 +117,7 @@ signals:
     void focusedChanged();
     void imageChanged();
     void currentIndexChanged();
+    void placeOffsetChanged();
     // Asks the view to give this control the keyboard focus now.
     void focusRequested();
     void selectAllRequested();
@@ -128,6 +138,8 @@ private:
     QUrl image_;
     QAbstractItemModel* model_ = nullptr;
     int currentIndex_ = -1;
+    double placeOffset_ = -1;
+    double notedOffset_ = -1;
 };
 
 } // namespace tavrel
