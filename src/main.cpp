@@ -19,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TavrelPlugin)
 Q_IMPORT_QML_PLUGIN(Tavrel_AppPlugin)
@@ -46,14 +47,16 @@ int fail(const QString& message) {
 
 // A start that cannot go on says why on stderr and, where a display is
 // there, in a small window, then ends with status 2.
-int failAtStart(int& argc, char** argv, const QString& message) {
+int failAtStart(std::optional<Application>& app, int& argc, char** argv, const QString& message) {
     fail(message);
     if (tavrel::displayAvailable()) {
-        Application app(argc, argv);
+        if (!app) {
+            app.emplace(argc, argv);
+        }
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QQmlApplicationEngine engine;
         if (tavrel::showStartupError(engine, message)) {
-            app.exec();
+            app->exec();
         }
     }
     return 2;
@@ -105,14 +108,26 @@ int main(int argc, char* argv[]) {
                         .arg(parser.positionalArguments().constFirst()));
     }
 
+    // With a display the application is made once, before the vault is
+    // checked: Qt drops the accessibility of Qt Quick (its factories) when an
+    // application object ends, so one made and ended before the window would
+    // leave a screen reader with an empty window. Without a display the
+    // check runs under a bare core application, and a bad vault or key is
+    // still reported on stderr.
+    std::optional<Application> app;
+    if (tavrel::displayAvailable()) {
+        app.emplace(argc, argv);
+    }
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {
-        return failAtStart(argc, argv, error);
+        return failAtStart(app, argc, argv, error);
     }
     // The vault and its key are checked before any window, so a bad one is
     // reported the same with or without a display.
     tavrel::StartCheck start;
-    {
+    if (app) {
+        start = tavrel::prepareStart(dataDir);
+    } else {
         QCoreApplication core(argc, argv);
         start = tavrel::prepareStart(dataDir);
     }
@@ -120,14 +135,15 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
     }
     if (!start.ok()) {
-        return failAtStart(argc, argv, start.error);
+        return failAtStart(app, argc, argv, start.error);
     }
-
-    Application app(argc, argv);
+    if (!app) {
+        app.emplace(argc, argv);
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The icon at the size a title bar or task bar shows, not the 512 px original.
-    app.setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel_64.png")));
+    app->setWindowIcon(QIcon(QStringLiteral(":/tavrel/asset/tavrel_64.png")));
 
     // The round keys the cipher derives from the vault key stay out of swap,
     // as the key itself does.
@@ -148,7 +164,7 @@ int main(int argc, char* argv[]) {
     if (!tavrel::showMainWindow(engine, navigator, platform)) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
-    const int status = app.exec();
+    const int status = app->exec();
     // However the app ends, nothing of the vault stays behind in its memory:
     // work on the key is let finish first (its files stay whole), then the
     // key and every text are wiped.
