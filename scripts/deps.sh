@@ -14,6 +14,7 @@ packages=(
   libzxcvbn-dev libsodium-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream
   dpkg-dev file lintian
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()
