@@ -5,8 +5,11 @@ accessibility bus with pyatspi as Orca reads it.
     walk.py wake                 starts the accessibility registry
     walk.py screen TITLE         checks the screen titled TITLE (see check_screen)
     walk.py box TEXT             checks the message box on show (see check_box)
+    walk.py dialog NAME          checks the dialog named NAME as a screen
     walk.py press NAME           presses the button named NAME, as a screen
                                  reader's "activate" does
+    walk.py click NAME           clicks the control named NAME
+    walk.py flip NAME            Space checks and unchecks the focused NAME
     walk.py toggle NAME INPUT    clicks the check button NAME, which shows or
                                  hides the input INPUT, and again
 
@@ -317,6 +320,18 @@ def check_screen(title, showing=None):
         # list's title).
         find(showing, ACTING | {"list item", "label"})
     time.sleep(0.3)
+    check_controls(frame, '"%s"' % title)
+
+
+def check_dialog(name):
+    """A dialog on show (not a message box) is checked as a screen is, the
+    Tab key kept inside it."""
+    box = find(name, {"dialog"})
+    time.sleep(0.3)
+    check_controls(box, 'the dialog "%s"' % name)
+
+
+def check_controls(frame, what):
     objects = shown(frame)
     acting = [o for o in objects if role(o) in ACTING]
     rows = [o for o in objects if list_of(o) is not None]
@@ -353,8 +368,8 @@ def check_screen(title, showing=None):
     check_order(stops)
     report = ["%s%s" % (describe(s), " (beside an input)" if any(same(s, o) for o in side) else "")
               for s in stops]
-    print('walk: "%s": %d controls on show, Tab stops at %d: %s'
-          % (title, len(acting), len(stops), "; ".join(report)))
+    print('walk: %s: %d controls on show, Tab stops at %d: %s'
+          % (what, len(acting), len(stops), "; ".join(report)))
     for o in acting:
         if disabled(o):
             print("walk:   unavailable: %s" % describe(o))
@@ -394,6 +409,10 @@ def check_box(text):
     for s in stops:
         if not any(same(s, b) for b in buttons):
             fault("Tab leaves the box for %s" % describe(s))
+    for b in buttons:
+        if not any(same(b, s) for s in stops):
+            fault("Tab never reaches %s in the box" % describe(b))
+    check_order(stops)
     print('walk: the box (%s "%s", %s) announces "%s"; buttons: %s; Tab stops at %s'
           % (role(box), box.name, role(announced), text, ", ".join('"%s"' % b.name for b in buttons),
              ", ".join('"%s"' % s.name for s in stops)))
@@ -423,6 +442,24 @@ def act(obj):
             action.doAction(names.index(want))
             return
     sys.exit("walk: %s offers no press action, only %s" % (describe(obj), names))
+
+
+def flip(name):
+    """Space flips the check button NAME, which has the focus, and it says
+    so; Space again puts it back."""
+    button = find(name, {"check box", "toggle button", "radio button"})
+    if "focused" not in states(button):
+        fault("%s does not have the focus" % describe(button))
+        return
+    was = "checked" in states(button)
+    for want in (not was, was):
+        key("space")
+        end = time.time() + 5
+        while time.time() < end and ("checked" in states(button)) != want:
+            time.sleep(0.05)
+        if ("checked" in states(button)) != want:
+            fault("after Space %s is %s" % (describe(button), "checked" if not want else "not checked"))
+    print('walk: Space checks and unchecks "%s" (it was %s)' % (name, "checked" if was else "not checked"))
 
 
 def click(obj):
@@ -477,6 +514,12 @@ def main(argv):
         return 0
     if verb == "screen":
         check_screen(argv[2], argv[3] if len(argv) > 3 else None)
+    elif verb == "dialog":
+        check_dialog(argv[2])
+    elif verb == "flip":
+        flip(argv[2])
+    elif verb == "click":
+        click(find(argv[2], ACTING))
     elif verb == "box":
         check_box(argv[2])
     elif verb == "dump":

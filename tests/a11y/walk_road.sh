@@ -74,7 +74,18 @@ road() {
     press Tab
     typed 12345
     walk toggle "Show password" Password
-    press ctrl+s
+    note "the password generator, opened from its button"
+    walk click "Generate a password"
+    walk dialog "Generate: Password"
+    walk flip "Words instead of characters"
+    note "Use, then Ctrl+S once the generator has closed"
+    press Return
+    local i
+    for ((i = 0; i < 20; i++)); do
+        press ctrl+s
+        [ "$(title)" = "Alert — Tavrel" ] && break
+        sleep 0.2
+    done
     expect_box
     walk box Saved
     answer Return "Bank Accounts"
@@ -84,6 +95,15 @@ road() {
     press Escape
     wait_title "Bank Accounts"
     walk screen "Bank Accounts" "Hausbank, 12345"
+    note "a Yes/No box: the account's Delete, answered No"
+    press Return
+    walk press Delete
+    expect_box
+    walk box "Do you want to Delete?"
+    answer n "Bank Accounts"
+    expect_vault "SELECT count(*) FROM bank_master" 1
+    press Escape
+    wait_title "Bank Accounts"
 
     walk_new_record 1 "Credit Cards"
     walk_new_record 2 Websites
