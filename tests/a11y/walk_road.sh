@@ -128,6 +128,12 @@ road() {
     expect_box
     answer Return "Custom Templates"
     walk screen "Custom Templates" Passwords
+    note "the template opened again, in the designer"
+    press Return
+    wait_title "Edit Template"
+    walk screen "Edit Template" Update
+    press Escape
+    wait_title "Custom Templates"
     walk_new_record 9 Passwords
 
     go_home
