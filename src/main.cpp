@@ -72,9 +72,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationVersion(QStringLiteral(TAVREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tavrel.Tavrel"));
 
-    // The options, the vault and its key are read before the window system
-    // is reached, so --help, --version and a bad vault or key answer on any
-    // machine, with or without a display.
+    // The options are read before the window system is reached, so --help
+    // and --version answer on any machine, with or without a display; a bad
+    // vault or key is reported on stderr either way (below).
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
