@@ -23,6 +23,13 @@ class Control : public QObject {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(Kind kind READ controlKind CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    // What a screen reader calls the control: its caption, and for an input
+    // that hides its text, that it does ("Password, hidden").
+    Q_PROPERTY(QString spokenName READ spokenName NOTIFY spokenNameChanged)
+    // What a screen reader adds about a control that cannot be used now
+    // ("unavailable"); empty while it can. Qt 6.4 tells a screen reader no
+    // disabled state of its own.
+    Q_PROPERTY(QString spokenState READ spokenState NOTIFY enabledChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
@@ -46,6 +53,8 @@ public:
     const QString& name() const { return name_; }
     Kind controlKind() const { return kind_; }
     const QString& caption() const { return caption_; }
+    QString spokenName() const;
+    QString spokenState() const;
     const QString& placeholder() const { return placeholder_; }
     const QString& text() const { return text_; }
     bool isEnabled() const { return enabled_; }
@@ -108,6 +117,7 @@ public:
 
 signals:
     void captionChanged();
+    void spokenNameChanged();
     void placeholderChanged();
     void textChanged();
     void enabledChanged();

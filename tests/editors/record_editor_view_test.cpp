@@ -262,9 +262,13 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
         ASSERT_NE(a, nullptr) << name.toStdString();
         if (control(name).isMasked()) {
-            // Qt 6.4 gives a password edit no accessible name; it is
-            // announced as a password field instead.
+            // Qt 6.4 tells a screen reader no name of a password edit; the
+            // group around it carries the name, and says it is hidden.
             EXPECT_TRUE(a->state().passwordEdit) << name.toStdString();
+            ASSERT_NE(a->parent(), nullptr) << name.toStdString();
+            EXPECT_EQ(a->parent()->text(QAccessible::Name),
+                      control(name).caption() + QStringLiteral(", hidden"))
+                << name.toStdString();
         } else {
             EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name.toStdString();
         }
