@@ -1,0 +1,60 @@
+#include "app/vault_check_run.h"
+
+#include <QPointer>
+
+namespace tavrel {
+
+VaultCheckRun::VaultCheckRun(const QString& dataDir, KeyFile::Kind keyFile) {
+    thread_ = std::thread([this, dataDir, keyFile] {
+        StartCheck outcome = checkStartingVault(dataDir, keyFile);
+        {
+            const std::lock_guard lock(mutex_);
+            outcome_ = std::move(outcome);
+            over_ = true;
+        }
+        overChanged_.notify_all();
+        QMetaObject::invokeMethod(
+            &notifier_, [this] { told(); }, Qt::QueuedConnection);
+    });
+}
+
+VaultCheckRun::~VaultCheckRun() {
+    thread_.join();
+}
+
+bool VaultCheckRun::wait() const {
+    std::unique_lock lock(mutex_);
+    overChanged_.wait(lock, [this] { return over_; });
+    return outcome_.ok();
+}
+
+bool VaultCheckRun::over() const {
+    const std::lock_guard lock(mutex_);
+    return over_;
+}
+
+void VaultCheckRun::whenOver(QObject* owner, std::function<void(bool)> then) {
+    if (told_) {
+        then(outcome_.ok());
+        return;
+    }
+    waiters_.push_back({owner, std::move(then)});
+    // The owner's going takes its call with it.
+    QObject::connect(owner, &QObject::destroyed, &notifier_, [this, owner] {
+        std::erase_if(waiters_, [owner](const Waiter& w) { return w.owner == owner; });
+    });
+}
+
+void VaultCheckRun::told() {
+    told_ = true;
+    const bool passed = outcome_.ok();
+    // A call may add another; each is called once.
+    while (!waiters_.empty()) {
+        Waiter next = std::move(waiters_.front());
+        waiters_.erase(waiters_.begin());
+        QObject::disconnect(next.owner, &QObject::destroyed, &notifier_, nullptr);
+        next.then(passed);
+    }
+}
+
+} // namespace tavrel
