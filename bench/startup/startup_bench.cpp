@@ -18,8 +18,9 @@
 // DISPLAY under xvfb-run). Pin the run to cores with taskset; the started
 // programs inherit it.
 //
-//   startup_bench [--runs N] [--records N,N,...] [--memory-runs N]
-//   (default 15 runs, 1000,1000000 records, 3 memory runs)
+//   startup_bench [--runs N] [--records N,N,...] [--memory-runs N] [--baseline PROGRAM]
+//   (default 15 runs, 1000,1000000 records, 3 memory runs; --baseline adds
+//   the later starts of another build of tavrel, interleaved with the rest)
 #include "app/data_dir.h"
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
@@ -231,9 +232,12 @@ int main(int argc, char** argv) {
     int runs = 15;
     int memoryRuns = 3;
     std::vector<int> sizes = {1000, 1000000};
+    std::string baseline;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+            baseline = argv[++i];
         } else if (std::strcmp(argv[i], "--memory-runs") == 0 && i + 1 < argc) {
             memoryRuns = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
@@ -243,7 +247,7 @@ int main(int argc, char** argv) {
             }
         } else {
             std::fprintf(stderr, "usage: startup_bench [--runs N] [--records N,N,...] "
-                                 "[--memory-runs N]\n");
+                                 "[--memory-runs N] [--baseline PROGRAM]\n");
             return 2;
         }
     }
@@ -271,6 +275,13 @@ int main(int argc, char** argv) {
                          {"--data-dir", dir.toStdString()},
                          false,
                          {}});
+        if (!baseline.empty()) {
+            sides.push_back({"baseline, later, " + std::to_string(n),
+                             baseline,
+                             {"--data-dir", dir.toStdString()},
+                             false,
+                             {}});
+        }
     }
     std::fflush(stdout);
     setenv("TAVREL_EXIT_AT_FIRST_FRAME", "1", 1);
