@@ -230,14 +230,22 @@ int main(int argc, char* argv[]) {
     QQuickWindow* shown = window; // what a second start brings forward
     int checkStatus = 0;
     std::optional<QQmlApplicationEngine> errorEngine;
+    bool checkReported = false;
+    // Says what the check found, once; whether it passed.
+    const auto reportCheck = [&] {
+        if (checkReported) return check->outcome().ok();
+        checkReported = true;
+        for (const QString& note : check->outcome().notes) {
+            std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
+        }
+        if (check->outcome().ok()) return true;
+        checkStatus = fail(check->outcome().error);
+        return false;
+    };
     if (check) {
-        check->whenOver(&app, [&](bool passed) {
-            for (const QString& note : check->outcome().notes) {
-                std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
-            }
-            if (passed) return;
+        check->whenOver(&app, [&](bool) {
+            if (reportCheck()) return;
             const QString& message = check->outcome().error;
-            checkStatus = fail(message);
             window->hide();
             navigator.forgetSecrets();
             if (tavrel::displayAvailable()) {
@@ -257,5 +265,11 @@ int main(int argc, char* argv[]) {
     // key and every text are wiped.
     platform.finishBackground();
     navigator.forgetSecrets();
+    // A run that ended before its check did (asked to end at the first
+    // frame) still says what the check found.
+    if (check) {
+        check->wait();
+        reportCheck();
+    }
     return checkStatus != 0 ? checkStatus : status;
 }

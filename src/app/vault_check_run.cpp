@@ -1,7 +1,5 @@
 #include "app/vault_check_run.h"
 
-#include <QPointer>
-
 namespace tavrel {
 
 VaultCheckRun::VaultCheckRun(const QString& dataDir, KeyFile::Kind keyFile) {
@@ -10,11 +8,16 @@ VaultCheckRun::VaultCheckRun(const QString& dataDir, KeyFile::Kind keyFile) {
         {
             const std::lock_guard lock(mutex_);
             outcome_ = std::move(outcome);
+        }
+        // Posted before the waiters go on: once wait() has returned, the
+        // news is in the application's queue.
+        QMetaObject::invokeMethod(
+            &notifier_, [this] { told(); }, Qt::QueuedConnection);
+        {
+            const std::lock_guard lock(mutex_);
             over_ = true;
         }
         overChanged_.notify_all();
-        QMetaObject::invokeMethod(
-            &notifier_, [this] { told(); }, Qt::QueuedConnection);
     });
 }
 

@@ -9,8 +9,11 @@
 #include "screens/generator_panel.h"
 #include "screens/nets/record_nets.h"
 #include "screens/vault_unlock.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace tavrel {
 
@@ -21,6 +24,8 @@ const QString kCodeTitle = QStringLiteral("Home");
 const QString kInvalidCode = QStringLiteral("Invalid Login Code");
 const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
 const QString kChecking = QStringLiteral("Checking your vault…");
+const QString kMakeCodeTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)");
 const QString kSealedUnderOther =
     QStringLiteral("This vault's key is already locked under another login code, and only that "
                    "code opens its records. Type the code you chose before.");
@@ -130,7 +135,7 @@ void LoginScreen::readVault() {
     if (vaultRead_) return;
     vaultRead_ = true;
     openDatabase();
-    runQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
+    runQuery(kMakeCodeTable);
     checkStoredCode();
 }
 
@@ -344,8 +349,21 @@ void LoginScreen::startWork(const QString& what, std::function<void()> work,
     }
     context().platform.runInBackground(
         this,
-        [check, work = std::move(work)] {
-            if (!check || check->wait()) work();
+        [check, waiting,
+         vault = QDir(context().dataDir).filePath(QString::fromLatin1(kDatabaseFileName)),
+         work = std::move(work)] {
+            if (check && !check->wait()) return;
+            if (waiting) {
+                // The screen makes the code table once it hears of the
+                // check, which may come after this work: the work finds it
+                // made either way (a failure here is the work's to report).
+                try {
+                    Database db(vault);
+                    db.run(kMakeCodeTable);
+                } catch (const StorageError&) {
+                }
+            }
+            work();
         },
         [this, check, done = std::move(done)] {
             busyText_.clear();

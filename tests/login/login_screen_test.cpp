@@ -394,6 +394,32 @@ TEST_F(LoginTest, WhileTheStartsCheckRunsNothingOfTheVaultIsReadAndALogInWaitsFo
     context->vaultCheck = nullptr;
 }
 
+TEST_F(LoginTest, AFirstCodeSetWhileTheStartsCheckRunsIsStoredWhenTheCheckPasses) {
+    firstRun();
+    QLockFile startLock(keyFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(startLock.tryLock(0));
+    VaultCheckRun check(dir.path(), KeyFile::Kind::Missing);
+    context->vaultCheck = &check;
+    start();
+    EXPECT_EQ(login().state(), "setLoginCode") << "no key file: no code either";
+    platform.holdBackground = true;
+    typeNewCode("2468", "2468");
+    tap("btnSetCode");
+    EXPECT_EQ(login().busyText(), "Checking your vault…");
+    startLock.unlock();
+    ASSERT_TRUE(check.wait());
+    // The work ends before the screen has heard of the check (and made its
+    // code table).
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(storedCode(keyFileOpens(QStringLiteral("2468"))), "2468");
+    settle();
+    logInWith("2468");
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_EQ(topClass(), "home");
+    context->vaultCheck = nullptr;
+}
+
 TEST_F(LoginTest, AFailedStartCheckLeavesTheVaultUnreadAndALogInDoesNothing) {
     storeCode("1234");
     sql(QStringLiteral("CREATE VIEW peek AS SELECT * FROM login_master"));
