@@ -330,6 +330,21 @@ TEST(Program, RestoreRefusesWhileTheAppIsOpenOnTheVault) {
     QDir().mkpath(data);
     QProcess app;
     ASSERT_TRUE(startApp(app, data)) << app.readAllStandardError().toStdString();
+    // The vault's check runs beside the window; once it has passed the
+    // login screen makes its code table, the last write of a first start.
+    const auto codeTableMade = [&] {
+        try {
+            tavrel::Database db(QDir(data).filePath(QStringLiteral("tavrel.db")));
+            return !db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                          "name='login_master'"))
+                        .isEmpty();
+        } catch (const tavrel::StorageError&) {
+            return false;
+        }
+    };
+    for (int i = 0; i < 200 && !codeTableMade(); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(codeTableMade());
     const auto before = snapshot(data);
     const auto restore = [&] {
         QProcess cli;
