@@ -276,9 +276,18 @@ int main(int argc, char** argv) {
                          false,
                          {}});
         if (!baseline.empty()) {
+            // A copy of its own: another build may add tables of its own.
+            const QString copy = scratch.filePath(QStringLiteral("baseline-%1").arg(n));
+            if (!QDir().mkpath(copy) ||
+                !QFile::copy(vault, QDir(copy).filePath(QStringLiteral("tavrel.db"))) ||
+                !QFile::copy(tavrel::vaultKeyPath(dir), tavrel::vaultKeyPath(copy))) {
+                std::fprintf(stderr, "startup_bench: could not copy the vault of %d\n", n);
+                return 1;
+            }
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             sides.push_back({"baseline, later, " + std::to_string(n),
                              baseline,
-                             {"--data-dir", dir.toStdString()},
+                             {"--data-dir", copy.toStdString()},
                              false,
                              {}});
         }
