@@ -1,9 +1,17 @@
 #include "app/vault_check_run.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace tavrel {
 
 VaultCheckRun::VaultCheckRun(const QString& dataDir, KeyFile::Kind keyFile) {
     thread_ = std::thread([this, dataDir, keyFile] {
+        // Below the window's threads: on a busy or small machine the first
+        // frame comes first. (Linux gives each thread a niceness of its own;
+        // raising it needs no privilege.)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         StartCheck outcome = checkStartingVault(dataDir, keyFile);
         {
             const std::lock_guard lock(mutex_);
