@@ -8,6 +8,7 @@
 #include "app/secret_memory.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/vault_check_run.h"
 #include "app/vault_switch.h"
 #include "app/window.h"
 #include "screens/registry.h"
@@ -78,6 +79,13 @@ void bringForward(QQuickWindow* window) {
     window->raise();
     window->requestActivate();
     window->alert(0);
+}
+
+// Whether this start shows a window: on a display, or on a platform of Qt's
+// that needs none (offscreen). Without one, nothing can be shown, so the
+// vault is checked before anything else, as the answer to a bad vault.
+bool windowComing() {
+    return tavrel::displayAvailable() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -164,15 +172,18 @@ int main(int argc, char* argv[]) {
         }
         return failAtStart(argc, argv, QString::fromLatin1(kAlreadyOpen), &gui);
     }
-    // The vault and its key are checked before any window, so a bad one is
-    // reported the same with or without a display.
+    // The vault's files and its key are looked at before any window, so a
+    // bad one is reported the same with or without a display. Where a
+    // window comes, the check of the vault's content runs beside it (below):
+    // the first frame does not wait on a read of the whole file.
+    const bool checkBeside = windowComing();
     tavrel::StartCheck start;
     if (tavrel::displayAvailable()) {
         gui.emplace(argc, argv);
-        start = tavrel::prepareStart(dataDir);
+        start = checkBeside ? tavrel::prepareVaultFiles(dataDir) : tavrel::prepareStart(dataDir);
     } else {
         QCoreApplication core(argc, argv);
-        start = tavrel::prepareStart(dataDir);
+        start = checkBeside ? tavrel::prepareVaultFiles(dataDir) : tavrel::prepareStart(dataDir);
     }
     for (const QString& note : start.notes) {
         std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
@@ -182,6 +193,12 @@ int main(int argc, char* argv[]) {
     }
 
     Application& app = gui ? *gui : gui.emplace(argc, argv);
+    // Nothing reads or writes the vault's records before this has passed
+    // (the login screen waits for it); it never outlives the screens.
+    std::optional<tavrel::VaultCheckRun> check;
+    if (checkBeside) {
+        check.emplace(dataDir, start.keyFile);
+    }
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The icon at the size a title bar or task bar shows, not the 512 px original.
@@ -197,6 +214,7 @@ int main(int argc, char* argv[]) {
     tavrel::QtPlatform platform;
     tavrel::AppContext context{platform, dataDir, std::move(start.key)};
     context.keyFile = start.keyFile;
+    context.vaultCheck = check ? &*check : nullptr;
     tavrel::ScreenRegistry registry;
     tavrel::registerScreens(registry);
     tavrel::Navigator navigator(context, registry, tavrel::viewsUrl());
@@ -207,12 +225,51 @@ int main(int argc, char* argv[]) {
     if (!window) {
         return fail(QStringLiteral("the user interface could not be loaded"));
     }
-    const tavrel::InstanceServer instances(dataDir, [window] { bringForward(window); });
+    // A failed check stops everything as a check before the window did: its
+    // message on stderr and in the start-up error window, status 2.
+    QQuickWindow* shown = window; // what a second start brings forward
+    int checkStatus = 0;
+    std::optional<QQmlApplicationEngine> errorEngine;
+    bool checkReported = false;
+    // Says what the check found, once; whether it passed.
+    const auto reportCheck = [&] {
+        if (checkReported) return check->outcome().ok();
+        checkReported = true;
+        for (const QString& note : check->outcome().notes) {
+            std::fprintf(stderr, "tavrel: %s\n", qPrintable(note));
+        }
+        if (check->outcome().ok()) return true;
+        checkStatus = fail(check->outcome().error);
+        return false;
+    };
+    if (check) {
+        check->whenOver(&app, [&](bool) {
+            if (reportCheck()) return;
+            const QString& message = check->outcome().error;
+            window->hide();
+            navigator.forgetSecrets();
+            if (tavrel::displayAvailable()) {
+                if (QQuickWindow* const error =
+                        tavrel::showStartupError(errorEngine.emplace(), message)) {
+                    shown = error; // its closing ends the app
+                    return;
+                }
+            }
+            app.exit(checkStatus);
+        });
+    }
+    const tavrel::InstanceServer instances(dataDir, [&shown] { bringForward(shown); });
     const int status = app.exec();
     // However the app ends, nothing of the vault stays behind in its memory:
     // work on the key is let finish first (its files stay whole), then the
     // key and every text are wiped.
     platform.finishBackground();
     navigator.forgetSecrets();
-    return status;
+    // A run that ended before its check did (asked to end at the first
+    // frame) still says what the check found.
+    if (check) {
+        check->wait();
+        reportCheck();
+    }
+    return checkStatus != 0 ? checkStatus : status;
 }

@@ -13,6 +13,7 @@ namespace tavrel {
 class ClipboardKeeper;
 class Platform;
 class Navigator;
+class VaultCheckRun;
 
 struct AppContext {
     Platform& platform;
@@ -30,6 +31,10 @@ struct AppContext {
     KeyFile::Kind keyFile = KeyFile::Kind::Missing;
     // The cost of the seals the login screen makes.
     SealPolicy sealPolicy;
+    // The vault check of the start while it may still run beside the
+    // window (vault_check_run.h); none where the start checked the vault
+    // before anything was shown.
+    VaultCheckRun* vaultCheck = nullptr;
     // Set by a good log-in: the first expiry watch read after it tells the
     // desktop what has become due since the last notice, and clears it.
     bool watchNoticeDue = false;

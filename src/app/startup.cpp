@@ -85,7 +85,7 @@ QString addMissingOwnTables(const QString& vault, const QString& keyPath) {
 
 } // namespace
 
-StartCheck prepareStart(const QString& dataDir) {
+StartCheck prepareVaultFiles(const QString& dataDir) {
     StartCheck start;
     const QString vault = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFileName));
     const QString keyPath = vaultKeyPath(dataDir);
@@ -143,12 +143,21 @@ StartCheck prepareStart(const QString& dataDir) {
         }
     }
 
+    start.keyFile = key.kind;
+    start.key = std::move(key.plainKey);
+    return start;
+}
+
+StartCheck checkStartingVault(const QString& dataDir, KeyFile::Kind keyFile) {
+    StartCheck start;
+    const QString vault = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFileName));
+    const QString keyPath = vaultKeyPath(dataDir);
     const VaultCheck check = checkVault(vault);
     if (!check.ok()) {
         start.error = check.error;
         return start;
     }
-    if (key.kind == KeyFile::Kind::Missing && !check.fresh) {
+    if (keyFile == KeyFile::Kind::Missing && !check.fresh) {
         start.error =
             QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
                            "login code or records, which only its own key can open. Put that "
@@ -162,8 +171,16 @@ StartCheck prepareStart(const QString& dataDir) {
     if (const QString note = addMissingOwnTables(vault, keyPath); !note.isEmpty()) {
         start.notes << note;
     }
-    start.keyFile = key.kind;
-    start.key = std::move(key.plainKey);
+    start.keyFile = keyFile;
+    return start;
+}
+
+StartCheck prepareStart(const QString& dataDir) {
+    StartCheck start = prepareVaultFiles(dataDir);
+    if (!start.ok()) return start;
+    StartCheck check = checkStartingVault(dataDir, start.keyFile);
+    start.notes << check.notes;
+    start.error = check.error;
     return start;
 }
 

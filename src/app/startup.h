@@ -40,4 +40,15 @@ struct StartCheck {
 // Needs a QCoreApplication (for the SQL driver).
 StartCheck prepareStart(const QString& dataDir);
 
+// The two halves of prepareStart, for a start that shows its window while
+// the vault is checked: prepareVaultFiles does steps 1 to 3 (quick: no read
+// of the vault's content) and gives what vault.key holds;
+// checkStartingVault does the rest on any thread (it opens connections of
+// its own): the check, the missing key of a vault in use, and the tables of
+// ours a vault of an earlier build lacks. It gives the error and the notes
+// only (`keyFile` echoed, no key). Nothing may read or write the vault's
+// records before it has passed.
+StartCheck prepareVaultFiles(const QString& dataDir);
+StartCheck checkStartingVault(const QString& dataDir, KeyFile::Kind keyFile);
+
 } // namespace tavrel

@@ -5,11 +5,15 @@
 #include "app/login_log.h"
 #include "app/password_strength.h"
 #include "app/settings.h"
+#include "app/vault_check_run.h"
 #include "screens/generator_panel.h"
 #include "screens/nets/record_nets.h"
 #include "screens/vault_unlock.h"
+#include "storage/database.h"
+#include "storage/shipped_database.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace tavrel {
 
@@ -19,6 +23,9 @@ const QString kLogInTitle = QStringLiteral("Welcome to Corvane Vazoz");
 const QString kCodeTitle = QStringLiteral("Home");
 const QString kInvalidCode = QStringLiteral("Invalid Login Code");
 const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
+const QString kChecking = QStringLiteral("Checking your vault…");
+const QString kMakeCodeTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)");
 const QString kSealedUnderOther =
     QStringLiteral("This vault's key is already locked under another login code, and only that "
                    "code opens its records. Type the code you chose before.");
@@ -105,17 +112,39 @@ LoginScreen::LoginScreen(AppContext& context, const QString& screenClass, const 
 }
 
 void LoginScreen::onCreated() {
-    openDatabase();
-    runQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)"));
-    checkStoredCode();
+    VaultCheckRun* const check = context().vaultCheck;
+    if (!check) {
+        readVault();
+        followWait();
+        return;
+    }
     followWait();
+    // While the start's check of the vault runs, nothing of the vault is
+    // read: the state is the one vault.key tells (a vault without a key has
+    // no code either: the check refuses it otherwise), and the rows are read
+    // once the check has passed. A failed check ends the app.
+    if (context().keyFile == KeyFile::Kind::Missing) {
+        enterState(QString::fromLatin1(kStateFirstCode));
+    }
+    check->whenOver(this, [this](bool passed) {
+        if (passed) readVault();
+    });
+}
+
+void LoginScreen::readVault() {
+    if (vaultRead_) return;
+    vaultRead_ = true;
+    openDatabase();
+    runQuery(kMakeCodeTable);
+    checkStoredCode();
 }
 
 void LoginScreen::checkStoredCode() {
     // The stored code is read only to know whether there is one: it is
-    // decrypted at the log-in, with the key the typed code opens.
+    // decrypted at the log-in, with the key the typed code opens. A state
+    // already on show is left as it is (what was typed in it stays good).
     const Rows rows = runQuery(QStringLiteral("SELECT * FROM login_master"));
-    if (rows.isEmpty()) {
+    if (rows.isEmpty() && state() != QLatin1String(kStateFirstCode)) {
         enterState(QString::fromLatin1(kStateFirstCode));
     }
     announceFailedAttempts();
@@ -305,17 +334,50 @@ void LoginScreen::codeStored(KeyWork& work, bool changed) {
 
 void LoginScreen::startWork(const QString& what, std::function<void()> work,
                             std::function<void()> done) {
-    busyText_ = what;
+    // Nothing of the vault is read before the start's check of it has
+    // passed: the work waits for it, off this thread, and says so meanwhile.
+    VaultCheckRun* const check = context().vaultCheck;
+    const bool waiting = check && !check->over();
+    busyText_ = waiting ? kChecking : what;
     emit busyChanged();
     updateShut();
-    context().platform.runInBackground(this, std::move(work), [this, done = std::move(done)] {
-        busyText_.clear();
-        emit busyChanged();
-        updateShut();
-        // The input that had the keyboard was shut meanwhile.
-        setFocus(focusControl());
-        done();
-    });
+    if (waiting) {
+        check->whenOver(this, [this, what](bool) {
+            if (busyText_ == kChecking) {
+                busyText_ = what;
+                emit busyChanged();
+            }
+        });
+    }
+    context().platform.runInBackground(
+        this,
+        [check, waiting,
+         vault = QDir(context().dataDir).filePath(QString::fromLatin1(kDatabaseFileName)),
+         work = std::move(work)] {
+            if (check && !check->wait()) return;
+            if (waiting) {
+                // The screen makes the code table once it hears of the
+                // check, which may come after this work: the work finds it
+                // made either way (a failure here is the work's to report).
+                try {
+                    Database db(vault);
+                    db.run(kMakeCodeTable);
+                } catch (const StorageError&) {
+                }
+            }
+            work();
+        },
+        [this, check, done = std::move(done)] {
+            busyText_.clear();
+            emit busyChanged();
+            updateShut();
+            // A failed check ends the app with its message; the work did nothing.
+            if (check && !check->wait()) return;
+            readVault(); // the work may answer before the check's news
+            // The input that had the keyboard was shut meanwhile.
+            setFocus(focusControl());
+            done();
+        });
 }
 
 void LoginScreen::updateShut() {

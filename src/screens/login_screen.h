@@ -14,6 +14,10 @@
 // counted down in its line (lblWait) while the inputs and the buttons are
 // shut.
 //
+// At the start the vault may still be under its check (vault_check_run.h):
+// until it has passed, the screen reads nothing of it, and a log-in or a
+// new code waits for it, saying so in its busy line.
+//
 // The screen holds no key before the log-in: made again (at start, after a
 // lock, back from home) it wipes the key of a sealed vault.
 //
@@ -105,6 +109,9 @@ protected:
     void onCreated() override;
 
 private:
+    // What the screen reads of the vault: whether there is a code, and the
+    // failed attempts nobody has looked at.
+    void readVault();
     // Shows the first-code state when login_master holds no code yet.
     void checkStoredCode();
     // The announcement of failed attempts nobody has looked at yet.
@@ -167,6 +174,7 @@ private:
     // confirmation agree and are not empty. Cleared whenever a code state is
     // entered.
     bool codesAgree_ = false;
+    bool vaultRead_ = false;
     LoginThrottle throttle_;
     std::unique_ptr<TimerHandle> waitTimer_;
 };

@@ -134,19 +134,26 @@ TEST(Program, AVaultThatIsNotAVaultStopsTheStartNamingTheFileAndTheFault) {
          },
          "it has no table home"},
     };
+    // Without a display the vault is checked before anything else; with a
+    // window (offscreen here) the check runs beside it, and stops the start
+    // the same way.
+    const std::map<QString, QString> windows[] = {
+        {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
-        c.make(vault);
-        QFile::setPermissions(vault, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const auto before = snapshot(dir.path());
-        const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(run.err.contains(vault)) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.fault))) << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(snapshot(dir.path()), before) << "nothing is written, no key is made";
+        for (const auto& window : windows) {
+            SCOPED_TRACE(std::string(c.what) + (window.empty() ? "" : ", with a window"));
+            QTemporaryDir dir;
+            const QString vault = QDir(dir.path()).filePath(QStringLiteral("tavrel.db"));
+            c.make(vault);
+            QFile::setPermissions(vault, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const auto before = snapshot(dir.path());
+            const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()}, window);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.err.contains(vault)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QLatin1String(c.fault))) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_EQ(snapshot(dir.path()), before) << "nothing is written, no key is made";
+        }
     }
 }
 
@@ -159,12 +166,18 @@ TEST(Program, AMissingKeyOfAVaultInUseStopsTheStart) {
         db.run(QStringLiteral("INSERT INTO login_master (rowid,LCODE) VALUES (1,'dq/z/6Ojo6O=')"));
     }
     const auto before = snapshot(dir.path());
-    const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()});
-    EXPECT_EQ(run.status, 2);
-    const QString keyFile = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
-    EXPECT_TRUE(run.err.contains(keyFile)) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Put that vault's key"))) << run.err.toStdString();
-    EXPECT_EQ(snapshot(dir.path()), before);
+    for (const QString& platform : {QString(), QStringLiteral("offscreen")}) {
+        SCOPED_TRACE(platform.toStdString());
+        std::map<QString, QString> env;
+        if (!platform.isEmpty()) env[QStringLiteral("QT_QPA_PLATFORM")] = platform;
+        const Outcome run = tavrel({QStringLiteral("--data-dir"), dir.path()}, env);
+        EXPECT_EQ(run.status, 2);
+        const QString keyFile = QDir(dir.path()).filePath(QStringLiteral("vault.key"));
+        EXPECT_TRUE(run.err.contains(keyFile)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Put that vault's key")))
+            << run.err.toStdString();
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
 }
 
 // The core size limit of a running process, as /proc shows it.
@@ -317,6 +330,21 @@ TEST(Program, RestoreRefusesWhileTheAppIsOpenOnTheVault) {
     QDir().mkpath(data);
     QProcess app;
     ASSERT_TRUE(startApp(app, data)) << app.readAllStandardError().toStdString();
+    // The vault's check runs beside the window; once it has passed the
+    // login screen makes its code table, the last write of a first start.
+    const auto codeTableMade = [&] {
+        try {
+            tavrel::Database db(QDir(data).filePath(QStringLiteral("tavrel.db")));
+            return !db.run(QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                          "name='login_master'"))
+                        .isEmpty();
+        } catch (const tavrel::StorageError&) {
+            return false;
+        }
+    };
+    for (int i = 0; i < 200 && !codeTableMade(); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(codeTableMade());
     const auto before = snapshot(data);
     const auto restore = [&] {
         QProcess cli;

@@ -3,13 +3,18 @@
 // the wait after wrong codes.
 #include "app/addresses.h"
 #include "app/field_cipher.h"
+#include "app/login_log.h"
+#include "app/vault_check_run.h"
 #include "crypto/aes.h"
 #include "login/login_fixture.h"
 
+#include <QFile>
+#include <QLockFile>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <functional>
 
@@ -344,6 +349,113 @@ TEST_F(LoginTest, ACodeStoredUnderAnotherVaultKeyDoesNotMatch) {
     EXPECT_EQ(topClass(), "TavrelHome");
     EXPECT_EQ(text("lblMIss"), kInvalid);
     EXPECT_EQ(statuses(), QStringList{"0"});
+}
+
+// ---- the start's check of the vault, running beside the screen ----
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(LoginTest, WhileTheStartsCheckRunsNothingOfTheVaultIsReadAndALogInWaitsForIt) {
+    storeCode("1234");
+    sql(QString::fromLatin1(kLogAttemptStatement),
+        {{QStringLiteral(":LGDATE"), QStringLiteral("1/2/2026 3:04:05 AM")},
+         {QStringLiteral(":LGSTAT"), 0},
+         {QStringLiteral(":VIEWED"), 0}});
+    const QString vault = dir.filePath(QStringLiteral("tavrel.db"));
+    // The start lock held here keeps the check from its end (the step that
+    // adds our tables waits for it).
+    QLockFile startLock(keyFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(startLock.tryLock(0));
+    VaultCheckRun check(dir.path(), KeyFile::Kind::Plain);
+    context->vaultCheck = &check;
+    const QByteArray before = fileBytes(vault);
+
+    start();
+    EXPECT_EQ(login().state(), "State1") << "what vault.key tells";
+    EXPECT_FALSE(shown("grpAlert")) << "the log is not read yet";
+    platform.holdBackground = true;
+    logInWith("1234");
+    EXPECT_EQ(login().busyText(), "Checking your vault…");
+    EXPECT_FALSE(enabled("txtLoginCode"));
+    EXPECT_FALSE(check.over());
+    EXPECT_EQ(fileBytes(vault), before) << "nothing of the vault is written meanwhile";
+
+    startLock.unlock();
+    EXPECT_TRUE(check.wait());
+    settle();
+    EXPECT_EQ(login().busyText(), "Opening your vault…");
+    EXPECT_EQ(text("lblFail"), announcement(1)) << "read once the check passed";
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_EQ(topClass(), "home");
+    EXPECT_EQ(statuses(), (QStringList{"0", "1"}));
+    context->vaultCheck = nullptr;
+}
+
+TEST_F(LoginTest, AFirstCodeSetWhileTheStartsCheckRunsIsStoredWhenTheCheckPasses) {
+    firstRun();
+    QLockFile startLock(keyFilePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(startLock.tryLock(0));
+    VaultCheckRun check(dir.path(), KeyFile::Kind::Missing);
+    context->vaultCheck = &check;
+    start();
+    EXPECT_EQ(login().state(), "setLoginCode") << "no key file: no code either";
+    platform.holdBackground = true;
+    typeNewCode("2468", "2468");
+    tap("btnSetCode");
+    EXPECT_EQ(login().busyText(), "Checking your vault…");
+    startLock.unlock();
+    ASSERT_TRUE(check.wait());
+    // The work ends before the screen has heard of the check (and made its
+    // code table).
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_EQ(login().state(), "State1");
+    EXPECT_EQ(storedCode(keyFileOpens(QStringLiteral("2468"))), "2468");
+    settle();
+    logInWith("2468");
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_EQ(topClass(), "home");
+    context->vaultCheck = nullptr;
+}
+
+TEST_F(LoginTest, AFailedStartCheckLeavesTheVaultUnreadAndALogInDoesNothing) {
+    storeCode("1234");
+    sql(QStringLiteral("CREATE VIEW peek AS SELECT * FROM login_master"));
+    const QString vault = dir.filePath(QStringLiteral("tavrel.db"));
+    const QByteArray before = fileBytes(vault);
+    for (const bool answeredFirst : {true, false}) {
+        SCOPED_TRACE(answeredFirst ? "the check over before the screen" : "the check over after");
+        // A lock on the vault keeps the check from reading it meanwhile.
+        std::optional<Database> holder(std::in_place, vault);
+        if (!answeredFirst) holder->run(QStringLiteral("BEGIN EXCLUSIVE"));
+        VaultCheckRun check(dir.path(), KeyFile::Kind::Plain);
+        context->vaultCheck = &check;
+        if (answeredFirst) {
+            EXPECT_FALSE(check.wait());
+            settle();
+        }
+        restart();
+        platform.holdBackground = true;
+        logInWith("1234");
+        if (!answeredFirst) {
+            EXPECT_FALSE(check.over());
+            EXPECT_EQ(login().busyText(), "Checking your vault…");
+            holder->run(QStringLiteral("COMMIT"));
+        }
+        holder.reset();
+        EXPECT_FALSE(check.wait());
+        EXPECT_EQ(platform.releaseBackground(), 1);
+        EXPECT_TRUE(check.outcome().error.contains(QStringLiteral("view peek")))
+            << check.outcome().error.toStdString();
+        settle();
+        EXPECT_EQ(topClass(), "TavrelHome") << "no log-in";
+        EXPECT_FALSE(login().busy());
+        EXPECT_TRUE(platform.messages.empty()) << "the start's error window tells it";
+        EXPECT_EQ(fileBytes(vault), before) << "nothing read, nothing written";
+        context->vaultCheck = nullptr;
+    }
 }
 
 TEST_F(LoginTest, BackFromHomeShowsALoginScreenMadeAnewAndLogsNothing) {
