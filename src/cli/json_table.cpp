@@ -37,28 +37,61 @@ void appendString(QString& out, const QString& text) {
     out += u'"';
 }
 
+void appendRow(QString& out, const QStringList& columns, const QStringList& row, bool first) {
+    out += first ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (c > 0) out += QStringLiteral(", ");
+        appendString(out, columns[c]);
+        out += QStringLiteral(": ");
+        const QString value = c < row.size() ? row[c] : QString();
+        if (value.isNull()) {
+            out += QStringLiteral("null");
+        } else {
+            appendString(out, value);
+        }
+    }
+    out += u'}';
+}
+
+QString closing(bool any) {
+    return any ? QStringLiteral("\n]\n") : QStringLiteral("]\n");
+}
+
+// Text is turned into UTF-8 at a row's end only (every surrogate there is
+// escaped or whole), so the pieces together are the bytes of the whole.
+constexpr qsizetype kPieceChars = qsizetype{32} << 10;
+
 } // namespace
 
 QByteArray writeJsonTable(const QStringList& columns, const QList<QStringList>& rows) {
     QString out = QStringLiteral("[");
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        out += r == 0 ? QStringLiteral("\n  {") : QStringLiteral(",\n  {");
-        const QStringList& row = rows[r];
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (c > 0) out += QStringLiteral(", ");
-            appendString(out, columns[c]);
-            out += QStringLiteral(": ");
-            const QString value = c < row.size() ? row[c] : QString();
-            if (value.isNull()) {
-                out += QStringLiteral("null");
-            } else {
-                appendString(out, value);
-            }
-        }
-        out += u'}';
-    }
-    out += rows.isEmpty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        appendRow(out, columns, rows[r], r == 0);
+    out += closing(!rows.isEmpty());
     return out.toUtf8();
+}
+
+JsonTableWriter::JsonTableWriter(const QStringList& columns,
+                                 std::function<void(QByteArrayView)> sink)
+    : columns_(columns), sink_(std::move(sink)) {
+    text_.reserve(kPieceChars + 4096);
+    text_ += u'[';
+}
+
+void JsonTableWriter::row(const QStringList& values) {
+    appendRow(text_, columns_, values, !any_);
+    any_ = true;
+    if (text_.size() < kPieceChars) return;
+    const QByteArray bytes = text_.toUtf8();
+    text_.clear();
+    sink_(bytes);
+}
+
+void JsonTableWriter::finish() {
+    text_ += closing(any_);
+    const QByteArray bytes = text_.toUtf8();
+    text_.clear();
+    sink_(bytes);
 }
 
 Table readJsonTable(QByteArrayView bytes) {

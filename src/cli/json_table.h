@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 namespace tavrel::cli {
 
 // Writes the rows as UTF-8, one object per line, members in the order of
@@ -15,6 +17,22 @@ namespace tavrel::cli {
 // decrypted field may hold) are written as \u escapes, so readJsonTable
 // gives back exactly what was written.
 QByteArray writeJsonTable(const QStringList& columns, const QList<QStringList>& rows);
+
+// Writes what writeJsonTable writes, byte for byte, a row at a time, handed
+// to `sink` in pieces of about 64 KiB that end at a row's end; finish()
+// closes the array and hands over the rest.
+class JsonTableWriter {
+public:
+    JsonTableWriter(const QStringList& columns, std::function<void(QByteArrayView)> sink);
+    void row(const QStringList& values);
+    void finish();
+
+private:
+    QStringList columns_;
+    QString text_;
+    bool any_ = false;
+    std::function<void(QByteArrayView)> sink_;
+};
 
 // Reads such an array (a leading UTF-8 byte-order mark is dropped). The
 // columns are every member name found, in name order; a row without a
