@@ -18,7 +18,10 @@
 //   records_bench [N] [runs]     default N = 2000 (a smoke run), runs = 3;
 //                                TAVREL_BENCH_RECORDS=100000 sets N too.
 // Each run measures both sides, alternating which goes first; the medians
-// and the spread of the runs' ratios are printed.
+// and the spread of the runs' ratios are printed. Then the peak resident
+// memory of `tavrel-cli export` and `import` of that file as processes of
+// their own (as /usr/bin/time reports it), for the scaling table: run it at
+// 1,000, 10,000, 100,000 and 1,000,000 records.
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
 #include "cli/cli.h"
@@ -31,9 +34,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,6 +199,35 @@ QStringList loginsOf(const QString& dbFile) {
     return out;
 }
 
+// Peak resident memory of a child in MB, under /usr/bin/time: a child
+// spawned from this process itself would be charged this process's own
+// peak (the memory it shares until its exec).
+double peakMegabytes(const std::vector<std::string>& command, const QString& memoryFile) {
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", memoryFile.toStdString()};
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        die("cannot start /usr/bin/time (package time)");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        die("failed: " + command[0] + " " + command[1]);
+    }
+    QFile memory(memoryFile);
+    if (!memory.open(QIODevice::ReadOnly)) die("no memory figure from /usr/bin/time");
+    return memory.readAll().trimmed().toDouble() / 1024.0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -297,5 +333,26 @@ int main(int argc, char** argv) {
         }
         std::printf("%-8s %10.3f %12.3f %7.2fx %6.2f-%6.2fx\n", names[i], o, y, o / y, low, high);
     }
+
+    // Memory: each command once as a process of its own.
+    const std::string cli = QDir(QCoreApplication::applicationDirPath())
+                                .filePath("../../src/cli/tavrel-cli")
+                                .toStdString();
+    const QString memoryFile = QDir(tmp.path()).filePath("memory");
+    const QString csv = QDir(tmp.path()).filePath("memory.csv");
+    const QString target = QDir(tmp.path()).filePath("memory-vault");
+    makeVault(target);
+    const double exportMb = peakMegabytes(
+        {cli, "export", "--format", "csv", csv.toStdString(), "--data-dir", source.toStdString()},
+        memoryFile);
+    const double importMb = peakMegabytes(
+        {cli, "import", "--format", "csv", csv.toStdString(), "--data-dir", target.toStdString()},
+        memoryFile);
+    if (loginsOf(QDir(target).filePath("tavrel.db")).size() != records) {
+        die("the measured import wrote another number of records");
+    }
+    std::printf("peak resident MB as processes of their own: export %.1f, import %.1f "
+                "(file %.1f MB)\n",
+                exportMb, importMb, static_cast<double>(QFileInfo(csv).size()) / 1e6);
     return 0;
 }
