@@ -130,12 +130,19 @@ bool isRegularFile(QIODevice& input) {
 }
 
 // The rows of a Tavrel export or a generic CSV, a row at a time: a CSV
-// file read a piece at a time as the rows are taken, a JSON file read
-// whole (up to the cap) first.
+// file read a piece at a time as the rows are taken, a JSON file that can
+// seek in two passes (checked, then read), other JSON read whole (up to
+// the cap) first.
 class TableSource {
 public:
     TableSource(QIODevice& input, const QString& path, bool json) {
         if (json) {
+            json_ = true;
+            stream_ = JsonTableStream::open(input);
+            if (stream_) {
+                columns_ = stream_->columns();
+                return;
+            }
             table_ = readJsonTable(readInput(input, path));
             columns_ = table_.columns;
             return;
@@ -149,17 +156,20 @@ public:
     const QStringList& columns() const { return columns_; }
     bool next(TableRow& row) {
         if (csv_) return csv_->next(row);
+        if (stream_) return stream_->next(row);
         if (next_ >= table_.rows.size()) return false;
         row = std::move(table_.rows[next_++]);
         return true;
     }
-    bool json() const { return !csv_; }
+    bool json() const { return json_; }
     // Past the cap: what was read is not the whole file.
     bool cut() const { return capped_ && capped_->exceeded(); }
 
 private:
     std::unique_ptr<CappedInput> capped_;
     std::unique_ptr<CsvTableReader> csv_;
+    std::unique_ptr<JsonTableStream> stream_;
+    bool json_ = false;
     Table table_;
     qsizetype next_ = 0;
     QStringList columns_;
