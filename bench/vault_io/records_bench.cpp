@@ -339,20 +339,26 @@ int main(int argc, char** argv) {
                                 .filePath("../../src/cli/tavrel-cli")
                                 .toStdString();
     const QString memoryFile = QDir(tmp.path()).filePath("memory");
-    const QString csv = QDir(tmp.path()).filePath("memory.csv");
-    const QString target = QDir(tmp.path()).filePath("memory-vault");
-    makeVault(target);
-    const double exportMb = peakMegabytes(
-        {cli, "export", "--format", "csv", csv.toStdString(), "--data-dir", source.toStdString()},
-        memoryFile);
-    const double importMb = peakMegabytes(
-        {cli, "import", "--format", "csv", csv.toStdString(), "--data-dir", target.toStdString()},
-        memoryFile);
-    if (loginsOf(QDir(target).filePath("tavrel.db")).size() != records) {
-        die("the measured import wrote another number of records");
+    for (const std::string format : {"csv", "json"}) {
+        const QString file = QDir(tmp.path()).filePath(QString::fromStdString("memory." + format));
+        const QString target =
+            QDir(tmp.path()).filePath(QString::fromStdString("memory-vault-" + format));
+        makeVault(target);
+        const double exportMb =
+            peakMegabytes({cli, "export", "--format", format, file.toStdString(), "--data-dir",
+                           source.toStdString()},
+                          memoryFile);
+        const double importMb =
+            peakMegabytes({cli, "import", "--format", format, file.toStdString(), "--data-dir",
+                           target.toStdString()},
+                          memoryFile);
+        if (loginsOf(QDir(target).filePath("tavrel.db")).size() != records) {
+            die("the measured import wrote another number of records");
+        }
+        std::printf("peak resident MB as processes of their own, %s: export %.1f, import %.1f "
+                    "(file %.1f MB)\n",
+                    format.c_str(), exportMb, importMb,
+                    static_cast<double>(QFileInfo(file).size()) / 1e6);
     }
-    std::printf("peak resident MB as processes of their own: export %.1f, import %.1f "
-                "(file %.1f MB)\n",
-                exportMb, importMb, static_cast<double>(QFileInfo(csv).size()) / 1e6);
     return 0;
 }
