@@ -5,15 +5,16 @@
 //   export  ours: `tavrel-cli export --format csv` (in-process).
 //           yardstick: the list statement's rows read through SQLite's C
 //           interface in one transaction, the login and password decrypted
-//           with the field cipher, the same table of fields written as CSV
-//           by the same table core, the file written. Its file must equal
-//           ours byte for byte.
+//           with the field cipher, each row written to the file as it is
+//           read by the same table core (CsvWriter), as ours is. Its file
+//           must equal ours byte for byte.
 //   import  ours: `tavrel-cli import --format csv` of that file into an
 //           empty vault (in-process).
-//           yardstick: the same file read by the same table core, the two
-//           fields encrypted with the field cipher, the rows inserted
-//           through SQLite's C interface with one prepared statement in one
-//           transaction. Both vaults must then hold the same records.
+//           yardstick: the same file read a row at a time by the same table
+//           core (CsvTableReader), the two fields encrypted with the field
+//           cipher, each record inserted as it is read through SQLite's C
+//           interface with one prepared statement in one transaction. Both
+//           vaults must then hold the same records.
 //
 //   records_bench [N] [runs]     default N = 2000 (a smoke run), runs = 3;
 //                                TAVREL_BENCH_RECORDS=100000 sets N too.
@@ -127,29 +128,32 @@ void insertLogins(const QString& file, qsizetype records,
 void exportYardstick(const QString& dbFile, const QString& out) {
     static const QStringList captions{"Name", "Web address", "Login", "Password", "Notes"};
     static const int columns[] = {2, 3, 4, 5, 6}; // after SCREEN and WEBID
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
+    // Written as it is read, as ours is, by the same table core.
+    cli::CsvWriter writer(
+        {"Category", "Record", "Field", "Value", "Template"},
+        [&file](QByteArrayView piece) { file.write(piece.data(), piece.size()); });
     sqlite3* db = openDb(dbFile);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, kList, -1, &stmt, nullptr), db, "prepare");
-    QList<QStringList> rows;
     const QString category = QStringLiteral("Websites");
     int rc = SQLITE_ROW;
     for (qsizetype r = 1; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++r) {
         const QString number = QString::number(r);
         for (int f = 0; f < 5; ++f) {
             const QString stored = column(stmt, columns[f]);
-            rows << QStringList{category, number, captions[f],
-                                f == 2 || f == 3 ? decryptField(stored, kKey) : stored, QString()};
+            // A built-in category's rows leave the Template column empty.
+            writer.row({category, number, captions[f],
+                        f == 2 || f == 3 ? decryptField(stored, kKey) : stored, QString()});
         }
     }
     check(rc, db, "step");
     sqlite3_finalize(stmt);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
-    // A built-in category's rows leave the Template column empty.
-    file.write(cli::writeCsv({"Category", "Record", "Field", "Value", "Template"}, rows));
+    writer.finish();
     file.flush();
     ::fsync(file.handle());
 }
@@ -157,10 +161,36 @@ void exportYardstick(const QString& dbFile, const QString& out) {
 void importYardstick(const QString& csvFile, const QString& dbFile) {
     QFile file(csvFile);
     if (!file.open(QIODevice::ReadOnly)) die("cannot read");
-    const cli::Table table = cli::readCsv(file.readAll());
-    const qsizetype records = table.rows.size() / 5;
-    insertLogins(dbFile, records,
-                 [&](qsizetype r, int f) { return table.rows[r * 5 + f].values[3]; });
+    // Read as it is written, as ours is, by the same table core: a record's
+    // five rows at a time.
+    cli::CsvTableReader reader(file);
+    sqlite3* db = openDb(dbFile);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                             "VALUES(?,?,?,?,?,0)",
+                             -1, &stmt, nullptr),
+          db, "prepare");
+    cli::TableRow row;
+    for (;;) {
+        int f = 0;
+        for (; f < 5 && reader.next(row); ++f) {
+            const QString& text = row.values[3];
+            bindText(stmt, f + 1,
+                     f == 2 || f == 3 ? encryptField(text, kKey,
+                                                     NonceSource::process().next(
+                                                         QDateTime::currentMSecsSinceEpoch()))
+                                      : text);
+        }
+        if (f == 0) break;
+        if (f != 5) die("the export ends inside a record");
+        check(sqlite3_step(stmt), db, "insert");
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
 }
 
 int runCli(const QStringList& args) {
