@@ -5,20 +5,24 @@
 //   export  ours: `tavrel-cli export --format csv` (in-process).
 //           yardstick: the list statement's rows read through SQLite's C
 //           interface in one transaction, the login and password decrypted
-//           with the field cipher, the same table of fields written as CSV
-//           by the same table core, the file written. Its file must equal
-//           ours byte for byte.
+//           with the field cipher, each row written to the file as it is
+//           read by the same table core (CsvWriter), as ours is. Its file
+//           must equal ours byte for byte.
 //   import  ours: `tavrel-cli import --format csv` of that file into an
 //           empty vault (in-process).
-//           yardstick: the same file read by the same table core, the two
-//           fields encrypted with the field cipher, the rows inserted
-//           through SQLite's C interface with one prepared statement in one
-//           transaction. Both vaults must then hold the same records.
+//           yardstick: the same file read a row at a time by the same table
+//           core (CsvTableReader), the two fields encrypted with the field
+//           cipher, each record inserted as it is read through SQLite's C
+//           interface with one prepared statement in one transaction. Both
+//           vaults must then hold the same records.
 //
 //   records_bench [N] [runs]     default N = 2000 (a smoke run), runs = 3;
 //                                TAVREL_BENCH_RECORDS=100000 sets N too.
 // Each run measures both sides, alternating which goes first; the medians
-// and the spread of the runs' ratios are printed.
+// and the spread of the runs' ratios are printed. Then the peak resident
+// memory of `tavrel-cli export` and `import` of that file as processes of
+// their own (as /usr/bin/time reports it), for the scaling table: run it at
+// 1,000, 10,000, 100,000 and 1,000,000 records.
 #include "app/field_cipher.h"
 #include "app/nonce_source.h"
 #include "cli/cli.h"
@@ -31,9 +35,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,29 +128,32 @@ void insertLogins(const QString& file, qsizetype records,
 void exportYardstick(const QString& dbFile, const QString& out) {
     static const QStringList captions{"Name", "Web address", "Login", "Password", "Notes"};
     static const int columns[] = {2, 3, 4, 5, 6}; // after SCREEN and WEBID
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
+    // Written as it is read, as ours is, by the same table core.
+    cli::CsvWriter writer(
+        {"Category", "Record", "Field", "Value", "Template"},
+        [&file](QByteArrayView piece) { file.write(piece.data(), piece.size()); });
     sqlite3* db = openDb(dbFile);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, kList, -1, &stmt, nullptr), db, "prepare");
-    QList<QStringList> rows;
     const QString category = QStringLiteral("Websites");
     int rc = SQLITE_ROW;
     for (qsizetype r = 1; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++r) {
         const QString number = QString::number(r);
         for (int f = 0; f < 5; ++f) {
             const QString stored = column(stmt, columns[f]);
-            rows << QStringList{category, number, captions[f],
-                                f == 2 || f == 3 ? decryptField(stored, kKey) : stored, QString()};
+            // A built-in category's rows leave the Template column empty.
+            writer.row({category, number, captions[f],
+                        f == 2 || f == 3 ? decryptField(stored, kKey) : stored, QString()});
         }
     }
     check(rc, db, "step");
     sqlite3_finalize(stmt);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) die("cannot write");
-    // A built-in category's rows leave the Template column empty.
-    file.write(cli::writeCsv({"Category", "Record", "Field", "Value", "Template"}, rows));
+    writer.finish();
     file.flush();
     ::fsync(file.handle());
 }
@@ -150,10 +161,36 @@ void exportYardstick(const QString& dbFile, const QString& out) {
 void importYardstick(const QString& csvFile, const QString& dbFile) {
     QFile file(csvFile);
     if (!file.open(QIODevice::ReadOnly)) die("cannot read");
-    const cli::Table table = cli::readCsv(file.readAll());
-    const qsizetype records = table.rows.size() / 5;
-    insertLogins(dbFile, records,
-                 [&](qsizetype r, int f) { return table.rows[r * 5 + f].values[3]; });
+    // Read as it is written, as ours is, by the same table core: a record's
+    // five rows at a time.
+    cli::CsvTableReader reader(file);
+    sqlite3* db = openDb(dbFile);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                             "VALUES(?,?,?,?,?,0)",
+                             -1, &stmt, nullptr),
+          db, "prepare");
+    cli::TableRow row;
+    for (;;) {
+        int f = 0;
+        for (; f < 5 && reader.next(row); ++f) {
+            const QString& text = row.values[3];
+            bindText(stmt, f + 1,
+                     f == 2 || f == 3 ? encryptField(text, kKey,
+                                                     NonceSource::process().next(
+                                                         QDateTime::currentMSecsSinceEpoch()))
+                                      : text);
+        }
+        if (f == 0) break;
+        if (f != 5) die("the export ends inside a record");
+        check(sqlite3_step(stmt), db, "insert");
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
 }
 
 int runCli(const QStringList& args) {
@@ -190,6 +227,35 @@ QStringList loginsOf(const QString& dbFile) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// Peak resident memory of a child in MB, under /usr/bin/time: a child
+// spawned from this process itself would be charged this process's own
+// peak (the memory it shares until its exec).
+double peakMegabytes(const std::vector<std::string>& command, const QString& memoryFile) {
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", memoryFile.toStdString()};
+    args.insert(args.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        die("cannot start /usr/bin/time (package time)");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        die("failed: " + command[0] + " " + command[1]);
+    }
+    QFile memory(memoryFile);
+    if (!memory.open(QIODevice::ReadOnly)) die("no memory figure from /usr/bin/time");
+    return memory.readAll().trimmed().toDouble() / 1024.0;
 }
 
 double median(std::vector<double> v) {
@@ -296,6 +362,33 @@ int main(int argc, char** argv) {
             high = r == 0 ? ratio : std::max(high, ratio);
         }
         std::printf("%-8s %10.3f %12.3f %7.2fx %6.2f-%6.2fx\n", names[i], o, y, o / y, low, high);
+    }
+
+    // Memory: each command once as a process of its own.
+    const std::string cli = QDir(QCoreApplication::applicationDirPath())
+                                .filePath("../../src/cli/tavrel-cli")
+                                .toStdString();
+    const QString memoryFile = QDir(tmp.path()).filePath("memory");
+    for (const std::string format : {"csv", "json"}) {
+        const QString file = QDir(tmp.path()).filePath(QString::fromStdString("memory." + format));
+        const QString target =
+            QDir(tmp.path()).filePath(QString::fromStdString("memory-vault-" + format));
+        makeVault(target);
+        const double exportMb =
+            peakMegabytes({cli, "export", "--format", format, file.toStdString(), "--data-dir",
+                           source.toStdString()},
+                          memoryFile);
+        const double importMb =
+            peakMegabytes({cli, "import", "--format", format, file.toStdString(), "--data-dir",
+                           target.toStdString()},
+                          memoryFile);
+        if (loginsOf(QDir(target).filePath("tavrel.db")).size() != records) {
+            die("the measured import wrote another number of records");
+        }
+        std::printf("peak resident MB as processes of their own, %s: export %.1f, import %.1f "
+                    "(file %.1f MB)\n",
+                    format.c_str(), exportMb, importMb,
+                    static_cast<double>(QFileInfo(file).size()) / 1e6);
     }
     return 0;
 }

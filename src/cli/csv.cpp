@@ -266,6 +266,34 @@ Table readCsv(QByteArrayView bytes) {
     return table;
 }
 
+// Text is turned into UTF-8 at a record's end only, where no character is
+// cut in two, so the pieces together are the bytes of the whole text.
+constexpr qsizetype kPieceChars = qsizetype{32} << 10;
+
+CsvWriter::CsvWriter(const QStringList& columns, TableSink sink) : sink_(std::move(sink)) {
+    text_.reserve(kPieceChars + 4096);
+    appendRecord(text_, columns);
+}
+
+void CsvWriter::row(const QStringList& values) {
+    appendRecord(text_, values);
+    flushIfFull();
+}
+
+void CsvWriter::flushIfFull() {
+    if (text_.size() < kPieceChars) return;
+    const QByteArray bytes = text_.toUtf8();
+    text_.clear();
+    sink_(bytes);
+}
+
+void CsvWriter::finish() {
+    if (text_.isEmpty()) return;
+    const QByteArray bytes = text_.toUtf8();
+    text_.clear();
+    sink_(bytes);
+}
+
 QByteArray writeCsv(const QStringList& columns, const QList<QStringList>& rows) {
     QString out;
     appendRecord(out, columns);

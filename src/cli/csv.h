@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QIODevice>
 
+#include <functional>
 #include <memory>
 
 namespace tavrel::cli {
@@ -65,5 +66,23 @@ Table readCsv(QByteArrayView bytes);
 // blank line). Null values are written as empty fields. readCsv gives back
 // exactly what was written, but for null values, which come back empty.
 QByteArray writeCsv(const QStringList& columns, const QList<QStringList>& rows);
+
+// Where a table writer hands its bytes, a piece at a time.
+using TableSink = std::function<void(QByteArrayView bytes)>;
+
+// Writes what writeCsv writes, byte for byte, a row at a time: the header
+// when made, each row as it is given, handed to `sink` in pieces of about
+// 64 KiB that end at a record's end. finish() hands over the rest.
+class CsvWriter {
+public:
+    CsvWriter(const QStringList& columns, TableSink sink);
+    void row(const QStringList& values);
+    void finish();
+
+private:
+    void flushIfFull();
+    QString text_;
+    TableSink sink_;
+};
 
 } // namespace tavrel::cli

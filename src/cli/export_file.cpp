@@ -181,6 +181,7 @@ ExportFile::ExportFile(const QString& target) : target_(target) {
 }
 
 ExportFile::~ExportFile() {
+    if (fd_ >= 0) ::close(fd_);
     // Removed before the handler goes: a signal meanwhile removes them too.
     ::unlink(QFile::encodeName(file_).constData());
     ::rmdir(QFile::encodeName(folder_).constData());
@@ -188,33 +189,34 @@ ExportFile::~ExportFile() {
     if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-void ExportFile::commit(const QByteArray& bytes) {
-    const QByteArray temp = QFile::encodeName(file_);
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const auto failed = [&](const char* what) {
-        return CommandError(kExitOutputFailed,
-                            QStringLiteral("cannot %1 %2: %3")
-                                .arg(QLatin1String(what), target_, systemError(errno)));
-    };
-    if (fd < 0) throw failed("create a file for");
-    const char* data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
+CommandError ExportFile::failed(const char* what) const {
+    return CommandError(
+        kExitOutputFailed,
+        QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(what), target_, systemError(errno)));
+}
+
+void ExportFile::open() {
+    fd_ =
+        ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw failed("create a file for");
+}
+
+void ExportFile::write(QByteArrayView bytes) {
+    const char* data = bytes.data();
+    auto left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const ssize_t n = ::write(fd_, data, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const CommandError error = failed("write");
-            ::close(fd);
-            throw error;
-        }
+        if (n <= 0) throw failed("write");
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const CommandError error = failed("write");
-        ::close(fd);
-        throw error;
-    }
+}
+
+void ExportFile::commit() {
+    if (::fsync(fd_) != 0) throw failed("write");
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) throw failed("write");
     // Looked at again just before: what took the target's place meanwhile
     // is not replaced either.
@@ -223,7 +225,9 @@ void ExportFile::commit(const QByteArray& bytes) {
     if (::lstat(to.constData(), &st) == 0) {
         if (const QString kind = refusedKind(st); !kind.isEmpty()) refuse(target_, kind);
     }
-    if (::rename(temp.constData(), to.constData()) != 0) throw failed("write");
+    if (::rename(QFile::encodeName(file_).constData(), to.constData()) != 0) {
+        throw failed("write");
+    }
     const QByteArray dir = QFile::encodeName(QFileInfo(target_).absolutePath());
     const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -232,12 +236,41 @@ void ExportFile::commit(const QByteArray& bytes) {
     }
 }
 
-QByteArray exportBytes(Vault& vault, bool json, qsizetype* fields, ExportContent& content) {
-    QList<QStringList> rows = vault.exportRows();
+void ExportFile::commit(const QByteArray& bytes) {
+    open();
+    write(bytes);
+    commit();
+}
+
+qsizetype exportTo(Vault& vault, bool json, ExportContent& content,
+                   const std::function<void(QByteArrayView)>& sink) {
+    qsizetype fields = 0;
     content.unreadableTrash = 0;
-    if (content.withTrash) rows += vault.exportTrashRows(content.unreadableTrash);
-    if (fields) *fields = rows.size();
-    return json ? writeJsonTable(kExportColumns, rows) : writeCsv(kExportColumns, rows);
+    const auto write = [&](auto& writer) {
+        const auto row = [&](const QStringList& values) {
+            ++fields;
+            writer.row(values);
+        };
+        vault.eachExportRow(row);
+        if (content.withTrash) vault.eachExportTrashRow(content.unreadableTrash, row);
+        writer.finish();
+    };
+    if (json) {
+        JsonTableWriter writer(kExportColumns, sink);
+        write(writer);
+    } else {
+        CsvWriter writer(kExportColumns, sink);
+        write(writer);
+    }
+    return fields;
+}
+
+QByteArray exportBytes(Vault& vault, bool json, qsizetype* fields, ExportContent& content) {
+    QByteArray bytes;
+    const qsizetype n =
+        exportTo(vault, json, content, [&bytes](QByteArrayView piece) { bytes.append(piece); });
+    if (fields) *fields = n;
+    return bytes;
 }
 
 ExportOutcome exportVault(Vault& vault, const QString& path, bool json, bool follow,
@@ -250,7 +283,10 @@ ExportOutcome exportVault(Vault& vault, const QString& path, bool json, bool fol
             outcome.notes << QStringLiteral("removed %1, left by an export that was cut short")
                                  .arg(QDir(QFileInfo(target).absolutePath()).filePath(name));
         }
-        file.commit(exportBytes(vault, json, &outcome.fields, content));
+        file.open();
+        outcome.fields =
+            exportTo(vault, json, content, [&file](QByteArrayView piece) { file.write(piece); });
+        file.commit();
         outcome.written = target;
     } catch (const CommandError& e) {
         outcome.status = e.status();

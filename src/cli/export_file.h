@@ -5,9 +5,14 @@
 // once the next export has run. Used by `tavrel-cli export`; no printing.
 #pragma once
 
+#include "cli/command.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace tavrel::cli {
 
@@ -35,16 +40,25 @@ public:
     // The leftovers of killed exports removed beside the target.
     const QStringList& removedLeftovers() const { return removed_; }
 
-    // Writes `bytes` and puts the file in place of the target, which must
+    // Creates the file in the folder; write() adds to it as the export is
+    // read; commit() syncs it and puts it in place of the target, which must
     // still be a regular file or nothing. CommandError on failure (status
-    // 1, or 2 when the target changed into something else meanwhile).
+    // 1, or 2 when the target changed into something else meanwhile); the
+    // file goes with the folder unless it was committed.
+    void open();
+    void write(QByteArrayView bytes);
+    void commit();
+    // open(), write(bytes) and commit() in one.
     void commit(const QByteArray& bytes);
 
 private:
+    CommandError failed(const char* what) const;
+
     QString target_;
     QString folder_;
     QString file_;
     int folderFd_ = -1;
+    int fd_ = -1;
     QStringList removed_;
 };
 
@@ -70,7 +84,12 @@ struct ExportContent {
 ExportOutcome exportVault(Vault& vault, const QString& path, bool json, bool follow,
                           ExportContent& content);
 
-// The export's bytes, for writing elsewhere (standard output).
+// The export written a piece at a time to `sink` as the vault is read
+// (standard output); the number of fields written.
+qsizetype exportTo(Vault& vault, bool json, ExportContent& content,
+                   const std::function<void(QByteArrayView)>& sink);
+
+// The export's bytes, all at once.
 QByteArray exportBytes(Vault& vault, bool json, qsizetype* fields, ExportContent& content);
 
 } // namespace tavrel::cli

@@ -326,8 +326,7 @@ QString Vault::line(const RowRef& record, bool first) const {
     return listLineOf(record, first, [this](const QString& stored) { return decrypt(stored); });
 }
 
-QList<QStringList> Vault::exportRows() {
-    QList<QStringList> rows;
+void Vault::eachExportRow(const ExportRowSink& use) {
     for (const Category& category : categories()) {
         const QStringList titles = this->titles(category);
         // A template is told by its id: two of one name, or one named like
@@ -335,25 +334,36 @@ QList<QStringList> Vault::exportRows() {
         const QString templateId =
             category.kind->isTemplate() ? QString::number(category.id) : QStringLiteral("");
         if (category.kind->isTemplate()) {
-            rows << QStringList{category.title, QStringLiteral(""), kDescription,
-                                templateDescription(category), templateId};
+            use({category.title, QStringLiteral(""), kDescription, templateDescription(category),
+                 templateId});
             for (int i = 1; i <= template_fields::kCount; ++i) {
-                rows << QStringList{category.title, QStringLiteral(""), titleCaption(i),
-                                    titles.value(i - 1, QStringLiteral("")), templateId};
+                use({category.title, QStringLiteral(""), titleCaption(i),
+                     titles.value(i - 1, QStringLiteral("")), templateId});
             }
         }
         const std::vector<ShownField> fields = this->fields(category, titles);
-        const QString statement = listStatementFor(*category.kind, category.id);
-        if (statement.isEmpty()) continue;
         qsizetype place = 0;
-        db_->each(statement, {}, [&](const Row& record) {
-            const QString number = QString::number(++place);
+        QStringList row{category.title, QString(), QString(), QString(), templateId};
+        eachRecord(category, [&](const RowRef& record) {
+            row[1] = QString::number(++place);
             for (const ShownField& shown : fields) {
-                rows << QStringList{category.title, number, shown.caption,
-                                    value(record, *shown.field), templateId};
+                row[2] = shown.caption;
+                row[3] = value(record, *shown.field);
+                use(row);
             }
         });
     }
+}
+
+QList<QStringList> Vault::exportRows() {
+    QList<QStringList> rows;
+    eachExportRow([&rows](const QStringList& row) { rows << row; });
+    return rows;
+}
+
+QList<QStringList> Vault::exportTrashRows(int& unreadable) {
+    QList<QStringList> rows;
+    eachExportTrashRow(unreadable, [&rows](const QStringList& row) { rows << row; });
     return rows;
 }
 
@@ -377,10 +387,9 @@ std::optional<Category> Vault::categoryOf(const nets::TrashEntry& entry,
     return std::nullopt;
 }
 
-QList<QStringList> Vault::exportTrashRows(int& unreadable) {
-    QList<QStringList> rows;
+void Vault::eachExportTrashRow(int& unreadable, const ExportRowSink& use) {
     unreadable = 0;
-    if (!nets::hasNetTables(*db_)) return rows;
+    if (!nets::hasNetTables(*db_)) return;
     nets::RecordNets nets(*db_, key_);
     QHash<QString, int> places;
     const auto addRecord = [&](const Category& category, const QStringList& titles,
@@ -389,8 +398,7 @@ QList<QStringList> Vault::exportTrashRows(int& unreadable) {
         const QString templateId =
             category.kind->isTemplate() ? QString::number(category.id) : QStringLiteral("");
         for (const ShownField& shown : fields(category, titles)) {
-            rows << QStringList{category.title, place, shown.caption, value(record, *shown.field),
-                                templateId};
+            use({category.title, place, shown.caption, value(record, *shown.field), templateId});
         }
     };
     for (const nets::TrashEntry& entry : nets.trash()) {
@@ -416,11 +424,11 @@ QList<QStringList> Vault::exportTrashRows(int& unreadable) {
                 definition.value(template_fields::column(i)).toString());
         }
         const QString templateId = QString::number(category->id);
-        rows << QStringList{category->title, QStringLiteral("trash"), kDescription,
-                            template_fields::typed(category->description), templateId};
+        use({category->title, QStringLiteral("trash"), kDescription,
+             template_fields::typed(category->description), templateId});
         for (int i = 1; i <= template_fields::kCount; ++i) {
-            rows << QStringList{category->title, QStringLiteral("trash"), titleCaption(i),
-                                titled.value(i - 1), templateId};
+            use({category->title, QStringLiteral("trash"), titleCaption(i), titled.value(i - 1),
+                 templateId});
         }
         for (const nets::TrashEntry& held : nets.heldBy(entry.id)) {
             const auto record = nets.open(held);
@@ -431,14 +439,13 @@ QList<QStringList> Vault::exportTrashRows(int& unreadable) {
             addRecord(*category, titled, record->front().columns);
         }
     }
-    return rows;
 }
 
 // ---- planning an import ----
 
-bool isOwnTable(const Table& table) {
+bool isOwnTable(const QStringList& columns) {
     QStringList header;
-    for (const QString& name : table.columns)
+    for (const QString& name : columns)
         header << name.trimmed();
     header.sort();
     // Exports of earlier builds have no Template column.
@@ -451,36 +458,35 @@ bool isOwnTable(const Table& table) {
 
 namespace {
 
-class OwnImport {
+class OwnImport final : public ImportPlanner {
 public:
-    OwnImport(Vault& vault, const Table& table, bool json)
-        : vault_(vault), table_(table), json_(json), categories_(vault.categories()) {
+    OwnImport(Vault& vault, const QStringList& columns, bool json, ImportWriter* writer)
+        : vault_(vault), json_(json), writer_(writer), categories_(vault.categories()) {
         for (const QString& name : kExportColumns) {
             qsizetype at = -1;
-            for (qsizetype i = 0; i < table.columns.size(); ++i) {
-                if (table.columns[i].trimmed() == name) at = i;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (columns[i].trimmed() == name) at = i;
             }
             columns_ << at;
         }
     }
 
-    ImportPlan run() {
-        qsizetype trash = 0;
-        for (const TableRow& row : table_.rows) {
-            line_ = row.line;
-            // What an export --with-trash wrote of the trash stays out.
-            const QString record = row.values.value(columns_[1]);
-            if (record == QLatin1String("trash") || record.startsWith(QLatin1String("trash "))) {
-                ++trash;
-                continue;
-            }
-            take(row.values.value(columns_[0]), record, row.values.value(columns_[2]),
-                 row.values.value(columns_[3]),
-                 template_fields::typed(row.values.value(columns_[4])));
+    void take(const TableRow& row) override {
+        line_ = row.line;
+        // What an export --with-trash wrote of the trash stays out.
+        const QString record = row.values.value(columns_[1]);
+        if (record == QLatin1String("trash") || record.startsWith(QLatin1String("trash "))) {
+            ++trash_;
+            return;
         }
+        take(row.values.value(columns_[0]), record, row.values.value(columns_[2]),
+             row.values.value(columns_[3]), template_fields::typed(row.values.value(columns_[4])));
+    }
+
+    ImportPlan finish() override {
         endGroup();
-        if (trash > 0) {
-            plan_.notes << QStringLiteral("%1 rows of the trash left out").arg(trash);
+        if (trash_ > 0) {
+            plan_.notes << QStringLiteral("%1 rows of the trash left out").arg(trash_);
         }
         return std::move(plan_);
     }
@@ -637,6 +643,7 @@ private:
         }
         plan_.templates.push_back(
             ImportPlan::NewTemplate{groupTitle_, description, titles, sourceId_});
+        if (writer_) writer_->createTemplate(plan_, plan_.templates.size() - 1);
         addTarget(ImportPlan::Target{groupTitle_, &templateKind(), 0,
                                      static_cast<int>(plan_.templates.size() - 1), titles, 0});
     }
@@ -663,7 +670,8 @@ private:
     void endRecord() {
         if (!haveRecord_) return;
         plan_.targets[static_cast<std::size_t>(current_.target)].records += 1;
-        plan_.records.push_back(std::move(current_));
+        plan_.records += 1;
+        if (writer_) writer_->writeRecord(plan_, current_);
         haveRecord_ = false;
     }
 
@@ -675,9 +683,10 @@ private:
     }
 
     Vault& vault_;
-    const Table& table_;
     bool json_;
+    ImportWriter* writer_;
     QList<Category> categories_;
+    qsizetype trash_ = 0;
     QList<qsizetype> columns_;
     ImportPlan plan_;
     qsizetype line_ = 0;
@@ -742,132 +751,147 @@ ForeignColumns foreignColumns(const RecordKind& kind) {
     return out;
 }
 
-} // namespace
+class ForeignCsvImport final : public ImportPlanner {
+public:
+    ForeignCsvImport(const QStringList& header, const Category& category, ImportWriter* writer)
+        : writer_(writer) {
+        const RecordKind& kind = *category.kind;
+        if (kind.isTemplate() || !kind.hasRecords()) {
+            throw CommandError(kExitUsage,
+                               QStringLiteral("--category must name a built-in category "
+                                              "with records, not \"%1\"")
+                                   .arg(category.title));
+        }
+        columns_ = foreignColumns(kind);
+        match_ = matchColumns(header, columns_.aliases);
+        if (match_.missing.size() == static_cast<qsizetype>(columns_.fields.size())) {
+            throw CommandError(kExitUsage, QStringLiteral("line 1: no column of the file names a "
+                                                          "field of %1 (%2)")
+                                               .arg(category.title, header.join(", ")));
+        }
+        QStringList missing;
+        for (std::size_t f = 0; f < columns_.fields.size(); ++f) {
+            if (match_.columns[static_cast<qsizetype>(f)] < 0)
+                missing << columns_.fields[f]->caption;
+        }
+        if (!missing.isEmpty()) {
+            plan_.notes << QStringLiteral("no column for %1: imported empty")
+                               .arg(missing.join(QStringLiteral(", ")));
+        }
+        if (!match_.unknown.isEmpty()) {
+            plan_.notes << QStringLiteral("columns ignored: %1")
+                               .arg(match_.unknown.join(QStringLiteral(", ")));
+        }
+        plan_.targets.push_back(ImportPlan::Target{category.title, &kind, 0, -1, {}, 0});
+    }
 
-ImportPlan planOwnImport(Vault& vault, const Table& table, bool json) {
-    return OwnImport(vault, table, json).run();
-}
-
-ImportPlan planForeignImport(const Table& table, const Category& category) {
-    const RecordKind& kind = *category.kind;
-    if (kind.isTemplate() || !kind.hasRecords()) {
-        throw CommandError(kExitUsage, QStringLiteral("--category must name a built-in category "
-                                                      "with records, not \"%1\"")
-                                           .arg(category.title));
-    }
-    const ForeignColumns columns = foreignColumns(kind);
-    const ColumnMatch match = matchColumns(table.columns, columns.aliases);
-    ImportPlan plan;
-    if (match.missing.size() == static_cast<qsizetype>(columns.fields.size())) {
-        throw CommandError(kExitUsage, QStringLiteral("line 1: no column of the file names a "
-                                                      "field of %1 (%2)")
-                                           .arg(category.title, table.columns.join(", ")));
-    }
-    QStringList missing;
-    for (std::size_t f = 0; f < columns.fields.size(); ++f) {
-        if (match.columns[static_cast<qsizetype>(f)] < 0) missing << columns.fields[f]->caption;
-    }
-    if (!missing.isEmpty()) {
-        plan.notes << QStringLiteral("no column for %1: imported empty")
-                          .arg(missing.join(QStringLiteral(", ")));
-    }
-    if (!match.unknown.isEmpty()) {
-        plan.notes
-            << QStringLiteral("columns ignored: %1").arg(match.unknown.join(QStringLiteral(", ")));
-    }
-    plan.targets.push_back(ImportPlan::Target{category.title, &kind, 0, -1, {}, 0});
-    // columns.fields are the kind's fields in the order of Vault::fields.
-    for (const TableRow& row : table.rows) {
-        ImportPlan::Record record{0, {}};
-        for (std::size_t f = 0; f < columns.fields.size(); ++f) {
-            const qsizetype at = match.columns[static_cast<qsizetype>(f)];
+    void take(const TableRow& row) override {
+        // columns_.fields are the kind's fields in the order of Vault::fields.
+        record_.values.clear();
+        for (std::size_t f = 0; f < columns_.fields.size(); ++f) {
+            const qsizetype at = match_.columns[static_cast<qsizetype>(f)];
             if (at >= 0) {
-                record.values.insert(columns.fields[f]->column,
-                                     template_fields::typed(row.values.value(at)));
+                record_.values.insert(columns_.fields[f]->column,
+                                      template_fields::typed(row.values.value(at)));
             }
         }
-        plan.records.push_back(std::move(record));
-        plan.targets.front().records += 1;
+        plan_.targets.front().records += 1;
+        plan_.records += 1;
+        if (writer_) writer_->writeRecord(plan_, record_);
     }
-    return plan;
+
+    ImportPlan finish() override { return std::move(plan_); }
+
+private:
+    ImportWriter* writer_;
+    ForeignColumns columns_;
+    ColumnMatch match_;
+    ImportPlan plan_;
+    ImportPlan::Record record_;
+};
+
+} // namespace
+
+std::unique_ptr<ImportPlanner> ownImportPlanner(Vault& vault, const QStringList& columns, bool json,
+                                                ImportWriter* writer) {
+    return std::make_unique<OwnImport>(vault, columns, json, writer);
+}
+
+std::unique_ptr<ImportPlanner>
+foreignImportPlanner(const QStringList& columns, const Category& category, ImportWriter* writer) {
+    return std::make_unique<ForeignCsvImport>(columns, category, writer);
 }
 
 // ---- writing ----
 
-void writeImport(Vault& vault, const ImportPlan& plan) {
-    Database& db = vault.database();
-    db.transaction([&] {
-        // A new template keeps the id it had where it was exported when
-        // nothing of this vault uses that id, so an export imported into an
-        // empty vault exports again as it was; those are made first, the
-        // others after them under new ids.
-        const auto idIsFree = [&db](qint64 id) {
-            const QVariantMap p{{QStringLiteral(":ID"), id}};
-            return db.run(QStringLiteral("SELECT rowid FROM home WHERE rowid=:ID"), p).isEmpty() &&
-                   db.run(QStringLiteral("SELECT rowid FROM tmpl_def WHERE TMPLID=:ID"), p)
-                       .isEmpty() &&
-                   db.run(QStringLiteral("SELECT rowid FROM tmpl_data WHERE TMPLID=:ID"), p)
-                       .isEmpty();
-        };
-        std::vector<qint64> created(plan.templates.size(), 0);
-        const auto create = [&](std::size_t i, bool keepId) {
-            const ImportPlan::NewTemplate& t = plan.templates[i];
-            QVariantMap home = template_fields::homeParameters(t.name, t.description);
-            if (keepId) {
-                home.insert(QStringLiteral(":ROWID"), t.sourceId);
-                db.run(QString::fromLatin1(template_fields::kHomeUpdate), home);
-            } else {
-                db.run(QString::fromLatin1(template_fields::kHomeInsert), home);
-            }
-            created[i] = keepId ? t.sourceId : db.lastInsertId();
-            QVariantMap definition = template_fields::definitionParameters(t.titles);
-            definition.insert(QStringLiteral(":TMPLID"), created[i]);
-            db.run(QString::fromLatin1(template_fields::kDefinitionInsert), definition);
-        };
-        for (std::size_t i = 0; i < plan.templates.size(); ++i) {
-            const qint64 id = plan.templates[i].sourceId;
-            if (id > 0 && idIsFree(id)) create(i, true);
-        }
-        for (std::size_t i = 0; i < plan.templates.size(); ++i) {
-            if (created[i] == 0) create(i, false);
-        }
-        struct Writer {
-            EditorDescription description;
-            QString statement;
-            // A template record's template, bound as the number it is; its
-            // column is the form's first field (the template's id).
-            std::optional<qint64> templateId;
-            QString templateIdColumn;
-        };
-        std::vector<Writer> writers;
-        for (const ImportPlan::Target& target : plan.targets) {
-            Writer w;
-            w.description = target.kind->isTemplate()
-                                ? kinds::templateRecordForm(target.titles.value(0))
-                                : target.kind->description();
-            w.statement = saveStatement(w.description, false);
-            if (target.kind->isTemplate()) {
-                w.templateId = target.newTemplate >= 0
-                                   ? created[static_cast<std::size_t>(target.newTemplate)]
-                                   : target.templateId;
-                w.templateIdColumn = w.description.fields.front().column;
-            }
-            writers.push_back(std::move(w));
-        }
-        const auto encrypt = [&vault](const QString& text) { return vault.encrypt(text); };
-        for (const ImportPlan::Record& record : plan.records) {
-            const Writer& w = writers[static_cast<std::size_t>(record.target)];
-            // Each field's text by its column; the template id is the record's
-            // own column, bound after.
-            const auto textOf = [&](const Field& field) {
-                return record.values.value(field.column);
-            };
-            QVariantMap parameters = saveParameters(w.description, QVariant(), textOf, encrypt);
-            if (w.templateId)
-                parameters.insert(QLatin1Char(':') + w.templateIdColumn, *w.templateId);
-            db.run(w.statement, parameters);
-        }
-    });
+struct ImportWriter::Writer {
+    EditorDescription description;
+    QString statement;
+    // A template record's template, bound as the number it is; its column
+    // is the form's first field (the template's id).
+    std::optional<qint64> templateId;
+    QString templateIdColumn;
+};
+
+ImportWriter::ImportWriter(Vault& vault) : vault_(vault) {}
+
+ImportWriter::~ImportWriter() = default;
+
+void ImportWriter::createTemplate(const ImportPlan& plan, std::size_t index) {
+    Database& db = vault_.database();
+    const ImportPlan::NewTemplate& t = plan.templates[index];
+    // A new template keeps the id it had where it was exported when nothing
+    // of this vault uses that id, so an export imported into an empty vault
+    // exports again as it was; else it gets a new id.
+    const auto idIsFree = [&db](qint64 id) {
+        const QVariantMap p{{QStringLiteral(":ID"), id}};
+        return db.run(QStringLiteral("SELECT rowid FROM home WHERE rowid=:ID"), p).isEmpty() &&
+               db.run(QStringLiteral("SELECT rowid FROM tmpl_def WHERE TMPLID=:ID"), p).isEmpty() &&
+               db.run(QStringLiteral("SELECT rowid FROM tmpl_data WHERE TMPLID=:ID"), p).isEmpty();
+    };
+    const bool keepId = t.sourceId > 0 && idIsFree(t.sourceId);
+    QVariantMap home = template_fields::homeParameters(t.name, t.description);
+    if (keepId) {
+        home.insert(QStringLiteral(":ROWID"), t.sourceId);
+        db.run(QString::fromLatin1(template_fields::kHomeUpdate), home);
+    } else {
+        db.run(QString::fromLatin1(template_fields::kHomeInsert), home);
+    }
+    if (created_.size() <= index) created_.resize(index + 1, 0);
+    created_[index] = keepId ? t.sourceId : db.lastInsertId();
+    QVariantMap definition = template_fields::definitionParameters(t.titles);
+    definition.insert(QStringLiteral(":TMPLID"), created_[index]);
+    db.run(QString::fromLatin1(template_fields::kDefinitionInsert), definition);
+}
+
+const ImportWriter::Writer& ImportWriter::writerFor(const ImportPlan& plan, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    if (writers_.size() <= at) writers_.resize(at + 1);
+    if (writers_[at]) return *writers_[at];
+    const ImportPlan::Target& target = plan.targets[at];
+    auto w = std::make_unique<Writer>();
+    w->description = target.kind->isTemplate() ? kinds::templateRecordForm(target.titles.value(0))
+                                               : target.kind->description();
+    w->statement = saveStatement(w->description, false);
+    if (target.kind->isTemplate()) {
+        w->templateId = target.newTemplate >= 0
+                            ? created_.at(static_cast<std::size_t>(target.newTemplate))
+                            : target.templateId;
+        w->templateIdColumn = w->description.fields.front().column;
+    }
+    writers_[at] = std::move(w);
+    return *writers_[at];
+}
+
+void ImportWriter::writeRecord(const ImportPlan& plan, const ImportPlan::Record& record) {
+    const Writer& w = writerFor(plan, record.target);
+    // Each field's text by its column; the template id is the record's own
+    // column, bound after.
+    const auto textOf = [&](const Field& field) { return record.values.value(field.column); };
+    const auto encrypt = [this](const QString& text) { return vault_.encrypt(text); };
+    QVariantMap parameters = saveParameters(w.description, QVariant(), textOf, encrypt);
+    if (w.templateId) parameters.insert(QLatin1Char(':') + w.templateIdColumn, *w.templateId);
+    vault_.database().run(w.statement, parameters);
 }
 
 } // namespace tavrel::cli

@@ -124,12 +124,17 @@ public:
     QString line(const Row& record, bool first) const;
     QString line(const RowRef& record, bool first) const;
 
-    // Tavrel's own export: every category's records and every template.
-    QList<QStringList> exportRows();
+    // Tavrel's own export: every category's records and every template,
+    // each row handed to `use` as it is read (kExportColumns' values).
+    using ExportRowSink = std::function<void(const QStringList& row)>;
+    void eachExportRow(const ExportRowSink& use);
     // The same of the trash, newest first: a deleted record under its
     // category, its Record "trash 1", "trash 2", ... in each; a deleted
     // template's definition with the Record "trash", then the records it
     // holds. `unreadable` counts the entries that do not open.
+    void eachExportTrashRow(int& unreadable, const ExportRowSink& use);
+    // Those rows kept, for a caller that wants them all at once.
+    QList<QStringList> exportRows();
     QList<QStringList> exportTrashRows(int& unreadable);
 
     // The category a trash entry belongs to: a deleted record's (a template
@@ -161,7 +166,9 @@ inline const QStringList kExportColumns{QStringLiteral("Category"), QStringLiter
                                         QStringLiteral("Field"), QStringLiteral("Value"),
                                         QStringLiteral("Template")};
 
-// What an import will write, worked out before anything is written.
+// What an import writes, worked out a row at a time: its templates and
+// targets, and how many records it holds (the records themselves are
+// written or dropped as they come, never kept).
 struct ImportPlan {
     struct NewTemplate {
         QString name;
@@ -175,7 +182,7 @@ struct ImportPlan {
         qint64 templateId = 0; // a template's id; 0 for one still to create
         int newTemplate = -1;  // its index in `templates` when it is to be created
         QStringList titles;    // a template's titles
-        int records = 0;
+        qint64 records = 0;
     };
     struct Record {
         int target = 0;
@@ -185,21 +192,54 @@ struct ImportPlan {
     };
     std::vector<NewTemplate> templates;
     std::vector<Target> targets;
-    std::vector<Record> records;
+    qint64 records = 0;
     QStringList notes; // what the reader of the file should know (columns ignored, ...)
 };
 
-// Tavrel's own table (CSV or JSON). Faults name their line (CSV) or record
-// (JSON): CommandError, status 2.
-ImportPlan planOwnImport(Vault& vault, const Table& table, bool json);
-// Another program's CSV into one built-in category, its columns matched by
-// name to the kind's fields.
-ImportPlan planForeignImport(const Table& table, const Category& category);
-// Whether a table's header is that of Tavrel's own export.
-bool isOwnTable(const Table& table);
+// Writes an import as it is planned, inside the caller's transaction: each
+// new template with the designer's statements when the planner meets it,
+// each record with its editor's save statement when it is complete.
+class ImportWriter {
+public:
+    explicit ImportWriter(Vault& vault);
+    ~ImportWriter();
+    ImportWriter(const ImportWriter&) = delete;
+    ImportWriter& operator=(const ImportWriter&) = delete;
 
-// Writes the plan in one transaction: the new templates with the designer's
-// statements, each record with its editor's save statement.
-void writeImport(Vault& vault, const ImportPlan& plan);
+    // Makes plan.templates[index]; its id is kept when this vault leaves it
+    // free.
+    void createTemplate(const ImportPlan& plan, std::size_t index);
+    void writeRecord(const ImportPlan& plan, const ImportPlan::Record& record);
+
+private:
+    struct Writer;
+    const Writer& writerFor(const ImportPlan& plan, int target);
+
+    Vault& vault_;
+    std::vector<qint64> created_; // the ids of the templates made, by index
+    std::vector<std::unique_ptr<Writer>> writers_;
+};
+
+// Plans an import a row at a time, in file order; with a writer, writes
+// each template and record as it comes. A fault names its line (CSV) or
+// record (JSON): CommandError, status 2; the caller's transaction then
+// leaves the vault as it was.
+class ImportPlanner {
+public:
+    virtual ~ImportPlanner() = default;
+    virtual void take(const TableRow& row) = 0;
+    // The plan, once every row is taken.
+    virtual ImportPlan finish() = 0;
+};
+
+// Tavrel's own table (CSV or JSON) of those columns.
+std::unique_ptr<ImportPlanner> ownImportPlanner(Vault& vault, const QStringList& columns, bool json,
+                                                ImportWriter* writer);
+// Another program's CSV into one built-in category, its columns matched by
+// name to the kind's fields; the notes about its columns are made at once.
+std::unique_ptr<ImportPlanner> foreignImportPlanner(const QStringList& columns,
+                                                    const Category& category, ImportWriter* writer);
+// Whether a table's header is that of Tavrel's own export.
+bool isOwnTable(const QStringList& columns);
 
 } // namespace tavrel::cli

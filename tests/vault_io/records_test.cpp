@@ -4,9 +4,13 @@
 // what a fault or a dry run leaves, masking, and the export file.
 #include "app/search_text.h"
 #include "cli/cli.h"
+#include "cli/csv.h"
+#include "cli/json_table.h"
 #include "cli/record_output.h"
 #include "cli/vault_records.h"
 #include "crypto/aes.h"
+#include "screens/kinds/kinds.h"
+#include "screens/nets/record_nets.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 #include "support/test_vault.h"
@@ -257,6 +261,157 @@ TEST_F(RecordsTest, OwnExportReimportsIntoAnEmptyVaultToTheSameFileByteForByte) 
         EXPECT_EQ(db.run(QStringLiteral("select rowid from home where DEF=0")).size(), 2);
         EXPECT_EQ(db.run(QStringLiteral("select TDID from tmpl_data")).size(), 2);
     }
+}
+
+// Export writes as it reads, a piece at a time: to a file and to standard
+// output, as CSV and JSON, with and without the trash, its bytes are those
+// of the whole table collected first and written at once, over many pieces
+// (texts of two-, three- and four-byte characters, quoted, across the
+// pieces' ends), every kind, the templates and the trash.
+TEST_F(RecordsTest, AStreamedExportIsTheWholeTableWrittenAtOnceByteForByte) {
+    const QString dir = fullVault();
+    {
+        Database db = open(dir);
+        db.transaction([&] {
+            for (int i = 0; i < 1500; ++i) {
+                db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                                      "VALUES(:R,'s.example',:L,:P,:N,0)"),
+                       {{":R", QStringLiteral("Grüße 🙂 %1, \"q\"").arg(i)},
+                        {":L", enc(QStringLiteral("ユーザー%1").arg(i))},
+                        {":P", enc(QStringLiteral("p,%1\n").arg(i))},
+                        {":N", i % 3 ? QString() : QStringLiteral(" padded\r\nnote ")}});
+            }
+        });
+        addTemplate(db, "Pets", {"Name", "Chip"}, {{"Rex", "123"}});
+        const qint64 pets = db.run(QStringLiteral("SELECT rowid FROM home WHERE DNAME='Pets'"))
+                                .value(0)
+                                .first()
+                                .toLongLong();
+        const VaultKey key = VaultKey::fromDigits(QString::fromLatin1(kKey));
+        nets::RecordNets nets(db, key);
+        db.transaction([&] {
+            // A website login, then the template's record and the template.
+            const RecordKind& web = recordKindFor(3);
+            const qint64 first = db.run(QStringLiteral("SELECT min(WEBID) FROM web_master"))
+                                     .value(0)
+                                     .first()
+                                     .toLongLong();
+            ASSERT_TRUE(nets.keepDeleted(web.editorClass, web.description(), first, 1000));
+            db.run(deleteStatement(web.description()), {{":WEBID", first}});
+            const EditorDescription petForm = kinds::templateRecordForm("Name");
+            const qint64 rex =
+                db.run(QStringLiteral("SELECT TDID FROM tmpl_data WHERE TMPLID=:T"), {{":T", pets}})
+                    .value(0)
+                    .first()
+                    .toLongLong();
+            ASSERT_TRUE(nets.keepDeleted(templateKind().editorClass, petForm, rex, 2000));
+            db.run(deleteStatement(petForm), {{":TDID", rex}});
+            const qint64 definition =
+                db.run(QStringLiteral("SELECT rowid FROM tmpl_def WHERE TMPLID=:T"), {{":T", pets}})
+                    .value(0)
+                    .first()
+                    .toLongLong();
+            ASSERT_TRUE(nets.keepTemplate(pets, definition, 3000));
+            db.run(QStringLiteral("DELETE FROM home WHERE rowid=:R"), {{":R", pets}});
+            db.run(QStringLiteral("DELETE FROM tmpl_def WHERE rowid=:R"), {{":R", definition}});
+        });
+    }
+    QList<QStringList> records;
+    QList<QStringList> trash;
+    {
+        cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+        records = vault.exportRows();
+        int unreadable = 0;
+        trash = vault.exportTrashRows(unreadable);
+        EXPECT_EQ(unreadable, 0);
+    }
+    // The trash holds the deleted login, and the template with its record.
+    QStringList places;
+    for (const QStringList& row : trash)
+        places << row[0] + '/' + row[1];
+    places.removeDuplicates();
+    EXPECT_EQ(places, (QStringList{"Pets/trash", "Pets/trash 1", "Websites/trash 1"}));
+    for (const bool json : {false, true}) {
+        for (const bool withTrash : {false, true}) {
+            const QString format = json ? QStringLiteral("json") : QStringLiteral("csv");
+            SCOPED_TRACE((format + (withTrash ? " with the trash" : "")).toStdString());
+            const QList<QStringList> rows = withTrash ? records + trash : records;
+            const QByteArray whole = json ? cli::writeJsonTable(cli::kExportColumns, rows)
+                                          : cli::writeCsv(cli::kExportColumns, rows);
+            ASSERT_GT(whole.size(), 4 * (64 << 10)) << "spans many pieces";
+            QStringList args{"export", "--format", format, path("out." + format)};
+            if (withTrash) args << "--with-trash";
+            const Outcome toFile = cli(args, dir);
+            ASSERT_EQ(toFile.status, 0) << toFile.err;
+            EXPECT_TRUE(contentOf(path("out." + format)) == whole);
+            EXPECT_NE(toFile.out.find("Exported " + std::to_string(rows.size()) + " fields"),
+                      std::string::npos)
+                << toFile.out;
+            args[3] = QStringLiteral("-");
+            const Outcome toOutput = cli(args, dir);
+            ASSERT_EQ(toOutput.status, 0) << toOutput.err;
+            EXPECT_TRUE(QByteArray::fromStdString(toOutput.out) == whole);
+            EXPECT_NE(toOutput.err.find("exported " + std::to_string(rows.size()) +
+                                        " fields to standard output"),
+                      std::string::npos)
+                << toOutput.err;
+        }
+    }
+}
+
+// An import writes as it reads, in one transaction: a fault met after
+// thousands of records were written leaves the vault as it was, with the
+// message that names the fault; a dry run of the same file names it too.
+TEST_F(RecordsTest, AStreamedImportWithAFaultAtItsEndWritesNothing) {
+    const QString dir = makeVault("v");
+    const QString dbFile = QDir(dir).filePath("tavrel.db");
+    const QByteArray before = contentOf(dbFile);
+    QByteArray own = "Category,Record,Field,Value\r\nPets,,Description,\r\nPets,,Field 1 title,"
+                     "Name\r\n";
+    QByteArray generic = "name,url,username,password\r\n";
+    QByteArray json = "[\n";
+    for (int i = 1; i <= 3000; ++i) {
+        own += "Pets," + QByteArray::number(i) + ",Name,Rex " + QByteArray::number(i) + "\r\n";
+        generic += "Site " + QByteArray::number(i) + ",s.example,me,\"pw,1\"\r\n";
+        json += "{\"Category\": \"Notes\", \"Record\": \"" + QByteArray::number(i) +
+                "\", \"Field\": \"Title\", \"Value\": \"n\"},\n";
+    }
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* format;
+        const char* says;
+    } cases[] = {
+        {"own.csv", own + "Pets,3001,Colour,red\r\n", "csv",
+         "line 3004: Pets has no field \"Colour\""},
+        {"generic.csv", generic + "Last,\"open,me,pw\r\n", "csv",
+         "line 3002: a quoted field opens here and is never closed"},
+        {"own.json",
+         json + "{\"Category\": \"Notes\", \"Record\": \"x\", \"Field\": \"Title\", "
+                "\"Value\": \"n\"}]\n",
+         "json", "record 3001: the record \"x\" is not a number from 1 on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.file);
+        for (const bool dryRun : {false, true}) {
+            QStringList args{"import", "--format", c.format, path(c.name)};
+            if (dryRun) args << "--dry-run";
+            const Outcome r = cli(args, dir);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(std::string(c.says) + "; nothing was imported"), std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_TRUE(contentOf(dbFile) == before);
+    }
+    // Without the fault, the same rows are all written.
+    writeFile(path("good.csv"), generic);
+    const Outcome good = cli({"import", "--format", "csv", path("good.csv")}, dir);
+    ASSERT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("Imported 3000 records"), std::string::npos) << good.out;
+    Database db = open(dir);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM web_master"), 3000);
 }
 
 struct CsvCase {

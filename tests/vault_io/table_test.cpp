@@ -3,6 +3,7 @@
 #include "cli/csv.h"
 #include "cli/json_table.h"
 
+#include <QBuffer>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,71 @@ TEST(Json, ReadsMembersInAnyOrderAndRejectsWhatIsNotATableOfTexts) {
             EXPECT_EQ(e.line(), c.line);
             EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.what();
         }
+    }
+}
+
+// Read a row at a time, a JSON table gives what readJsonTable gives, over
+// texts longer than a piece and characters across pieces' ends; a file
+// that is not plainly such a table is left to readJsonTable, which names
+// its fault as before.
+TEST(Json, ATableReadARowAtATimeIsTheTableReadWhole) {
+    const QString lone = QString(QChar(0xD800)) + "x" + QChar(0xDC00);
+    Rows many;
+    for (int i = 0; i < 3000; ++i) {
+        many << QStringList{QStringLiteral("Grüße 🙂 \"%1\"\\").arg(i),
+                            i % 7 ? QString() : QStringLiteral(""),
+                            i == 5 ? QString(70000, u'ß') : lone + "\n\t\x01"};
+    }
+    const QByteArray big = writeJsonTable({"Category", "Record", "Value"}, many);
+    const QByteArray plain[] = {
+        big,
+        "\xEF\xBB\xBF[{\"b\": \"1\", \"a\": \"2\"}, {\"c\": \"3\"}, {}]\n",
+        " [ ] ",
+        "[{\"a\": \"\\u00e9\\ud83d\\ude00\\/\\b\\f\", \"b\": null}]",
+    };
+    for (const QByteArray& file : plain) {
+        SCOPED_TRACE(file.left(60).toStdString());
+        QByteArray copy = file;
+        QBuffer buffer(&copy);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const auto stream = JsonTableStream::open(buffer);
+        ASSERT_TRUE(stream);
+        const Table whole = readJsonTable(file);
+        EXPECT_EQ(stream->columns(), whole.columns);
+        Table streamed;
+        TableRow row;
+        while (stream->next(row))
+            streamed.rows << row;
+        EXPECT_TRUE(valuesOf(streamed) == valuesOf(whole));
+        ASSERT_EQ(streamed.rows.size(), whole.rows.size());
+        for (qsizetype r = 0; r < whole.rows.size(); ++r) {
+            EXPECT_EQ(streamed.rows[r].line, whole.rows[r].line);
+            for (qsizetype c = 0; c < whole.columns.size(); ++c)
+                EXPECT_EQ(streamed.rows[r].values[c].isNull(), whole.rows[r].values[c].isNull());
+        }
+    }
+    const QByteArray notPlain[] = {
+        "[\n{\"a\": \"1\"},\n{\"a\": \"2\"\n]", // not JSON
+        "{\"a\": \"1\"}",                       // not an array
+        "[{\"a\": \"1\"}, \"x\"]",              // not an object
+        "[{\"a\": \"1\"}, {\"a\": 2}]",         // a number
+        "[{\"a\": {\"b\": \"c\"}}]",            // nested
+        "[{\"a\": \"1\", \"a\": \"2\"}]",       // a name twice
+        "[{\"a\": \"1\"},]",                    // a comma too many
+        "[{\"a\": \"1\"}] x",                   // more after the array
+        "[{\"a\": \"\x01\"}]",                  // a control character
+        "[{\"a\": \"\\x\"}]",                   // an unknown escape
+        "[{\"a\": \"\xC3\"}]",                  // not UTF-8
+        "[{\"a\": nul}]",
+        "",
+    };
+    for (const QByteArray& file : notPlain) {
+        SCOPED_TRACE(file.toStdString());
+        QByteArray copy = file;
+        QBuffer buffer(&copy);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(JsonTableStream::open(buffer));
+        EXPECT_EQ(buffer.pos(), 0) << "left at its start for readJsonTable";
     }
 }
 

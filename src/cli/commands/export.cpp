@@ -67,15 +67,18 @@ public:
             }
         };
         if (toOutput) {
-            qsizetype fields = 0;
-            const QByteArray bytes = exportBytes(*vault, json, &fields, content);
-            warnUnreadable();
-            io.out.write(bytes.constData(), bytes.size());
+            // Written as it is read; a failed write stops the export there.
+            const auto outputFailed = [] {
+                return CommandError(kExitOutputFailed,
+                                    QStringLiteral("cannot write standard output"));
+            };
+            const qsizetype fields = exportTo(*vault, json, content, [&](QByteArrayView piece) {
+                io.out.write(piece.data(), piece.size());
+                if (!io.out) throw outputFailed();
+            });
             io.out.flush();
-            if (!io.out) {
-                throw CommandError(kExitOutputFailed,
-                                   QStringLiteral("cannot write standard output"));
-            }
+            if (!io.out) throw outputFailed();
+            warnUnreadable();
             io.err << kProgram
                    << ": warning: standard output received every secret of the vault "
                       "in the clear\n"

@@ -11,6 +11,9 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -25,10 +28,12 @@ namespace {
 constexpr qint64 kMaxImportSize = qint64{64} << 20;
 constexpr qint64 kPieceSize = qint64{1} << 20;
 
+QString tooLargeText() {
+    return QStringLiteral("the file is larger than 64 MiB (%1 bytes)").arg(kMaxImportSize);
+}
+
 [[noreturn]] void tooLarge() {
-    throw CommandError(
-        kExitUsage,
-        QStringLiteral("the file is larger than 64 MiB (%1 bytes)").arg(kMaxImportSize));
+    throw CommandError(kExitUsage, tooLargeText());
 }
 
 // The file to read, opened; for -, standard input read a piece at a time
@@ -81,19 +86,106 @@ bool isJson(QIODevice& file, const std::string* format) {
     return file.peek(4096).trimmed().startsWith('[');
 }
 
-// What the file holds, worked out before anything is written; a fault
-// names the file and says that nothing was imported.
-ImportPlan planImport(Vault& vault, QIODevice& file, const QString& path, bool json,
-                      const std::string* category) {
-    const QByteArray bytes = readInput(file, path);
-    const Table table = json ? readJsonTable(bytes) : readCsv(bytes);
-    if (isOwnTable(table)) {
+// A device read to its end up to the cap: a device or a FIFO, which may
+// never end. Past the cap it reads as ended and says so (exceeded()), so
+// that the import stops there and its transaction is rolled back.
+class CappedInput final : public QIODevice {
+public:
+    explicit CappedInput(QIODevice& inner) : inner_(inner) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return exceeded_ || (QIODevice::atEnd() && inner_.atEnd()); }
+    qint64 bytesAvailable() const override {
+        return QIODevice::bytesAvailable() + (exceeded_ ? 0 : inner_.bytesAvailable());
+    }
+    bool exceeded() const { return exceeded_; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        if (exceeded_) return 0;
+        const qint64 got = inner_.read(data, std::min(most, kMaxImportSize + 1 - read_));
+        if (got < 0) {
+            setErrorString(inner_.errorString());
+            return -1;
+        }
+        read_ += got;
+        if (read_ > kMaxImportSize) {
+            exceeded_ = true;
+            return 0;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& inner_;
+    qint64 read_ = 0;
+    bool exceeded_ = false;
+};
+
+// Whether `input` is a regular file, whose end is known.
+bool isRegularFile(QIODevice& input) {
+    const auto* file = qobject_cast<const QFileDevice*>(&input);
+    struct stat st {};
+    return file && file->handle() >= 0 && ::fstat(file->handle(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The rows of a Tavrel export or a generic CSV, a row at a time: a CSV
+// file read a piece at a time as the rows are taken, a JSON file that can
+// seek in two passes (checked, then read), other JSON read whole (up to
+// the cap) first.
+class TableSource {
+public:
+    TableSource(QIODevice& input, const QString& path, bool json) {
+        if (json) {
+            json_ = true;
+            stream_ = JsonTableStream::open(input);
+            if (stream_) {
+                columns_ = stream_->columns();
+                return;
+            }
+            table_ = readJsonTable(readInput(input, path));
+            columns_ = table_.columns;
+            return;
+        }
+        if (!isRegularFile(input) && !qobject_cast<QBuffer*>(&input)) {
+            capped_ = std::make_unique<CappedInput>(input);
+        }
+        csv_ = std::make_unique<CsvTableReader>(capped_ ? *capped_ : input);
+        columns_ = csv_->columns();
+    }
+    const QStringList& columns() const { return columns_; }
+    bool next(TableRow& row) {
+        if (csv_) return csv_->next(row);
+        if (stream_) return stream_->next(row);
+        if (next_ >= table_.rows.size()) return false;
+        row = std::move(table_.rows[next_++]);
+        return true;
+    }
+    bool json() const { return json_; }
+    // Past the cap: what was read is not the whole file.
+    bool cut() const { return capped_ && capped_->exceeded(); }
+
+private:
+    std::unique_ptr<CappedInput> capped_;
+    std::unique_ptr<CsvTableReader> csv_;
+    std::unique_ptr<JsonTableStream> stream_;
+    bool json_ = false;
+    Table table_;
+    qsizetype next_ = 0;
+    QStringList columns_;
+};
+
+// The planner of what the file holds; a fault names the file and says
+// that nothing was imported.
+std::unique_ptr<ImportPlanner> plannerFor(Vault& vault, const TableSource& source, bool json,
+                                          const std::string* category, ImportWriter* writer) {
+    if (isOwnTable(source.columns())) {
         if (category) {
             throw CommandError(kExitUsage,
                                QStringLiteral("--category does not apply to a Tavrel export, "
                                               "whose rows name their categories"));
         }
-        return planOwnImport(vault, table, json);
+        return ownImportPlanner(vault, source.columns(), json, writer);
     }
     if (json) {
         throw CommandError(kExitUsage, QStringLiteral("the JSON file is not a Tavrel export "
@@ -101,7 +193,7 @@ ImportPlan planImport(Vault& vault, QIODevice& file, const QString& path, bool j
                                            .arg(kExportColumns.join(QStringLiteral(", "))));
     }
     const QString name = category ? fromArg(*category) : QStringLiteral("Websites");
-    return planForeignImport(table, vault.category(name));
+    return foreignImportPlanner(source.columns(), vault.category(name), writer);
 }
 
 std::string importerList() {
@@ -224,16 +316,7 @@ public:
         } catch (const CommandError& e) {
             throw CommandError(e.status(), nothing(e.message()));
         }
-        ImportPlan plan;
-        try {
-            plan = planImport(*vault, *input, path, isJson(*input, args.value(Opt::Format)),
-                              args.value(Opt::Category));
-        } catch (const TableError& e) {
-            throw CommandError(kExitUsage, nothing(e.message()));
-        } catch (const CommandError& e) {
-            throw CommandError(e.status(), nothing(e.message()));
-        }
-        return runOwn(*vault, plan, path, args.has(Opt::DryRun), io);
+        return runOwn(*vault, *input, path, args, io);
     }
 
 private:
@@ -271,30 +354,59 @@ private:
         return kExitOk;
     }
 
-    static int runOwn(Vault& vault, const ImportPlan& plan, const QString& path, bool dryRun,
+    // A Tavrel export or a generic CSV, planned a row at a time and, unless
+    // it is a dry run, written as it is planned in one transaction: a fault
+    // in the file or the vault rolls it all back.
+    static int runOwn(Vault& vault, QIODevice& input, const QString& path, const Arguments& args,
                       Io& io) {
+        const bool dryRun = args.has(Opt::DryRun);
+        const auto nothing = [&path](const QString& message) {
+            return path + QStringLiteral(": ") + message + QStringLiteral("; nothing was imported");
+        };
+        ImportPlan plan;
+        std::unique_ptr<TableSource> source;
+        const auto planAll = [&](ImportWriter* writer) {
+            source =
+                std::make_unique<TableSource>(input, path, isJson(input, args.value(Opt::Format)));
+            auto planner =
+                plannerFor(vault, *source, source->json(), args.value(Opt::Category), writer);
+            TableRow row;
+            while (source->next(row))
+                planner->take(row);
+            if (source->cut()) tooLarge();
+            plan = planner->finish();
+        };
+        try {
+            if (dryRun) {
+                planAll(nullptr);
+            } else {
+                ImportWriter writer(vault);
+                vault.database().transaction([&] { planAll(&writer); });
+            }
+        } catch (const TableError& e) {
+            if (source && source->cut()) throw CommandError(kExitUsage, nothing(tooLargeText()));
+            throw CommandError(kExitUsage, nothing(e.message()));
+        } catch (const CommandError& e) {
+            if (source && source->cut()) throw CommandError(kExitUsage, nothing(tooLargeText()));
+            throw CommandError(e.status(), nothing(e.message()));
+        } catch (const StorageError& e) {
+            if (dryRun) throw;
+            throw CommandError(kExitOutputFailed,
+                               QStringLiteral("cannot write the vault (%1); nothing was imported")
+                                   .arg(QString::fromStdString(e.what())));
+        }
         for (const QString& note : plan.notes) {
             io.err << kProgram << ": " << utf8(path) << ": " << utf8(note) << "\n";
         }
-        if (!dryRun) {
-            try {
-                writeImport(vault, plan);
-            } catch (const StorageError& e) {
-                throw CommandError(
-                    kExitOutputFailed,
-                    QStringLiteral("cannot write the vault (%1); nothing was imported")
-                        .arg(QString::fromStdString(e.what())));
-            }
-        }
         std::ostream& out = io.out;
-        out << (dryRun ? "Would import" : "Imported") << " " << plan.records.size()
-            << (plan.records.size() == 1 ? " record" : " records") << " from " << utf8(path)
+        out << (dryRun ? "Would import" : "Imported") << " " << plan.records
+            << (plan.records == 1 ? " record" : " records") << " from " << utf8(path)
             << (dryRun ? " (dry run: nothing was written)" : "") << ":\n";
         for (const ImportPlan::NewTemplate& t : plan.templates) {
             out << "  " << (dryRun ? "would create" : "created") << " the template "
                 << utf8(printable(t.name, false)) << "\n";
         }
-        std::map<QString, int> perCategory;
+        std::map<QString, qint64> perCategory;
         QStringList order;
         for (const ImportPlan::Target& t : plan.targets) {
             if (!perCategory.count(t.title)) order << t.title;
