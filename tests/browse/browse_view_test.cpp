@@ -306,8 +306,9 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     EXPECT_EQ(texts, 9);
 }
 
-// The vault view: the file dialog is there unopened, the plan appears with
-// a row per record, and the keyboard alone imports it.
+// The vault view: the dialogs are there unopened (the export's a save
+// dialog in the working directory), the plan appears with a row per record,
+// and the keyboard alone imports it.
 TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     openHome();
     tap("btnAbout");
@@ -315,23 +316,43 @@ TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     auto& vault = top<VaultScreen>();
     QQuickItem* root = load(QStringLiteral("VaultView.qml"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
-                               "lblImportNote", "btnImport", "lblPlan", "lstPlan", "btnImportNow",
-                               "btnCancelImport"}),
-              QStringList{});
-    EXPECT_TRUE(shown("btnBackUp"));
-    EXPECT_TRUE(shown("btnImport"));
+    EXPECT_EQ(
+        harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
+                         "lblExportNote", "btnExportCsv", "btnExportJson", "lblImportNote",
+                         "btnImport", "lblPlan", "lstPlan", "btnImportNow", "btnCancelImport"}),
+        QStringList{});
+    for (const char* name :
+         {"btnBackUp", "lblExportNote", "btnExportCsv", "btnExportJson", "btnImport"})
+        EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(shown("lstPlan"));
     EXPECT_FALSE(shown("btnImportNow"));
-    for (const char* dialogName : {"backupFolderDialog", "importFileDialog"}) {
-        SCOPED_TRACE(dialogName);
-        const QString name = QString::fromLatin1(dialogName);
+    const struct {
+        const char* dialog;
+        const char* button;
+        bool asks; // a question comes before the dialog
+    } dialogs[] = {
+        {"backupFolderDialog", "btnBackUp", false},
+        {"exportFileDialog", "btnExportJson", true},
+        {"importFileDialog", "btnImport", false},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        const QString name = QString::fromLatin1(d.dialog);
         EXPECT_EQ(harness.find(name), nullptr) << "no dialog until one is asked for";
-        tap(name == "backupFolderDialog" ? "btnBackUp" : "btnImport");
+        tap(QString::fromLatin1(d.button));
+        if (d.asks) answer(MessageButton::Yes);
         harness.settle();
         QObject* dialog = harness.find(name);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->property("visible").toBool());
+        if (d.asks) {
+            EXPECT_EQ(dialog->property("fileMode").toInt(), 2) << "a save dialog";
+            EXPECT_EQ(dialog->property("currentFolder").toUrl(),
+                      QUrl::fromLocalFile(QDir::currentPath()));
+            EXPECT_EQ(dialog->property("defaultSuffix").toString(), "json");
+            EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{"JSON (*.json)"});
+            EXPECT_EQ(dialog->property("title").toString(), "Export as JSON");
+        }
         QMetaObject::invokeMethod(dialog, "reject");
         harness.settle();
     }

@@ -1,5 +1,6 @@
 // The vault screen, headless: from the about screen, Back up now into a
-// chosen folder, a chosen export's plan
+// chosen folder, Export after its question into a chosen file, a chosen
+// export's plan
 // (what each item becomes), Cancel and Import, the list that opens on what
 // came in, and files that cannot be imported, which write nothing.
 #include "browse_fixture.h"
@@ -9,6 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tavrel::testing {
 namespace {
@@ -177,6 +182,95 @@ TEST_F(VaultScreenTest, BackUpNowCopiesTheVaultAndItsKeyCheckedOrSaysWhyNot) {
         << openMessageText().toStdString();
     answer(MessageButton::Ok);
     EXPECT_EQ(vault.focusControl(), "btnBackUp");
+}
+
+TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserAlone) {
+    VaultScreen& vault = openVault();
+    sql("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES ('Alarm',:N,0)",
+        {{":N", encrypt("front door 4471\nback \"door\"")}});
+    struct Wanted {
+        QUrl folder;
+        QString title;
+        QString filter;
+        QString suffix;
+    };
+    std::vector<Wanted> wanted;
+    QObject::connect(&vault, &VaultScreen::exportFileWanted,
+                     [&wanted](const QUrl& folder, const QString& title, const QString& filter,
+                               const QString& suffix) {
+                         wanted.push_back({folder, title, filter, suffix});
+                     });
+    const struct {
+        const char* button;
+        bool json;
+        const char* file;
+        const char* filter;
+        const char* suffix;
+    } cases[] = {
+        {"btnExportCsv", false, "vault.csv", "CSV (*.csv)", "csv"},
+        {"btnExportJson", true, "vault.json", "JSON (*.json)", "json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        wanted.clear();
+        // No, the default, asks for no file.
+        tap(QLatin1String(c.button));
+        ASSERT_FALSE(platform.messages.empty());
+        const Message& question = platform.messages.back().message;
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(question.defaultButton, MessageButton::No);
+        EXPECT_TRUE(question.text.startsWith("The file will hold every secret of the vault in "
+                                             "the clear"))
+            << question.text.toStdString();
+        answer(MessageButton::No);
+        EXPECT_TRUE(wanted.empty());
+        EXPECT_EQ(vault.focusControl(), QLatin1String(c.button));
+
+        tap(QLatin1String(c.button));
+        answer(MessageButton::Yes);
+        ASSERT_EQ(wanted.size(), 1u);
+        EXPECT_EQ(wanted.front().folder, QUrl::fromLocalFile(QDir::currentPath()));
+        EXPECT_EQ(wanted.front().filter, QLatin1String(c.filter));
+        EXPECT_EQ(wanted.front().suffix, QLatin1String(c.suffix));
+        EXPECT_EQ(wanted.front().title, control(QLatin1String(c.button)).caption());
+        EXPECT_EQ(vault.exportAsJson(), c.json);
+
+        const QString path = dir.filePath(QLatin1String(c.file));
+        vault.exportFile(path);
+        EXPECT_TRUE(
+            openMessageText().contains(" fields were written to " + QDir::toNativeSeparators(path)))
+            << openMessageText().toStdString();
+        answer(MessageButton::Ok);
+        EXPECT_EQ(vault.focusControl(), QLatin1String(c.button));
+        QFile file(path);
+        EXPECT_EQ(file.permissions() & 0x0077, QFileDevice::Permissions{})
+            << "readable by the user alone";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (c.json) {
+            bool found = false;
+            for (const QJsonValue& row : QJsonDocument::fromJson(bytes).array()) {
+                const QJsonObject o = row.toObject();
+                found = found || (o.value("Category") == "Notes" && o.value("Record") == "1" &&
+                                  o.value("Value") == "front door 4471\nback \"door\"");
+            }
+            EXPECT_TRUE(found) << bytes.toStdString();
+        } else {
+            EXPECT_TRUE(bytes.startsWith("Category,Record,Field,Value,Template"));
+            EXPECT_TRUE(bytes.contains(",\"front door 4471\nback \"\"door\"\"\","))
+                << bytes.toStdString();
+        }
+    }
+
+    // A place an export may not replace: nothing is written, and the box
+    // says why.
+    QDir(dir.path()).mkdir("taken.csv");
+    vault.exportFile(dir.filePath("taken.csv"));
+    EXPECT_TRUE(openMessageText().startsWith("The export was not written: "))
+        << openMessageText().toStdString();
+    EXPECT_TRUE(openMessageText().contains("is a directory"));
+    answer(MessageButton::Ok);
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
 }
 
 } // namespace
