@@ -39,7 +39,7 @@ AboutScreen::AboutScreen(AppContext& context, const QString& screenClass, const 
                             [this] { openWebAddress(webAddress_->text()); });
     logButton_ = &addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"),
                             [this] { openLoginLog(); });
-    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Import from another app"),
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Back up, export, import"),
                               [this] { openVault(); });
 
     // Where the vault is kept, so that it can be backed up with its key.

@@ -157,7 +157,12 @@ void VaultScreen::exportTo(const QUrl& file) {
     exportFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
 }
 
-void VaultScreen::exportFile(const QString& path) {
+void VaultScreen::exportFile(const QString& chosen) {
+    // A name typed without a suffix gets the format's, as save dialogs do.
+    QString path = chosen;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += json_ ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
     const QString from = (json_ ? exportJsonButton_ : exportCsvButton_)->name();
     if (!context().vaultKey.isSet()) return; // locked meanwhile: nothing to read
     cli::ExportOutcome outcome;

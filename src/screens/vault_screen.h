@@ -77,7 +77,8 @@ public:
     // The file the view's save dialog chose: the export is written there as
     // tavrel-cli export writes it (exportVault: a regular file or a new path
     // only, readable by the user alone, replaced atomically), in the format
-    // the user asked for; what happened is said in a box.
+    // the user asked for, with its suffix added to a name without one;
+    // what happened is said in a box.
     Q_INVOKABLE void exportTo(const QUrl& file);
     void exportFile(const QString& path);
     // The format of the export asked for last.

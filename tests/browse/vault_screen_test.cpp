@@ -203,12 +203,13 @@ TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserA
     const struct {
         const char* button;
         bool json;
-        const char* file;
+        const char* chosen;
+        const char* written; // a name without a suffix gets the format's
         const char* filter;
         const char* suffix;
     } cases[] = {
-        {"btnExportCsv", false, "vault.csv", "CSV (*.csv)", "csv"},
-        {"btnExportJson", true, "vault.json", "JSON (*.json)", "json"},
+        {"btnExportCsv", false, "vault", "vault.csv", "CSV (*.csv)", "csv"},
+        {"btnExportJson", true, "vault.json", "vault.json", "JSON (*.json)", "json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -235,8 +236,8 @@ TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserA
         EXPECT_EQ(wanted.front().title, control(QLatin1String(c.button)).caption());
         EXPECT_EQ(vault.exportAsJson(), c.json);
 
-        const QString path = dir.filePath(QLatin1String(c.file));
-        vault.exportFile(path);
+        const QString path = dir.filePath(QLatin1String(c.written));
+        vault.exportFile(dir.filePath(QLatin1String(c.chosen)));
         EXPECT_TRUE(
             openMessageText().contains(" fields were written to " + QDir::toNativeSeparators(path)))
             << openMessageText().toStdString();
