@@ -1,6 +1,7 @@
 // The browsing views offscreen, each bound to a live screen: every named
 // control is there, lists make delegates (for the rows in view only), and
 // the keyboard reaches what it should.
+#include "app/settings.h"
 #include "browse_fixture.h"
 #include "screens/login_log_screen.h"
 #include "screens/vault_screen.h"
@@ -77,8 +78,9 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     openHome();
     ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"lsHome", "btnHome", "btnTemplates", "btnAbout", "btnLogOut",
-                               "footer", "title"}),
+                               "footer", "title", "lblBackupDue"}),
               QStringList{});
+    EXPECT_FALSE(shown("lblBackupDue")) << "no reminder on a vault's first day";
     EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
     EXPECT_EQ(item("lsHome")->property("count").toInt(), 9);
     QQuickItem* first = delegateAt("lsHome", 0);
@@ -96,6 +98,20 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     ASSERT_EQ(topClass(), "bank_home");
     ASSERT_NE(topData(), nullptr);
     EXPECT_EQ(topData()->title, second);
+}
+
+TEST_F(BrowseViewTest, HomeViewShowsTheBackupReminderAboveTheCategories) {
+    Settings(context->dataDir).setNoBackupSince(platform.nowMillis() - 31LL * 24 * 3600 * 1000);
+    openHome();
+    ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
+    ASSERT_TRUE(shown("lblBackupDue"));
+    QQuickItem* line = item("lblBackupDue");
+    EXPECT_EQ(line->property("text").toString(), control("lblBackupDue").text());
+    EXPECT_TRUE(line->property("text").toString().startsWith("The vault has not been backed up"));
+    EXPECT_GT(line->height(), 0);
+    EXPECT_GE(item("lsHome")->y(), line->y() + line->height()) << "the list starts below it";
+    activateWindow();
+    EXPECT_EQ(focused(), "lsHome") << "the line takes no focus";
 }
 
 TEST_F(BrowseViewTest, RecordListViewMakesDelegatesForTheRowsInViewOnly) {
@@ -286,10 +302,10 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     EXPECT_EQ(
         harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName", "lblDescription",
                          "lblVersion", "txtUrl", "btnWeb", "btnLogs", "btnVault", "lblVaultFile",
-                         "lblKeyFile", "lblBackupNote", "footer"}),
+                         "lblKeyFile", "lblBackupNote", "lblLastBackup", "footer"}),
         QStringList{});
     EXPECT_EQ(item("txtUrl")->property("text").toString(), control("txtUrl").text());
-    for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
+    for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote", "lblLastBackup"}) {
         const QString key = QString::fromLatin1(name);
         EXPECT_EQ(item(key)->property("text").toString(), control(key).text()) << name;
         EXPECT_TRUE(shown(key)) << name;
@@ -297,13 +313,14 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     EXPECT_FALSE(item("imgIcon")->property("source").toUrl().isEmpty());
     // Every text of the content, the button captions included, is bold.
     int texts = 0;
-    for (const char* name : {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb",
-                             "btnLogs", "lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
+    for (const char* name :
+         {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs", "lblVaultFile",
+          "lblKeyFile", "lblBackupNote", "lblLastBackup"}) {
         EXPECT_TRUE(item(QString::fromLatin1(name))->property("font").value<QFont>().bold())
             << name;
         ++texts;
     }
-    EXPECT_EQ(texts, 9);
+    EXPECT_EQ(texts, 10);
 }
 
 // The vault view: the dialogs are there unopened (the export's a save
