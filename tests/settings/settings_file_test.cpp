@@ -150,7 +150,10 @@ TEST_F(SettingsFileTest, TheBackupTimesAreKeptBesideTheOtherSettings) {
     EXPECT_EQ(again.noBackupSinceMillis(), 1'700'000'000'000);
     EXPECT_EQ(again.clipboardClearSeconds(), 10);
     EXPECT_EQ(again.throttle().failures, 2);
-    EXPECT_TRUE(forTheUserAlone(settings.path()));
+    // A file the backup makes is the user's alone.
+    QTemporaryDir fresh;
+    ASSERT_TRUE(Settings(fresh.path()).setLastBackup(5));
+    EXPECT_TRUE(forTheUserAlone(Settings(fresh.path()).path()));
     // A value that is no time reads as none.
     QTemporaryDir own;
     Settings malformed(own.path());
