@@ -17,6 +17,7 @@ packages=(
   dpkg-dev file lintian
   python3-icalendar dbus python3-dbus python3-gi at-spi2-core python3-pyatspi
   keepassxc
+  dbus-bin dbus-daemon
 )
 
 missing=()

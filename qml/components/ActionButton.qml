@@ -17,7 +17,10 @@ Button {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: control.caption
+    Accessible.description: control.spokenState
     onClicked: control.tap()
+    // A screen reader's "activate" presses it (Qt 6.4 leaves that to the item).
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -24,10 +24,13 @@ RoundButton {
     Material.accent: Theme.accent
     Accessible.role: Accessible.Button
     Accessible.name: control.caption
+    Accessible.description: control.spokenState
     ToolTip.visible: hovered
     ToolTip.text: control.caption + " (Ctrl+N)"
     ToolTip.delay: 600
     onClicked: control.tap()
+    // A screen reader's "activate" presses it (Qt 6.4 leaves that to the item).
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

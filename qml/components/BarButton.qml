@@ -21,10 +21,13 @@ ToolButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: control ? control.caption : ""
+    Accessible.description: control ? control.spokenState : ""
     ToolTip.visible: hovered && !!control
     ToolTip.text: control ? control.caption : ""
     ToolTip.delay: 600
     onClicked: control.tap()
+    // A screen reader's "activate" presses it (Qt 6.4 leaves that to the item).
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

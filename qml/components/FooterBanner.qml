@@ -24,8 +24,20 @@ Rectangle {
         height: band.height
         fillMode: Image.PreserveAspectCrop
         sourceSize.width: 1440
+        // Tab reaches the banner and Enter or Space opens it, as a tap does.
+        activeFocusOnTab: true
         Accessible.role: Accessible.Link
         Accessible.name: band.control.caption
+        Accessible.onPressAction: band.control.tap()
+        Keys.onReturnPressed: band.control.tap()
+        Keys.onEnterPressed: band.control.tap()
+        Keys.onSpacePressed: band.control.tap()
+
+        FocusRing {
+            target: banner
+            gap: -3
+            cornerRadius: 2
+        }
 
         MouseArea {
             anchors.fill: parent

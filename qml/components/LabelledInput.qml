@@ -31,6 +31,9 @@ ColumnLayout {
     property Control strength: null
 
     signal accepted
+    // A key pressed in the input, before the input takes it; a handler that
+    // uses it accepts it.
+    signal keyPressed(var event)
 
     function hints() {
         let h = Qt.ImhNone;
@@ -70,6 +73,11 @@ ColumnLayout {
     RowLayout {
         spacing: 2
         Layout.fillWidth: true
+        // Qt 6.4 tells a screen reader no name of an input that hides its
+        // text; it hears the name from this group as the focus enters it.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: field.echoMode === TextInput.Password ? root.control.spokenName : ""
+        Accessible.description: field.echoMode === TextInput.Password ? root.control.spokenState : ""
 
         TextField {
             id: field
@@ -86,10 +94,8 @@ ColumnLayout {
             selectByMouse: true
             Layout.fillWidth: true
             Accessible.role: Accessible.EditableText
-            Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
-            // The password echo mode already marks the field as a password
-            // edit; setting Accessible.passwordEdit as well wipes its
-            // accessible name in Qt 6.4.
+            Accessible.name: root.control.spokenName
+            Accessible.description: root.control.spokenState
             // Only typing edits, and typing needs the focus, so the text
             // handed on is always the whole one.
             onTextEdited: {
@@ -106,6 +112,7 @@ ColumnLayout {
                     root.editing = true;
             }
             onAccepted: root.accepted()
+            Keys.onPressed: event => root.keyPressed(event)
 
             FocusRing {
                 target: field

@@ -5,7 +5,9 @@ import Tavrel.Screens
 
 // A tappable text styled as a link, bound to a screen's link control; its
 // text is the control's caption. Enter and Space open it as a tap does.
-Label {
+// A Text, not a Label: Qt 6.4 announces a Label as static text whatever
+// role it is given.
+Text {
     id: link
 
     required property Control control

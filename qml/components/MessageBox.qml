@@ -115,6 +115,7 @@ Dialog {
         Accessible.role: Accessible.Button
         Accessible.name: name
         onClicked: answered()
+        Accessible.onPressAction: answered()
         Keys.onReturnPressed: answered()
         Keys.onEnterPressed: answered()
 
@@ -167,8 +168,12 @@ Dialog {
         onActivated: dialog.model.answer(MessageButton.No)
     }
 
+    // A screen reader finds the box (a dialog named by its title) saying its
+    // text as an alert.
     contentItem: RowLayout {
         spacing: 16
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: dialog.model.text
 
         Image {
             source: dialog.model.open ? Theme.asset(dialog.iconName(dialog.model.icon)) : ""
@@ -186,8 +191,7 @@ Dialog {
             wrapMode: Text.Wrap
             font.pixelSize: 16
             Layout.fillWidth: true
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.ignored: true
         }
     }
 

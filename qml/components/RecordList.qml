@@ -28,6 +28,28 @@ ListView {
         return Math.max(1, Math.floor((height - topMargin - bottomMargin) / row));
     }
 
+    // Opens a row, noting first how far below the top of the view it
+    // stands, so that back can show the list as it was.
+    function open(index) {
+        const item = itemAtIndex(index);
+        control.noteOffset(item ? item.y - contentY : -1);
+        control.activate(index);
+    }
+
+    // The current row, `offset` pixels below the top of the view, as the
+    // user left it.
+    function place(offset) {
+        if (currentIndex < 0)
+            return;
+        positionViewAtIndex(currentIndex, ListView.Beginning);
+        const item = itemAtIndex(currentIndex);
+        if (!item)
+            return;
+        const top = originY - topMargin;
+        const bottom = Math.max(top, originY + contentHeight + bottomMargin - height);
+        contentY = Math.max(top, Math.min(bottom, item.y - offset));
+    }
+
     function moveTo(index) {
         if (count > 0)
             currentIndex = Math.max(0, Math.min(count - 1, index));
@@ -54,8 +76,8 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     Accessible.role: Accessible.List
     Accessible.name: control.caption
-    Keys.onReturnPressed: control.activate(currentIndex)
-    Keys.onEnterPressed: control.activate(currentIndex)
+    Keys.onReturnPressed: open(currentIndex)
+    Keys.onEnterPressed: open(currentIndex)
     Keys.onPressed: event => {
         switch (event.key) {
         case Qt.Key_Home:
@@ -81,6 +103,12 @@ ListView {
     Connections {
         function onCurrentIndexChanged() {
             list.currentIndex = list.control.currentIndex;
+        }
+
+        function onPlaceOffsetChanged() {
+            const offset = list.control.placeOffset;
+            if (offset >= 0)
+                list.place(offset);
         }
 
         target: list.control
@@ -110,7 +138,7 @@ ListView {
         rightPadding: 20
         topPadding: 14
         bottomPadding: 14
-        onClicked: list.control.activate(row.index)
+        onClicked: list.open(row.index)
 
         background: Rectangle {
             radius: 12

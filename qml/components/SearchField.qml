@@ -26,13 +26,21 @@ Pane {
     contentItem: RowLayout {
         spacing: 8
 
-        Image {
-            source: Theme.asset("search")
-            sourceSize.width: 48
-            sourceSize.height: 48
+        // The magnifier, in the secondary text's colour (3:1 or more on the
+        // background in both themes); a click puts the focus in the field.
+        ToolButton {
+            objectName: "searchIcon"
+            icon.source: Theme.asset("search")
+            icon.color: Theme.secondaryText
+            icon.width: 24
+            icon.height: 24
+            padding: 0
+            focusPolicy: Qt.NoFocus
+            background: null
+            Accessible.ignored: true
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
-            opacity: 0.55
+            onClicked: field.forceActiveFocus()
         }
 
         TextField {

@@ -40,8 +40,9 @@ Page {
     SearchField {
         id: searchField
 
-        anchors.left: parent.left
-        anchors.right: parent.right
+        // The readable column of the list below it.
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.screen.search.input
         search: root.screen.search
         onAccepted: root.list.activate(records.currentIndex)

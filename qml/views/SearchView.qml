@@ -25,8 +25,9 @@ Page {
     SearchField {
         id: searchField
 
-        anchors.left: parent.left
-        anchors.right: parent.right
+        // The readable column of the list below it.
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.screen.search.input
         search: root.screen.search
         onAccepted: root.list.activate(results.currentIndex)
@@ -36,8 +37,12 @@ Page {
         id: results
 
         objectName: root.list.name
-        anchors.fill: parent
+        // A readable width in a wide window, centred.
+        anchors.top: parent.top
         anchors.topMargin: searchField.height
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24)
         control: root.list
         section.property: "section"
         section.criteria: ViewSection.FullString
@@ -58,7 +63,9 @@ Page {
 
             width: ListView.view ? ListView.view.width : implicitWidth
             text: section
-            color: Theme.primary
+            // The primary hue as text: 4.5:1 or more on the background in
+            // both themes.
+            color: Theme.emphasis
             font.pixelSize: 13
             font.weight: Font.DemiBold
             font.capitalization: Font.AllUppercase

@@ -1,9 +1,11 @@
 #include "navigator.h"
 
 #include "app/guard.h"
+#include "app/kept_place.h"
 #include "app/platform.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 #include <atomic>
 
@@ -66,6 +68,16 @@ bool Navigator::push(const QString& screenClass, const DataRecord& data) {
             ("the screen " + screenClass.toStdString() + " is not part of this build").c_str());
         return false;
     }
+    // The screen that goes below may keep where the user left it.
+    if (current_ && !stack_.empty()) {
+        std::optional<DataRecord> place;
+        const ScreenInstance* leaving = current_.get();
+        runGuarded("keeping a place", [&] { place = leaving->placeToKeep(); });
+        if (place) {
+            stack_.back().data =
+                QExplicitlySharedDataPointer<const KeptRecord>(new KeptRecord(std::move(*place)));
+        }
+    }
     QExplicitlySharedDataPointer<const KeptRecord> kept;
     if (!std::holds_alternative<std::monostate>(data)) {
         if (!stack_.empty() && stack_.back().data &&
@@ -94,6 +106,24 @@ bool Navigator::back() {
             runGuarded("the back action", [&] { used = bottom->backAtBottom(); });
         }
         return used;
+    }
+    if (current_) {
+        ScreenInstance* top = current_.get();
+        bool now = true;
+        QPointer<Navigator> self(this);
+        runGuarded("the back action", [&] {
+            now = top->mayLeave([self] {
+                if (self) self->pop();
+            });
+        });
+        if (!now) return true; // the screen asks first
+    }
+    return pop();
+}
+
+bool Navigator::pop() {
+    if (stack_.size() <= 1) {
+        return false;
     }
     Entry top = std::move(stack_.back());
     stack_.pop_back();
@@ -128,7 +158,10 @@ bool Navigator::lock() {
     // An answer may still move on (OK on "Saved" pushes the list); whatever
     // it pushes goes with the rest.
     context_.platform.dismissMessages();
+    // Sealed while the key and the screen's texts are still there.
+    keepPlace();
     if (!resetToFirst()) {
+        keptPlace_.clear();
         return false;
     }
     // The screens that left are dropped with the whole stack, the values
@@ -139,6 +172,60 @@ bool Navigator::lock() {
     }
     context_.forgetKey();
     return true;
+}
+
+void Navigator::keepPlace() {
+    keptPlace_.clear();
+    if (!current_ || stack_.size() < 2 || !context_.vaultKey.isSet() || !current_->keepsState()) {
+        return;
+    }
+    // The screen and the one it returns to, unless that is the home screen
+    // the log-in opens anyway (or the first screen).
+    std::vector<PlaceEntry> entries;
+    const Entry& below = stack_[stack_.size() - 2];
+    if (stack_.size() > 2 && below.how->screenClass != QLatin1String("home")) {
+        entries.push_back({below.how->screenClass, recordOf(below)});
+    }
+    entries.push_back({stack_.back().how->screenClass, recordOf(stack_.back())});
+    const ScreenInstance* top = current_.get();
+    runGuarded("keeping a place across the lock", [&] {
+        keptPlace_ = KeptPlace::seal(context_.vaultKey, entries,
+                                     [top](QDataStream& out) { top->writeState(out); });
+    });
+}
+
+bool Navigator::reopenKeptPlace() {
+    if (keptPlace_.isEmpty()) {
+        return false;
+    }
+    const QByteArray sealed = std::move(keptPlace_);
+    keptPlace_.clear();
+    bool reopened = false;
+    const std::size_t base = stack_.size();
+    KeptPlace::open(
+        context_.vaultKey, sealed, [&](std::vector<PlaceEntry>&& entries, QDataStream& state) {
+            // The entries below the top are kept as entries;
+            // only the top is made, as back would make it.
+            for (PlaceEntry& entry : entries) {
+                const ScreenRegistry::Entry* how = registry_.find(entry.screenClass);
+                if (!how) break;
+                stack_.push_back(Entry{how, QExplicitlySharedDataPointer<const KeptRecord>(
+                                                new KeptRecord(entry.record))});
+            }
+            if (stack_.size() != base + entries.size() || entries.empty() ||
+                !show(stack_.back(), true)) {
+                return;
+            }
+            reopened = true;
+            ScreenInstance* shown = current_.get();
+            runGuarded("opening a kept place", [&] { shown->resumeState(state); });
+        });
+    if (!reopened) {
+        while (stack_.size() > base) {
+            stack_.pop_back();
+        }
+    }
+    return reopened;
 }
 
 void Navigator::forgetSecrets() {

@@ -10,6 +10,8 @@
 #include "app/context.h"
 #include "app/view_data.h"
 
+#include <QByteArray>
+#include <QDataStream>
 #include <QObject>
 #include <QSharedData>
 #include <QString>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrel {
@@ -38,6 +41,22 @@ public:
     // Overwrites what the screen shows (its controls' texts) as it goes; see
     // Control::wipeText for `everywhere`.
     virtual void forgetShown(bool /*everywhere*/) {}
+
+    // Asked before the user takes the screen away (back, the home button,
+    // log-out): true when it may go at once. Otherwise it has asked the
+    // user, and runs `leave` once they agree.
+    virtual bool mayLeave(std::function<void()> /*leave*/) { return true; }
+    // When another screen is pushed above this one: the record its entry
+    // keeps instead of the one it was pushed with, so that back rebuilds it
+    // where the user left it (a list's current row, search and scroll);
+    // none keeps the entry as it was.
+    virtual std::optional<DataRecord> placeToKeep() const { return std::nullopt; }
+    // What the screen keeps across a lock (an editor: what was typed),
+    // written into a stream the navigator seals; given back, after the next
+    // good log-in, to the same class made anew from the same record.
+    virtual bool keepsState() const { return false; }
+    virtual void writeState(QDataStream& /*out*/) const {}
+    virtual void resumeState(QDataStream& /*in*/) {}
 
     // Whether the back action rebuilt this screen from its entry (rather
     // than a push making it); set before created() runs.
@@ -95,7 +114,8 @@ public:
 
     // The platform's back action: removes the top entry and rebuilds the one
     // below. Nothing is removed from the first screen (the screen may use the
-    // action itself) or while a message box is up.
+    // action itself) or while a message box is up, and a screen that asks
+    // first (an editor with changes) goes only once the user agrees.
     Q_INVOKABLE bool back();
 
     // Clears the stack and makes a new first screen, as at start. Returns
@@ -106,8 +126,16 @@ public:
     // screen above the first goes, and a new login screen asks for the code
     // as at start; the vault key and everything the screens that left
     // showed are wiped, as forgetSecrets does. Nothing happens while the
-    // first screen is the only one.
+    // first screen is the only one. A screen on show that keeps its state
+    // (an editor) is kept, with the entry below it, sealed under the vault
+    // key before the key is wiped.
     Q_INVOKABLE bool lock();
+
+    // After a good log-in has pushed the home screen: the place the last
+    // lock kept opens again above it (the entry below, then the screen
+    // itself with its state). Returns whether there was one.
+    bool reopenKeptPlace();
+    bool hasKeptPlace() const { return !keptPlace_.isEmpty(); }
 
     // Wipes the vault key, the cipher's working keys and the texts of every
     // screen still alive, in every holder of their buffers: for a lock, a
@@ -152,6 +180,10 @@ private:
     static const DataRecord& recordOf(const Entry& entry);
     bool show(const Entry& entry, bool rebuilt = false);
     void retire();
+    // Removes the top entry and rebuilds the one below.
+    bool pop();
+    // Seals the place of the screen on show, when it keeps one.
+    void keepPlace();
 
     AppContext& context_;
     const ScreenRegistry& registry_;
@@ -160,6 +192,8 @@ private:
     std::unique_ptr<ScreenInstance> current_;
     std::vector<std::unique_ptr<ScreenInstance>> retired_;
     bool reapQueued_ = false;
+    // The place the last lock kept, sealed; empty: none.
+    QByteArray keptPlace_;
 };
 
 } // namespace tavrel

@@ -4,11 +4,23 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tavrel {
 
 namespace {
+
+// The characters a password of these options is drawn from, by class.
+QStringList classesOf(const PasswordOptions& options) {
+    const bool avoid = options.avoidLookAlikes;
+    QStringList classes;
+    if (options.lower) classes << PasswordGenerator::lowerCase(avoid);
+    if (options.upper) classes << PasswordGenerator::upperCase(avoid);
+    if (options.digits) classes << PasswordGenerator::digits(avoid);
+    if (options.symbols) classes << PasswordGenerator::symbols(avoid);
+    return classes;
+}
 
 QString without(QString chars, bool avoid) {
     if (avoid) {
@@ -66,12 +78,7 @@ quint32 PasswordGenerator::uniformBelow(quint32 bound) {
 }
 
 QString PasswordGenerator::password(const PasswordOptions& options) {
-    const bool avoid = options.avoidLookAlikes;
-    QStringList classes;
-    if (options.lower) classes << lowerCase(avoid);
-    if (options.upper) classes << upperCase(avoid);
-    if (options.digits) classes << digits(avoid);
-    if (options.symbols) classes << symbols(avoid);
+    const QStringList classes = classesOf(options);
     if (classes.isEmpty()) {
         throw std::invalid_argument("no class of characters chosen");
     }
@@ -109,6 +116,32 @@ QString PasswordGenerator::passphrase(const PassphraseOptions& options) {
         picked << list.at(static_cast<qsizetype>(uniformBelow(static_cast<quint32>(list.size()))));
     }
     return picked.join(options.separator);
+}
+
+QString PasswordGenerator::pin(int digits) {
+    const int count = std::clamp(digits, kMinDigits, kMaxDigits);
+    QString out(count, QChar());
+    for (QChar& c : out) {
+        c = QLatin1Char(static_cast<char>('0' + uniformBelow(10)));
+    }
+    return out;
+}
+
+double PasswordGenerator::passwordBits(const PasswordOptions& options) {
+    const qsizetype alphabet = classesOf(options).join(QString()).size();
+    if (alphabet == 0) return 0;
+    return std::clamp(options.length, kMinLength, kMaxLength) *
+           std::log2(static_cast<double>(alphabet));
+}
+
+double PasswordGenerator::passphraseBits(const PassphraseOptions& options) {
+    const qsizetype list = words().size();
+    if (list == 0) return 0;
+    return std::clamp(options.words, kMinWords, kMaxWords) * std::log2(static_cast<double>(list));
+}
+
+double PasswordGenerator::pinBits(int digits) {
+    return std::clamp(digits, kMinDigits, kMaxDigits) * std::log2(10.0);
 }
 
 const QStringList& PasswordGenerator::words() {

@@ -4,7 +4,9 @@
 // least one of each chosen class, optionally without characters that are
 // easily mistaken for others. Passphrases: words of the list compiled into
 // the app (English words of 4 to 8 lower-case letters), joined by a
-// separator. Nothing it makes is kept or written anywhere.
+// separator. PINs: 4 to 12 digits. Nothing it makes is kept or written
+// anywhere. Each kind also says how much it is worth: the entropy of its
+// draw, in bits.
 #pragma once
 
 #include <QString>
@@ -32,6 +34,8 @@ public:
     static constexpr int kMaxLength = 128;
     static constexpr int kMinWords = 3;
     static constexpr int kMaxWords = 20;
+    static constexpr int kMinDigits = 4;
+    static constexpr int kMaxDigits = 12;
 
     // Characters left out when look-alikes are to be avoided.
     static const QString& lookAlikes();
@@ -47,6 +51,16 @@ public:
     // class is chosen.
     static QString password(const PasswordOptions& options);
     static QString passphrase(const PassphraseOptions& options);
+    // A PIN of `digits` (brought into 4..12) decimal digits.
+    static QString pin(int digits);
+
+    // The entropy of a draw, in bits: its length times log2 of the
+    // alphabet's size (the chosen classes, look-alikes left out), the words
+    // times log2 of the list's size, the digits times log2 10. 0 when no
+    // class is chosen.
+    static double passwordBits(const PasswordOptions& options);
+    static double passphraseBits(const PassphraseOptions& options);
+    static double pinBits(int digits);
 
     // The word list of passphrases, read once from the resources.
     static const QStringList& words();

@@ -19,7 +19,12 @@ PasswordStrength passwordStrength(const QString& text) {
     out.bits = ZxcvbnMatch(utf8.constData(), nullptr, nullptr);
     // The copy of the password is wiped before its memory is given back.
     explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    return strengthOfBits(out.bits);
+}
 
+PasswordStrength strengthOfBits(double bits) {
+    PasswordStrength out;
+    out.bits = bits;
     const double log10Guesses = out.bits * std::log10(2.0);
     constexpr std::array<double, 4> steps = {3, 6, 8, 10};
     out.score = 0;

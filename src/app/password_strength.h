@@ -17,4 +17,8 @@ struct PasswordStrength {
 // is 1, 10^8 is 2, 10^10 is 3, more is 4.
 PasswordStrength passwordStrength(const QString& text);
 
+// The score and label of a secret worth `bits` (a generated one, whose
+// entropy is known), on the same steps.
+PasswordStrength strengthOfBits(double bits);
+
 } // namespace tavrel

@@ -73,8 +73,9 @@ public:
     // The text on the clipboard now, whoever put it there.
     virtual QString clipboardText() const = 0;
 
-    // Hands an address to the handler the platform has for its scheme.
-    virtual void openUrl(const QString& address) = 0;
+    // Hands an address to the handler the platform has for its scheme;
+    // false when there is none or it refused.
+    virtual bool openUrl(const QString& address) = 0;
 
     // A notice outside the window, through the desktop's notification
     // service: a one-line summary and a plain-text body. Returns at once;

@@ -220,8 +220,8 @@ QString QtPlatform::clipboardText() const {
     return clipboard ? clipboard->text() : QString();
 }
 
-void QtPlatform::openUrl(const QString& address) {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+bool QtPlatform::openUrl(const QString& address) {
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
 void QtPlatform::notifyDesktop(const QString& summary, const QString& body) {

@@ -91,7 +91,7 @@ public:
     void dismissMessages() override;
     void copyToClipboard(const QString& text, bool secret) override;
     QString clipboardText() const override;
-    void openUrl(const QString& address) override;
+    bool openUrl(const QString& address) override;
     // Through org.freedesktop.Notifications on the session bus (QtDBus).
     void notifyDesktop(const QString& summary, const QString& body) override;
     qint64 nowMillis() const override;

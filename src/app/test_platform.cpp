@@ -62,8 +62,9 @@ void TestPlatform::copyToClipboard(const QString& text, bool secret) {
     ++clipboardWrites;
 }
 
-void TestPlatform::openUrl(const QString& address) {
+bool TestPlatform::openUrl(const QString& address) {
     openedUrls << address;
+    return urlsOpen;
 }
 
 void TestPlatform::notifyDesktop(const QString& summary, const QString& body) {

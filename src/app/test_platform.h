@@ -27,7 +27,7 @@ public:
     void dismissMessages() override;
     void copyToClipboard(const QString& text, bool secret) override;
     QString clipboardText() const override { return clipboard; }
-    void openUrl(const QString& address) override;
+    bool openUrl(const QString& address) override;
     void notifyDesktop(const QString& summary, const QString& body) override;
     qint64 nowMillis() const override { return now_; }
     std::unique_ptr<TimerHandle> startTimer(int periodMillis,
@@ -72,6 +72,8 @@ public:
         QString body;
     };
     std::vector<DesktopNotice> desktopNotices;
+    // What openUrl answers: whether the platform had a handler.
+    bool urlsOpen = true;
     QString clipboard;
     bool clipboardSecret = false;
     int clipboardWrites = 0;

@@ -30,8 +30,14 @@ struct ViewData {
     // The chosen record; absent for a new one.
     std::optional<ChosenRecord> record;
     // The key of the record the list opens on (the one an editor has
-    // just saved); empty for the first row.
+    // just saved, or the one the user left the list on); empty for the
+    // first row.
     QVariant currentKey;
+    // Where the user left a list that back shows again: its search text,
+    // and how far below the top of the list's view the current row stood,
+    // in pixels (negative: no place kept, the row is brought into view).
+    QString searchText;
+    double rowOffset = -1;
 
     // The same category with no record chosen and none to open on: what
     // every move between a list and an editor starts from.
@@ -51,7 +57,8 @@ struct ViewData {
         };
         return !record && !other.record && same(categoryCode, other.categoryCode) &&
                title == other.title && templateId == other.templateId &&
-               same(currentKey, other.currentKey);
+               same(currentKey, other.currentKey) && searchText == other.searchText &&
+               rowOffset == other.rowOffset;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <QCoreApplication>
+
 #include "app/guard.h"
 #include "app/secret_memory.h"
 
@@ -8,6 +10,21 @@ namespace tavrel {
 Control::Control(const QString& name, Kind kind, QObject* parent)
     : QObject(parent), name_(name), kind_(kind) {
     setObjectName(name);
+    connect(this, &Control::captionChanged, this, &Control::spokenNameChanged);
+    connect(this, &Control::maskedChanged, this, &Control::spokenNameChanged);
+}
+
+QString Control::spokenName() const {
+    if (masked_ && (kind_ == Kind::Input || kind_ == Kind::Area)) {
+        //: A screen reader's name of an input whose text is hidden; %1 is its caption.
+        return QCoreApplication::translate("Control", "%1, hidden").arg(caption_);
+    }
+    return caption_;
+}
+
+QString Control::spokenState() const {
+    //: What a screen reader says of a control that cannot be used now.
+    return enabled_ ? QString() : QCoreApplication::translate("Control", "unavailable");
 }
 
 #define TAVREL_SETTER(Name, member, signal)                                                        \
@@ -53,6 +70,12 @@ TAVREL_SETTER(setChecked, checked_, checkedChanged)
 TAVREL_SETTER(setFocused, focused_, focusedChanged)
 TAVREL_SETTER(setCurrentIndex, currentIndex_, currentIndexChanged)
 #undef TAVREL_SETTER
+
+void Control::setPlaceOffset(double offset) {
+    // Told each time, even at the same offset: the view places the row anew.
+    placeOffset_ = offset;
+    emit placeOffsetChanged();
+}
 
 void Control::setImage(const QUrl& image) {
     if (image_ == image) return;

@@ -23,6 +23,13 @@ class Control : public QObject {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(Kind kind READ controlKind CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY captionChanged)
+    // What a screen reader calls the control: its caption, and for an input
+    // that hides its text, that it does ("Password, hidden").
+    Q_PROPERTY(QString spokenName READ spokenName NOTIFY spokenNameChanged)
+    // What a screen reader adds about a control that cannot be used now
+    // ("unavailable"); empty while it can. Qt 6.4 tells a screen reader no
+    // disabled state of its own.
+    Q_PROPERTY(QString spokenState READ spokenState NOTIFY enabledChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY placeholderChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
@@ -33,6 +40,9 @@ class Control : public QObject {
     Q_PROPERTY(QUrl image READ image NOTIFY imageChanged)
     Q_PROPERTY(QAbstractItemModel* model READ model CONSTANT)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    // A list shown again: how far below the top of its view the current row
+    // is to stand, in pixels; negative: wherever the view puts it.
+    Q_PROPERTY(double placeOffset READ placeOffset NOTIFY placeOffsetChanged)
 
 public:
     enum class Kind { Input, Area, Label, Button, Check, Group, List, Image, Link };
@@ -43,6 +53,8 @@ public:
     const QString& name() const { return name_; }
     Kind controlKind() const { return kind_; }
     const QString& caption() const { return caption_; }
+    QString spokenName() const;
+    QString spokenState() const;
     const QString& placeholder() const { return placeholder_; }
     const QString& text() const { return text_; }
     bool isEnabled() const { return enabled_; }
@@ -53,6 +65,12 @@ public:
     const QUrl& image() const { return image_; }
     QAbstractItemModel* model() const { return model_; }
     int currentIndex() const { return currentIndex_; }
+    double placeOffset() const { return placeOffset_; }
+    // What the view last noted of a list: how far below the top of its
+    // view the row it opened stood (negative: not noted).
+    double notedOffset() const { return notedOffset_; }
+    void setPlaceOffset(double offset);
+    Q_INVOKABLE void noteOffset(double offset) { notedOffset_ = offset; }
 
     // Changes made by the screen itself; they run no handler.
     void setCaption(const QString& caption);
@@ -99,6 +117,7 @@ public:
 
 signals:
     void captionChanged();
+    void spokenNameChanged();
     void placeholderChanged();
     void textChanged();
     void enabledChanged();
@@ -108,6 +127,7 @@ signals:
     void focusedChanged();
     void imageChanged();
     void currentIndexChanged();
+    void placeOffsetChanged();
     // Asks the view to give this control the keyboard focus now.
     void focusRequested();
     void selectAllRequested();
@@ -128,6 +148,8 @@ private:
     QUrl image_;
     QAbstractItemModel* model_ = nullptr;
     int currentIndex_ = -1;
+    double placeOffset_ = -1;
+    double notedOffset_ = -1;
 };
 
 } // namespace tavrel

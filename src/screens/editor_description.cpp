@@ -67,8 +67,9 @@ Field& Field::masked(const QString& toggle, const QString& operation,
     return *this;
 }
 
-Field& Field::with(const QString& button, FieldAction action, const QString& buttonCaption) {
-    buttons.push_back(SideButton{button, action, buttonCaption});
+Field& Field::with(const QString& button, FieldAction action, const QString& buttonCaption,
+                   Generates generates) {
+    buttons.push_back(SideButton{button, action, buttonCaption, generates});
     return *this;
 }
 

@@ -27,10 +27,15 @@ enum class FieldAction {
     Generate,
 };
 
+// What a Generate button offers first: a password, or digits (for a PIN, a
+// verification code, a safe's code).
+enum class Generates { Password, Digits };
+
 struct SideButton {
     QString control; // btnCopy, btnDial, btnWeb, btnEmail, btnGenPWD
     FieldAction action = FieldAction::Copy;
-    QString caption; // the button's accessible name and tooltip
+    QString caption;                           // the button's accessible name and tooltip
+    Generates generates = Generates::Password; // Generate only
 };
 
 // A masked input and the check box that shows it in the clear.
@@ -73,7 +78,8 @@ struct Field {
     static Field date(const QString& control, const QString& column, const QString& caption);
     Field& secret(); // stored encrypted
     Field& masked(const QString& toggle, const QString& operation, const QString& toggleCaption);
-    Field& with(const QString& button, FieldAction action, const QString& buttonCaption);
+    Field& with(const QString& button, FieldAction action, const QString& buttonCaption,
+                Generates generates = Generates::Password);
     Field& showing(const QString& placeholderText);
     Field& typing(InputHint inputHint);
     Field& inGroup(const QString& groupControl);

@@ -30,6 +30,8 @@ enum class Action {
     // Opens the password generator for the input; an input with this button
     // also shows the strength of its text.
     Generate,
+    // The designer's toggle that makes a template's field a secret.
+    Secret,
 };
 Q_ENUM_NS(Action)
 } // namespace field_action
@@ -84,6 +86,18 @@ public:
     Control* cancelButton() const { return cancelButton_; }
     virtual Control* historyButton() const { return nullptr; }
 
+    // Whether an input differs from what the screen opened with.
+    bool changed() const;
+    // An unchanged screen goes at once; a changed one asks "Discard your
+    // changes?" (No, the default, stays) and goes on Yes.
+    bool mayLeave(std::function<void()> leave) override;
+    // Across a lock the form keeps what it holds (each input's text and
+    // check), sealed by the navigator; the form made anew after the next
+    // log-in takes it back, and is then changed.
+    bool keepsState() const override { return true; }
+    void writeState(QDataStream& out) const override;
+    void resumeState(QDataStream& in) override;
+
 signals:
     void formChanged();
     void existingChanged();
@@ -94,8 +108,20 @@ protected:
     void addSaveAndCancel(std::function<void()> onSave, std::function<void()> onCancel);
     // Captions them for a stored record or a new one.
     void captionSaveAndCancel(bool stored);
+    // Whether a control's state is part of what the form holds (and so of
+    // what changes it): inputs and areas.
+    virtual bool countsAsInput(const Control& control) const;
+    // Notes what the inputs hold now as what the screen opened with: once
+    // it has filled them, and again when it shows them anew.
+    void noteOpened();
 
 private:
+    // A digest of every input's text under a key of this screen (no copy
+    // of a secret is kept to compare against).
+    QByteArray digestOfInputs() const;
+
+    QByteArray openedDigest_;
+    QByteArray digestKey_;
     Control* saveButton_ = nullptr;
     Control* cancelButton_ = nullptr;
 };

@@ -8,12 +8,23 @@
 
 namespace tavrel {
 
-QString strengthText(const QString& password) {
-    const PasswordStrength s = passwordStrength(password);
+namespace {
+
+QString strengthLine(const PasswordStrength& s) {
     if (s.label.isEmpty()) return {};
     return QStringLiteral("Strength: %1 (%2 bits)")
         .arg(s.label)
         .arg(static_cast<qint64>(std::floor(s.bits)));
+}
+
+} // namespace
+
+QString strengthText(const QString& password) {
+    return strengthLine(passwordStrength(password));
+}
+
+QString strengthTextOfBits(double bits) {
+    return strengthLine(strengthOfBits(bits));
 }
 
 GeneratorPanel::GeneratorPanel(Use onUse, QObject* parent)
@@ -25,15 +36,19 @@ GeneratorPanel::~GeneratorPanel() {
 
 QVariantMap GeneratorPanel::texts() const {
     return {
+        {QStringLiteral("characters"), QStringLiteral("Characters")},
+        {QStringLiteral("wordsMode"), QStringLiteral("Words")},
+        {QStringLiteral("digitsMode"), QStringLiteral("Digits (PIN)")},
+        {QStringLiteral("mode"), QStringLiteral("What to make")},
         {QStringLiteral("length"), QStringLiteral("Length")},
         {QStringLiteral("lower"), QStringLiteral("Lower case letters (a-z)")},
         {QStringLiteral("upper"), QStringLiteral("Upper case letters (A-Z)")},
         {QStringLiteral("digits"), QStringLiteral("Digits (0-9)")},
         {QStringLiteral("symbols"), QStringLiteral("Symbols (!#$%&…)")},
         {QStringLiteral("avoid"), QStringLiteral("Avoid look-alike characters (0 O 1 l I …)")},
-        {QStringLiteral("passphrase"), QStringLiteral("Words instead of characters")},
         {QStringLiteral("words"), QStringLiteral("Number of words")},
         {QStringLiteral("separator"), QStringLiteral("Between the words")},
+        {QStringLiteral("digitCount"), QStringLiteral("Number of digits")},
         {QStringLiteral("use"), QStringLiteral("Use")},
         {QStringLiteral("cancel"), QStringLiteral("Cancel")},
         {QStringLiteral("again"), QStringLiteral("Generate again")},
@@ -42,8 +57,12 @@ QVariantMap GeneratorPanel::texts() const {
     };
 }
 
-void GeneratorPanel::openFor(const QString& input, const QString& caption) {
+void GeneratorPanel::openFor(const QString& input, const QString& caption, GeneratorMode first) {
     input_ = input;
+    if (mode_ != first) {
+        mode_ = first;
+        emit optionsChanged();
+    }
     title_ =
         caption.isEmpty() ? QStringLiteral("Generate") : QStringLiteral("Generate: ") + caption;
     regenerate();
@@ -57,6 +76,9 @@ template <class T> void GeneratorPanel::change(T& option, T value) {
     if (isOpen()) regenerate();
 }
 
+void GeneratorPanel::setMode(GeneratorMode mode) {
+    change(mode_, mode);
+}
 void GeneratorPanel::setLength(int length) {
     change(password_.length, std::clamp(length, minLength(), maxLength()));
 }
@@ -75,27 +97,39 @@ void GeneratorPanel::setSymbols(bool on) {
 void GeneratorPanel::setAvoidLookAlikes(bool on) {
     change(password_.avoidLookAlikes, on);
 }
-void GeneratorPanel::setPassphrase(bool on) {
-    change(passphraseMode_, on);
-}
 void GeneratorPanel::setWords(int words) {
     change(passphrase_.words, std::clamp(words, minWords(), maxWords()));
 }
 void GeneratorPanel::setSeparator(const QString& separator) {
     change(passphrase_.separator, separator);
 }
+void GeneratorPanel::setDigitCount(int digits) {
+    change(digitCount_, std::clamp(digits, minDigits(), maxDigits()));
+}
 
 void GeneratorPanel::regenerate() {
     wipeText(preview_);
-    const bool anyClass =
-        password_.lower || password_.upper || password_.digits || password_.symbols;
-    if (passphraseMode_) {
+    bits_ = 0;
+    switch (mode_) {
+    case GeneratorMode::Words:
         preview_ = PasswordGenerator::passphrase(passphrase_);
-    } else if (anyClass) {
-        preview_ = PasswordGenerator::password(password_);
+        bits_ = PasswordGenerator::passphraseBits(passphrase_);
+        break;
+    case GeneratorMode::Digits:
+        preview_ = PasswordGenerator::pin(digitCount_);
+        bits_ = PasswordGenerator::pinBits(digitCount_);
+        break;
+    case GeneratorMode::Characters:
+        if (password_.lower || password_.upper || password_.digits || password_.symbols) {
+            preview_ = PasswordGenerator::password(password_);
+            bits_ = PasswordGenerator::passwordBits(password_);
+        }
+        break;
     }
+    // What it is worth is what the draw could have given, not what a guesser
+    // of typed passwords would make of this one text.
     strength_ = preview_.isEmpty() ? texts().value(QStringLiteral("none")).toString()
-                                   : strengthText(preview_);
+                                   : strengthTextOfBits(bits_);
     emit previewChanged();
 }
 
@@ -103,8 +137,9 @@ void GeneratorPanel::use() {
     if (!isOpen() || !canUse()) return;
     const QString input = input_;
     const QString text = preview_;
+    const double bits = bits_;
     close();
-    onUse_(input, text);
+    onUse_(input, text, bits);
 }
 
 void GeneratorPanel::cancel() {
@@ -115,6 +150,7 @@ void GeneratorPanel::close() {
     input_.clear();
     wipeText(preview_);
     strength_.clear();
+    bits_ = 0;
     emit previewChanged();
     emit openChanged();
 }

@@ -2,6 +2,8 @@
 
 #include "screens/screen.h"
 
+#include <utility>
+
 namespace tavrel {
 
 ListSearch::ListSearch(Screen& screen, Control& list, QAbstractItemModel& source, Shown shown,
@@ -43,6 +45,16 @@ void ListSearch::resultsChanged(bool reset) {
     if (list_.currentIndex() < 0 || list_.currentIndex() >= filter_.count()) {
         list_.setCurrentIndex(filter_.count() > 0 ? 0 : -1);
     }
+    if (wantedSourceRow_ >= 0 && !pending_ && filter_.complete()) {
+        const int wanted = std::exchange(wantedSourceRow_, -1);
+        for (int i = 0; i < filter_.count(); ++i) {
+            if (filter_.sourceRow(i) == wanted) {
+                list_.setCurrentIndex(i);
+                list_.setPlaceOffset(wantedOffset_);
+                break;
+            }
+        }
+    }
     if (active() != wasActive_) {
         wasActive_ = active();
         emit activeChanged();
@@ -77,6 +89,17 @@ bool ListSearch::escape() {
     }
     resultsChanged(false);
     return true;
+}
+
+void ListSearch::restore(const QString& text, int sourceRow, double offset) {
+    wantedSourceRow_ = sourceRow;
+    wantedOffset_ = offset;
+    if (!text.isEmpty()) {
+        input_.setVisible(true);
+        input_.setText(text);
+        filter_.setQuery(text);
+    }
+    resultsChanged(false);
 }
 
 void ListSearch::setPending(bool pending) {

@@ -65,6 +65,12 @@ public:
     Q_INVOKABLE void focusList();
     // While rows are still to come, no query is said to match nothing.
     void setPending(bool pending);
+    // A list shown again by back: the search as the user left it (`text`;
+    // an input opened for it when it is not empty), and once its results
+    // are complete, the result of source row `sourceRow` current, placed
+    // `offset` pixels below the top of the view (see Control::placeOffset).
+    // Without a result for that row, the first is current.
+    void restore(const QString& text, int sourceRow, double offset);
 
 signals:
     void activeChanged();
@@ -81,6 +87,9 @@ private:
     SearchFilter filter_;
     bool wasActive_ = false;
     bool pending_ = false;
+    // The place restore() waits to put back; none when sourceRow is -1.
+    int wantedSourceRow_ = -1;
+    double wantedOffset_ = -1;
 };
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "screens/login_log_screen.h"
 
 #include "app/assets.h"
+#include "app/guard.h"
 
 namespace tavrel {
 
@@ -50,6 +51,18 @@ void LoginLogScreen::markAllSeen() {
 }
 
 void LoginLogScreen::clearLog() {
+    // What is cleared cannot come back: asked first, No being the default.
+    showMessage(Message{MessageIcon::Clear, QStringLiteral("Alert"),
+                        QStringLiteral("Clear the log of every login attempt?"),
+                        MessageButtons::YesNo, MessageButton::No},
+                [this](MessageButton answer) {
+                    if (answer == MessageButton::Yes) {
+                        runGuarded("clearing the log", [this] { clearNow(); });
+                    }
+                });
+}
+
+void LoginLogScreen::clearNow() {
     // The delete's empty result replaces the rows on show.
     runQuery(QString::fromLatin1(kClear));
     showRows(RowStore{});

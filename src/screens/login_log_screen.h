@@ -23,8 +23,9 @@ public:
 
     LoginLogScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
-    // Empties the log at once, without a question.
+    // Asks whether to clear the log (No by default); Yes empties it.
     void clearLog();
+    void clearNow();
 
     const RowListModel& attempts() const { return list_; }
 

@@ -184,6 +184,8 @@ void LoginScreen::loggedIn(KeyWork& work) {
         context().watchNoticeDue = true;
         purgeTrash();
         push(QStringLiteral("home"));
+        // An editor the last lock kept opens again, as it was left.
+        if (context().navigator) context().navigator->reopenKeptPlace();
         // This screen stays below home until the event is over; the message
         // is cleared for the time it is shown again.
         codeMessage_.setText(QString());

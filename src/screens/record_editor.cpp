@@ -76,9 +76,12 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
                            EditorDescription description)
     : FormScreen(context, screenClass, data), description_(std::move(description)),
       generator_(
-          [this](const QString& input, const QString& text) {
-              // As if typed: Save stores it as it stores any text.
+          [this](const QString& input, const QString& text, double bits) {
+              // As if typed: Save stores it as it stores any text. Its
+              // strength is the draw's, until the user types in it.
+              generatedBits_[input] = bits;
               at(input).setText(text);
+              showStrength(input);
               setFocus(input);
           },
           this) {
@@ -119,13 +122,26 @@ void RecordEditor::buildForm() {
                     .setVisible(false);
                 const QString name = field.control;
                 connect(&input, &Control::textChanged, this, [this, name] { showStrength(name); });
+                input.onEdited = [this, name] {
+                    generatedBits_.erase(name);
+                    showStrength(name);
+                };
                 connect(&input, &Control::visibleChanged, this,
                         [this, name] { showStrength(name); });
             }
-            addButton(field.buttons[b].control, field.buttons[b].caption, [this, f, b] {
-                const Field& owner = description_.fields[f];
-                runAction(owner, owner.buttons[b]);
-            });
+            // By name within its field: prepareForm may take a button away
+            // (a template's plain field has no generator), and then it does
+            // nothing.
+            addButton(field.buttons[b].control, field.buttons[b].caption,
+                      [this, f, name = field.buttons[b].control] {
+                          const Field& owner = description_.fields[f];
+                          for (const SideButton& button : owner.buttons) {
+                              if (button.control == name) {
+                                  runAction(owner, button);
+                                  return;
+                              }
+                          }
+                      });
         }
     }
     addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
@@ -188,8 +204,25 @@ QString RecordEditor::strengthLabel(const QString& input) {
 void RecordEditor::showStrength(const QString& input) {
     const Control& field = at(input);
     Control& label = at(strengthLabel(input));
-    // Never the text itself: its estimate only.
-    label.setText(strengthText(field.text()));
+    // Only an input that keeps its generator is rated.
+    const bool rated =
+        std::any_of(description_.fields.begin(), description_.fields.end(), [&](const Field& f) {
+            return f.control == input &&
+                   std::any_of(f.buttons.begin(), f.buttons.end(), [](const SideButton& b) {
+                       return b.action == FieldAction::Generate;
+                   });
+        });
+    if (!rated) {
+        label.setText(QString());
+        label.setVisible(false);
+        return;
+    }
+    // Never the text itself: its estimate only, or what the generator's
+    // draw was worth.
+    const auto generated = generatedBits_.find(input);
+    label.setText(generated != generatedBits_.end() && !field.text().isEmpty()
+                      ? strengthTextOfBits(generated->second)
+                      : strengthText(field.text()));
     label.setVisible(field.isVisible() && !field.text().isEmpty());
 }
 
@@ -205,6 +238,7 @@ void RecordEditor::onCreated() {
     prepareForm();
     const bool update = existing();
     captionSaveAndCancel(update);
+    noteOpened();
     for (const Section& section : sections()) {
         for (const Field* field : section.fields) {
             const Control& input = at(field->control);
@@ -384,7 +418,9 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
                                        : caption + QStringLiteral(" copied to the clipboard")));
         break;
     case FieldAction::Generate:
-        generator_.openFor(field.control, caption);
+        generator_.openFor(field.control, caption,
+                           button.generates == Generates::Digits ? GeneratorMode::Digits
+                                                                 : GeneratorMode::Characters);
         break;
     case FieldAction::Dial:
         dialNumber(typed);

@@ -53,6 +53,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <map>
+
 namespace tavrel {
 
 // The form as the view lays it out: its sections in order, each {title,
@@ -145,6 +147,8 @@ private:
     EditorDescription description_;
     GeneratorPanel generator_;
     Control* historyButton_ = nullptr;
+    // The inputs that hold a generated text, with its entropy in bits.
+    std::map<QString, double> generatedBits_;
     QVariant key_;
     // The key of the record the last save wrote.
     QVariant savedKey_;

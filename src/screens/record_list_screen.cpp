@@ -66,14 +66,32 @@ void RecordListScreen::loadRecords() {
 
     const bool any = list_.count() > 0;
     recordList_->setVisible(any);
-    recordList_->setCurrentIndex(any ? rowToOpenOn() : -1);
+    const int found = any ? rowOfKey(category().currentKey) : -1;
+    const int row = any ? std::max(found, 0) : -1;
+    recordList_->setCurrentIndex(row);
     emptyNote_->setVisible(!any);
     searchButton_->setEnabled(any);
     setFocus(any ? recordList_->name() : newRecordButton_->name());
+    // Shown again by back: the search, the row and where it stood, as the
+    // user left them.
+    if (any && (!category().searchText.isEmpty() || category().rowOffset >= 0)) {
+        search_->restore(category().searchText, row, found >= 0 ? category().rowOffset : -1);
+    }
 }
 
-int RecordListScreen::rowToOpenOn() const {
-    const QVariant& wanted = category().currentKey;
+std::optional<DataRecord> RecordListScreen::placeToKeep() const {
+    if (!kind_.hasRecords()) return std::nullopt;
+    ViewData place = category().categoryOnly();
+    const QString key = kind_.editor.keyColumn;
+    const int shown = recordList_->currentIndex();
+    const int row = shown >= 0 ? search_->filter().sourceRow(shown) : -1;
+    if (row >= 0 && !key.isEmpty()) place.currentKey = list_.valueAt(row, key);
+    place.searchText = search_->input().text();
+    place.rowOffset = row >= 0 ? recordList_->notedOffset() : -1;
+    return DataRecord{std::move(place)};
+}
+
+int RecordListScreen::rowOfKey(const QVariant& wanted) const {
     const QString key = kind_.editor.keyColumn;
     if (wanted.isValid() && !key.isEmpty()) {
         for (int i = 0; i < list_.count(); ++i) {
@@ -82,7 +100,7 @@ int RecordListScreen::rowToOpenOn() const {
             }
         }
     }
-    return 0;
+    return -1;
 }
 
 template <class R> QString RecordListScreen::line(const R& row, bool first) const {

@@ -3,6 +3,8 @@
 // each row shows and the editor that a tap or the add button opens.
 #pragma once
 
+#include <optional>
+
 #include "screens/list_search.h"
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
@@ -51,6 +53,10 @@ public:
     Control* newRecordButton() const { return newRecordButton_; }
     Control* banner() const { return &banner_.control(); }
 
+    // The list as the user leaves it for an editor: the row, the search,
+    // where the row stood.
+    std::optional<DataRecord> placeToKeep() const override;
+
 protected:
     void onCreated() override;
 
@@ -59,9 +65,9 @@ private:
     // names it.
     const ViewData& category() const;
     void loadRecords();
-    // The row of the record the list opens on: the one ViewData.currentKey
-    // names, else the first.
-    int rowToOpenOn() const;
+    // The row of the record `key` names (the list opens on the one
+    // ViewData.currentKey names, else on the first); -1 for none.
+    int rowOfKey(const QVariant& key) const;
     template <class R> QString line(const R& row, bool first) const;
 
     const RecordKind& kind_;

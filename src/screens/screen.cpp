@@ -85,16 +85,16 @@ Control& Screen::addButton(const QString& name, const QString& caption,
 }
 
 void Screen::addTitleBar(std::function<void()> back) {
-    homeButton_ =
-        &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"), [this] { goHome(); });
+    homeButton_ = &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"),
+                             [this] { leaveThen([this] { goHome(); }); });
     if (back) {
-        backButton_ =
-            &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"), std::move(back));
+        backButton_ = &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"),
+                                 [this, back = std::move(back)] { leaveThen(back); });
     }
     lockButton_ =
         &addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
-    logOutButton_ =
-        &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"), [this] { quitApp(); });
+    logOutButton_ = &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"),
+                               [this] { leaveThen([this] { quitApp(); }); });
 }
 
 void Screen::setTitle(const QString& title) {
@@ -230,15 +230,27 @@ QString Screen::decryptSecret(const QString& stored) const {
 // ---- outgoing addresses and the clipboard ----
 
 void Screen::dialNumber(const QString& text) {
-    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("tel:") + text);
+    if (!text.isEmpty()) openAddress(QStringLiteral("tel:") + text);
 }
 
 void Screen::openWebAddress(const QString& text) {
-    if (!text.isEmpty()) context_.platform.openUrl(QStringLiteral("http://") + text);
+    if (text.isEmpty()) return;
+    // A pasted address keeps its own scheme; any other text is a host and
+    // path and gets http:// in front. Only the web's two schemes are taken
+    // as typed, so that a stored text never opens a file or a program.
+    const bool withScheme = text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                            text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    openAddress(withScheme ? text : QStringLiteral("http://") + text);
 }
 
 void Screen::writeEmail(const QString& address) {
-    if (!address.isEmpty()) context_.platform.openUrl(QStringLiteral("mailto:") + address);
+    if (!address.isEmpty()) openAddress(QStringLiteral("mailto:") + address);
+}
+
+void Screen::openAddress(const QString& address) {
+    if (!context_.platform.openUrl(address)) {
+        showNotice(QStringLiteral("Nothing on this computer could open %1").arg(address));
+    }
 }
 
 void Screen::copyToClipboard(const QString& text) {
@@ -281,6 +293,12 @@ void Screen::quitApp() {
 void Screen::lockApp() {
     if (context_.navigator) {
         context_.navigator->lock();
+    }
+}
+
+void Screen::leaveThen(std::function<void()> leave) {
+    if (mayLeave(leave)) {
+        leave();
     }
 }
 

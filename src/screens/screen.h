@@ -102,10 +102,13 @@ public:
     QString decryptSecret(const QString& stored) const;
 
     // The addresses handed to the platform: "tel:", "http://" and "mailto:"
-    // followed by the text as typed; the empty text opens nothing.
+    // followed by the text as typed (a web address that starts with
+    // http:// or https:// as typed); the empty text opens nothing. When
+    // nothing can open it, a notice says so.
     void dialNumber(const QString& text);
     void openWebAddress(const QString& text);
     void writeEmail(const QString& address);
+    void openAddress(const QString& address);
     // Puts a secret on the clipboard, for a while when the run says so.
     void copyToClipboard(const QString& text);
     // The notice of a copy ("Password copied to the clipboard") with how long
@@ -139,6 +142,10 @@ public:
 
     void setFocus(const QString& name);
 
+    // Runs `leave` at once when the screen may go (mayLeave), or once the
+    // user has agreed to it: the title bar's home, back and log-out buttons.
+    void leaveThen(std::function<void()> leave);
+
     Control& add(const QString& name, Control::Kind kind, const QString& caption = {});
     Control& addButton(const QString& name, const QString& caption, std::function<void()> onTap);
     // The control of that name; a missing one is a programming error.
@@ -163,6 +170,8 @@ protected:
     void setState(const QString& state);
     // A short notice the view shows for a moment (never a secret).
     void showNotice(const QString& text);
+
+    const std::vector<Control*>& controlList() const { return controls_; }
 
 private:
     void noteFocus(Control& control);

@@ -17,6 +17,8 @@ void SearchFilter::setSource(QAbstractItemModel* source) {
     if (source_) {
         // The lists this filters reload as a whole.
         connect(source_, &QAbstractItemModel::modelReset, this, [this] { restart(false); });
+        // The search of every category gains a category's rows at a time.
+        connect(source_, &QAbstractItemModel::rowsInserted, this, [this] { rowsAdded(); });
     }
     restart(false);
 }
@@ -61,6 +63,29 @@ void SearchFilter::restart(bool narrowing) {
     emit resultsReset();
     emit countChanged();
     if (!complete_) {
+        scan(sliceNanos_);
+        if (!complete_) {
+            slices_ = platform_.startTimer(0, [this] { scan(sliceNanos_); });
+        }
+    }
+}
+
+void SearchFilter::rowsAdded() {
+    // Rows added at the end are scanned after the ones before, for the
+    // query as it is; a narrowing scan or the empty query of a list that
+    // shows every row starts again.
+    if (narrowing_ || (query_.isEmpty() && empty_ == EmptyQuery::ShowsAll)) {
+        restart(false);
+        return;
+    }
+    total_ = source_->rowCount();
+    if (query_.isEmpty()) {
+        next_ = total_;
+        return;
+    }
+    if (next_ >= total_) return;
+    setComplete(false);
+    if (!slices_) {
         scan(sliceNanos_);
         if (!complete_) {
             slices_ = platform_.startTimer(0, [this] { scan(sliceNanos_); });

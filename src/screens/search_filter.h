@@ -68,6 +68,7 @@ signals:
 
 private:
     void restart(bool narrowing);
+    void rowsAdded();
     // Looks at candidates until the budget is spent (<= 0: no limit).
     void scan(qint64 budgetNanos);
     bool matchesRow(int sourceRow) const;

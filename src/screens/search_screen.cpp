@@ -35,6 +35,26 @@ void SearchScreen::onCreated() {
     openDatabase();
     listCategories();
     setFocus(search_->input().name());
+    // Shown again by back: the query and its results, the result opened
+    // current once every category has been read and scanned.
+    if (const ViewData* place = viewData(); place && !place->searchText.isEmpty()) {
+        bool ok = false;
+        const int row = place->currentKey.toInt(&ok);
+        search_->restore(place->searchText, ok ? row : -1, place->rowOffset);
+        hint_->setVisible(false);
+    }
+}
+
+std::optional<DataRecord> SearchScreen::placeToKeep() const {
+    ViewData place;
+    place.searchText = search_->input().text();
+    const int shown = resultList_->currentIndex();
+    const int row = shown >= 0 ? search_->filter().sourceRow(shown) : -1;
+    if (row >= 0) {
+        place.currentKey = row;
+        place.rowOffset = resultList_->notedOffset();
+    }
+    return DataRecord{std::move(place)};
 }
 
 void SearchScreen::listCategories() {

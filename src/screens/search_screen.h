@@ -11,6 +11,8 @@
 // once and the results grow as the categories come in.
 #pragma once
 
+#include <optional>
+
 #include "screens/list_search.h"
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
@@ -56,6 +58,10 @@ public:
     bool loaded() const { return next_ >= pending_.size(); }
     // Reads the categories still to come now (tests, benchmarks).
     void finishLoading();
+
+    // The search as the user leaves it for an editor: its query, the result
+    // opened (by its row among every category's) and where it stood.
+    std::optional<DataRecord> placeToKeep() const override;
 
 protected:
     void onCreated() override;

@@ -21,8 +21,9 @@ QVariant storedId(const QVariant& id) {
     return id.isValid() && !id.isNull() && !id.toString().isEmpty() ? id : QVariant();
 }
 
-QVariantMap formEntry(const QString& control) {
-    return tavrel::formEntry(control, Control::Kind::Input);
+QVariantMap formEntry(const QString& control, const QVariantList& buttons = {}) {
+    return tavrel::formEntry(control, Control::Kind::Input, {}, input_kind::Input::Text, false,
+                             buttons);
 }
 
 // The template's two rows, found again by their row ids.
@@ -46,6 +47,9 @@ TemplateDesigner::TemplateDesigner(AppContext& context, const QString& screenCla
         Control& title =
             add(input(i), Control::Kind::Input, QStringLiteral("Field %1 title").arg(i));
         if (i == 1) title.setPlaceholder(QStringLiteral("Required, for example Network name"));
+        add(template_fields::secretMark(i), Control::Kind::Check,
+            QStringLiteral("Field %1 is secret").arg(i))
+            .setChecked(false);
     }
     addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
     fill(std::get_if<Row>(&this->data()));
@@ -76,7 +80,23 @@ void TemplateDesigner::fill(const Row* row) {
     at(kDesc).setText(value(QStringLiteral("DESC")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
         at(input(i)).setText(value(column(i)));
+        at(template_fields::secretMark(i)).setChecked(false);
     }
+}
+
+void TemplateDesigner::readSecretMarks() {
+    for (const Row& row : runQuery(QString::fromLatin1(template_fields::kSecretFields),
+                                   {{QStringLiteral(":TMPLID"), homeRowId_}})) {
+        const int field = row.value(QStringLiteral("FIELD")).toInt();
+        if (field >= 1 && field <= template_fields::kCount) {
+            at(template_fields::secretMark(field)).setChecked(true);
+        }
+    }
+}
+
+bool TemplateDesigner::countsAsInput(const Control& control) const {
+    return FormScreen::countsAsInput(control) ||
+           control.name().startsWith(QLatin1String("chkSecretF"));
 }
 
 void TemplateDesigner::reread() {
@@ -95,16 +115,19 @@ void TemplateDesigner::onCreated() {
         reread();
         emit existingChanged();
     }
+    if (existing()) readSecretMarks();
     const bool update = existing();
     setTitle(update ? QStringLiteral("Edit Template") : QStringLiteral("New Template"));
     captionSaveAndCancel(update);
+    noteOpened();
     setFocus(kName);
 }
 
 QVariantList TemplateDesigner::form() const {
     QVariantList fields;
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        fields << formEntry(input(i));
+        fields << formEntry(
+            input(i), {formButton(template_fields::secretMark(i), field_action::Action::Secret)});
     }
     return {
         QVariantMap{{QStringLiteral("title"), QStringLiteral("Template")},
@@ -151,6 +174,13 @@ void TemplateDesigner::write(Mode mode) {
         homeId = database().lastInsertId();
         definition.insert(QStringLiteral(":TMPLID"), QString::number(homeId));
         runQuery(QString::fromLatin1(update ? kDefinitionUpdate : kDefinitionInsert), definition);
+        const QVariantMap id{{QStringLiteral(":TMPLID"), homeId}};
+        runQuery(QString::fromLatin1(template_fields::kSecretFieldsDelete), id);
+        for (int i = 1; i <= template_fields::kCount; ++i) {
+            if (!at(template_fields::secretMark(i)).isChecked()) continue;
+            runQuery(QString::fromLatin1(template_fields::kSecretFieldInsert),
+                     {{QStringLiteral(":TMPLID"), homeId}, {QStringLiteral(":FIELD"), i}});
+        }
     });
     homeRowId_ = homeId;
     at(kBID).setText(QString::number(homeId));
@@ -178,8 +208,15 @@ void TemplateDesigner::askDelete() {
 void TemplateDesigner::deleteTemplate() {
     recordCountRows_ =
         runQuery(QString::fromLatin1(kCountRecords), {{QStringLiteral(":TMPLID"), homeRowId_}});
-    if (recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong() != 0) {
-        alert(QStringLiteral("Cant Delete this Templet"));
+    const qint64 records = recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong();
+    if (records != 0) {
+        // The refusal, then why and what to do about it.
+        alert(QStringLiteral("Cant Delete this Templet\n") +
+              (records == 1 ? QStringLiteral("1 record still uses this template: delete it first, "
+                                             "then the template can be deleted.")
+                            : QStringLiteral("%1 records still use this template: delete them "
+                                             "first, then the template can be deleted.")
+                                  .arg(records)));
         return;
     }
     // The template goes to the trash first, with its records there.
@@ -189,6 +226,8 @@ void TemplateDesigner::deleteTemplate() {
         database().run(QString::fromLatin1(kDeleteHome), {{QStringLiteral(":ROWID"), homeRowId_}});
         database().run(QString::fromLatin1(kDeleteDefinition),
                        {{QStringLiteral(":ROWID"), definitionRowId_}});
+        database().run(QString::fromLatin1(template_fields::kSecretFieldsDelete),
+                       {{QStringLiteral(":TMPLID"), homeRowId_}});
     });
     openTemplates();
 }

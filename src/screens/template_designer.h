@@ -8,6 +8,9 @@
 // both rows in the trash. A statement that fails
 // leaves the screen as it was (labels and input) and ends the event's work.
 //
+// Beside each field's title a mark (chkSecretF<i>) makes the field a
+// secret: its rows of tmpl_secret are written and deleted with the two.
+//
 // The designer is laid out by the editor view, so it offers what that view
 // reads: `form`, `idLabel` and `existing`.
 #pragma once
@@ -62,6 +65,9 @@ protected:
 
 private:
     void fill(const Row* row);
+    // The secret marks as stored for the template on show.
+    void readSecretMarks();
+    bool countsAsInput(const Control& control) const override;
     // The two row ids, shown in their labels.
     void setRowIds(const QVariant& home, const QVariant& definition);
     void reread();

@@ -31,6 +31,27 @@ inline QString generateButton(int i) {
     return QStringLiteral("btnGenF%1").arg(i);
 }
 
+// The record editor's show toggle of field i (a secret field's), and the
+// designer's mark that makes field i a secret.
+inline QString showToggle(int i) {
+    return QStringLiteral("chkShowF%1").arg(i);
+}
+
+inline QString showOperation(int i) {
+    return QStringLiteral("showF%1").arg(i);
+}
+
+inline QString secretMark(int i) {
+    return QStringLiteral("chkSecretF%1").arg(i);
+}
+
+// The secret fields of a template (tmpl_secret), by its home row id.
+inline constexpr const char* kSecretFields =
+    "SELECT FIELD FROM tmpl_secret WHERE TMPLID=:TMPLID ORDER BY FIELD";
+inline constexpr const char* kSecretFieldsDelete = "DELETE FROM tmpl_secret WHERE TMPLID=:TMPLID";
+inline constexpr const char* kSecretFieldInsert =
+    "INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (:TMPLID, :FIELD)";
+
 // The designer's statements: a template's row of `home` and its row of
 // `tmpl_def`, each written new or replaced by its row id.
 inline constexpr const char* kHomeUpdate =

@@ -3,6 +3,8 @@
 #include "screens/kinds/kinds.h"
 #include "screens/template_fields.h"
 
+#include <algorithm>
+
 namespace tavrel {
 
 namespace {
@@ -42,8 +44,39 @@ void TemplateRecordEditor::readDefinition() {
     definition_ = runQuery(definitionStatementFor(v ? v->templateId : 0));
 }
 
+void TemplateRecordEditor::readSecretFields() {
+    const ViewData* v = viewData();
+    secretFields_.clear();
+    for (const Row& row : runQuery(QString::fromLatin1(template_fields::kSecretFields),
+                                   {{QStringLiteral(":TMPLID"), v ? v->templateId : 0}})) {
+        secretFields_.insert(row.value(QStringLiteral("FIELD")).toInt());
+    }
+}
+
+void TemplateRecordEditor::shapeField(int i, const QString& title) {
+    const bool secret = secretFields_.contains(i);
+    Field& field =
+        *std::find_if(editableDescription().fields.begin(), editableDescription().fields.end(),
+                      [&](const Field& f) { return f.control == input(i); });
+    if (secret) {
+        at(template_fields::showToggle(i)).setCaption(QStringLiteral("Show ") + title);
+        return;
+    }
+    // A plain field: shown in the clear, with its copy button only.
+    field.mask.reset();
+    std::erase_if(field.buttons,
+                  [](const SideButton& b) { return b.action == FieldAction::Generate; });
+    at(input(i)).setMasked(false);
+    at(template_fields::showToggle(i)).setVisible(false);
+    at(generateButton(i)).setVisible(false);
+    Control& strength = at(strengthLabel(input(i)));
+    strength.setText(QString());
+    strength.setVisible(false);
+}
+
 void TemplateRecordEditor::prepareForm() {
     readDefinition();
+    readSecretFields();
     const Row titles = definition_.value(0);
     for (int i = 1; i <= template_fields::kCount; ++i) {
         const QString title = titles.value(column(i)).toString();
@@ -56,7 +89,9 @@ void TemplateRecordEditor::prepareForm() {
         // The buttons name the field they act on.
         at(copyButton(i)).setCaption(QStringLiteral("Copy ") + title);
         at(generateButton(i)).setCaption(QStringLiteral("Generate ") + title);
+        shapeField(i, title);
     }
+    notifyFormChanged();
     editableDescription().checks = describe(titles.value(column(1)).toString()).checks;
     at(kNoDefinition).setVisible(!defined());
     saveButton()->setEnabled(defined());

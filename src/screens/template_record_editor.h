@@ -4,7 +4,9 @@
 // definition (its row of tmpl_def): a row whose title is the empty text is
 // hidden (no room, no focus, no input), the others are captioned with their
 // titles. All nineteen fields are stored encrypted and every save writes all
-// of them, hidden ones included.
+// of them, hidden ones included. A field the designer marked secret
+// (tmpl_secret) opens masked, with a show toggle, copy, generate and a
+// strength line; any other is shown in the clear with copy only.
 //
 // A template without a definition (half a template, left by a save that
 // stopped between its two rows) cannot be shown or saved: the editor says so
@@ -12,6 +14,8 @@
 #pragma once
 
 #include "screens/record_editor.h"
+
+#include <QSet>
 
 namespace tavrel {
 
@@ -35,8 +39,12 @@ protected:
 
 private:
     void readDefinition();
+    void readSecretFields();
+    // Field i as a secret one or a plain one.
+    void shapeField(int i, const QString& title);
 
     Rows definition_;
+    QSet<int> secretFields_;
 };
 
 } // namespace tavrel

@@ -21,7 +21,10 @@ namespace {
 // key and the time of the update that replaced each.
 // The UNIQUE constraints give each table its index by record (SQLite's own,
 // made with the table in one statement).
-constexpr std::array<OwnTable, 3> kOwnTables{{
+// tmpl_secret: which fields of a user template hold secrets, one row per
+// secret field, by the template's home row id and the field's number (1 to
+// 19). A field without a row is not secret.
+constexpr std::array<OwnTable, 4> kOwnTables{{
     {"watch_seen", "CREATE TABLE IF NOT EXISTS watch_seen (MARK TEXT PRIMARY KEY)"},
     {"trash", "CREATE TABLE IF NOT EXISTS trash (TRID INTEGER PRIMARY KEY, KIND TEXT NOT NULL, "
               "RECKEY INTEGER NOT NULL, DELETED INTEGER NOT NULL, ROWDATA BLOB NOT NULL, "
@@ -29,6 +32,10 @@ constexpr std::array<OwnTable, 3> kOwnTables{{
     {"history", "CREATE TABLE IF NOT EXISTS history (HID INTEGER PRIMARY KEY, KIND TEXT NOT NULL, "
                 "RECKEY INTEGER NOT NULL, CHANGED INTEGER NOT NULL, ROWDATA BLOB NOT NULL, "
                 "UNIQUE (KIND, RECKEY, HID))"},
+    {"tmpl_secret", "CREATE TABLE IF NOT EXISTS tmpl_secret ("
+                    "TMPLID INTEGER NOT NULL, "
+                    "FIELD INTEGER NOT NULL CHECK (FIELD BETWEEN 1 AND 19), "
+                    "PRIMARY KEY (TMPLID, FIELD))"},
 }};
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace tavrel {
@@ -122,6 +123,48 @@ TEST(PasswordGenerator, PassphraseWordsComeFromTheCompiledList) {
             }
         }
     }
+}
+
+TEST(PasswordGenerator, PinsAreDigitsOnlyOfTheirLengthAndEveryDigitComes) {
+    const struct {
+        int asked;
+        int expected;
+    } cases[] = {{4, 4}, {6, 6}, {12, 12}, {0, 4}, {3, 4}, {13, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        QSet<QChar> seen;
+        for (int draw = 0; draw < 300; ++draw) {
+            const QString pin = G::pin(c.asked);
+            ASSERT_EQ(pin.size(), c.expected);
+            for (const QChar ch : pin) {
+                ASSERT_TRUE(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) << pin.toStdString();
+                seen.insert(ch);
+            }
+        }
+        EXPECT_EQ(seen.size(), 10);
+    }
+}
+
+TEST(PasswordGenerator, AGeneratedSecretIsWorthItsDraw) {
+    // Length times log2 of the alphabet, as the options leave it.
+    EXPECT_DOUBLE_EQ(G::passwordBits({20, true, true, true, true, false}), 20 * std::log2(94.0));
+    EXPECT_DOUBLE_EQ(G::passwordBits({8, true, false, false, false, false}), 8 * std::log2(26.0));
+    const double noLookAlikes =
+        static_cast<double>(G::lowerCase(true).size() + G::digits(true).size());
+    EXPECT_DOUBLE_EQ(G::passwordBits({16, true, false, true, false, true}),
+                     16 * std::log2(noLookAlikes));
+    EXPECT_DOUBLE_EQ(G::passwordBits({3, false, false, true, false, false}), 8 * std::log2(10.0))
+        << "the length as the generator brings it in";
+    EXPECT_EQ(G::passwordBits({20, false, false, false, false, false}), 0);
+    // Words times log2 of the list: 3 words of 34,912 are about 45 bits.
+    EXPECT_NEAR(G::passphraseBits({3}), 45.27, 0.01);
+    EXPECT_DOUBLE_EQ(G::passphraseBits({7}), 7 * std::log2(double(G::words().size())));
+    EXPECT_DOUBLE_EQ(G::pinBits(4), 4 * std::log2(10.0));
+    EXPECT_DOUBLE_EQ(G::pinBits(40), 12 * std::log2(10.0));
+    // Named on the steps zxcvbn's scores use.
+    EXPECT_EQ(strengthOfBits(G::pinBits(4)).label, "Weak");
+    EXPECT_EQ(strengthOfBits(G::passphraseBits({3})).label, "Very strong");
+    EXPECT_EQ(strengthOfBits(9).label, "Very weak");
 }
 
 TEST(PasswordStrength, ComesFromZxcvbn) {

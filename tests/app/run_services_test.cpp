@@ -2,11 +2,14 @@
 // leaves the clipboard after its delay, and the lock that returns the app to
 // the login screen (idle, Ctrl+L and the lock button, the background).
 #include "crypto/aes.h"
+#include "screens/form_screen.h"
 #include "screens/record_kind.h"
 #include "support/vault_fixture.h"
 
 #include <QFile>
 #include <QPointer>
+
+#include <functional>
 
 namespace tavrel::testing {
 namespace {
@@ -23,8 +26,9 @@ protected:
         readSettings();
     }
 
-    // Sets the code "1" and logs in: home is on top.
-    void logIn() {
+    // Sets the code "1" and logs in: home is on top, or the editor a lock
+    // kept.
+    void logIn(const char* onTop = "home") {
         if (topClass().isEmpty()) start();
         if (control("txtNewCode").isVisible()) {
             type("txtNewCode", "1");
@@ -33,7 +37,7 @@ protected:
         }
         type("txtLoginCode", "1");
         tap("btnLogin");
-        ASSERT_EQ(topClass(), "home");
+        ASSERT_EQ(topClass(), onTop);
     }
 
     // Logs in and goes three screens deeper: home, a list, about, the log.
@@ -220,11 +224,77 @@ TEST_F(RunServicesTest, LockingClosesABoxAsCancelOrNoAndWhatItsAnswerPushesGoesT
     expectLocked();
 }
 
+// A lock with an editor open keeps it, sealed: the next good log-in opens
+// the same editor with what was typed, changed, above the list it came from.
+TEST_F(RunServicesTest, ALockKeepsTheOpenEditorAndTheNextLogInOpensItAsLeft) {
+    logIn();
+    sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,PWD) VALUES ('Northbank','1',:P)"),
+        {{QStringLiteral(":P"), encrypt(kSecret)}});
+    ViewData banks;
+    banks.categoryCode = 5;
+    banks.title = QStringLiteral("Bank Accounts");
+    banks.templateId = 1;
+    ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), banks));
+    activate(QStringLiteral("lstBankList"), 0);
+    ASSERT_EQ(topClass(), "bank_entry");
+    type("txtBranch", "Leeds Briggate");
+    type("txtPWD", "half-typed");
+
+    struct Way {
+        const char* name;
+        std::function<void()> lock;
+    };
+    const Way ways[] = {
+        {"Ctrl+L", [this] { navigator->lock(); }},
+        {"idle", [this] { platform.advance(300'000); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.lock();
+        expectLocked();
+        EXPECT_TRUE(navigator->hasKeptPlace());
+        logIn("bank_entry"); // the log-in pushes home, then the place kept
+        settle();
+        ASSERT_EQ(topClass(), "bank_entry");
+        EXPECT_FALSE(navigator->hasKeptPlace()) << "opened once";
+        EXPECT_EQ(control("txtBank").text(), "Northbank") << "the same record";
+        EXPECT_EQ(control("txtBranch").text(), "Leeds Briggate");
+        EXPECT_EQ(control("txtPWD").text(), "half-typed");
+        EXPECT_TRUE(top<FormScreen>().changed());
+    }
+    EXPECT_EQ(count(QStringLiteral("bank_master")), 1);
+    EXPECT_EQ(
+        decrypt(
+            sql(QStringLiteral("SELECT PWD FROM bank_master")).value(0).value("PWD").toString()),
+        kSecret)
+        << "nothing was saved";
+
+    // Back asks, as for any change, and leads to the list it came from.
+    ASSERT_TRUE(back());
+    ASSERT_EQ(openMessageText(), "Discard your changes?");
+    answer(MessageButton::Yes);
+    settle();
+    EXPECT_EQ(topClass(), "bank_home");
+    ASSERT_TRUE(back());
+    settle();
+    EXPECT_EQ(topClass(), "home");
+
+    // A screen that is no editor keeps nothing.
+    ASSERT_TRUE(navigator->push(QStringLiteral("bank_home"), banks));
+    ASSERT_TRUE(navigator->push(QStringLiteral("about")));
+    navigator->lock();
+    expectLocked();
+    EXPECT_FALSE(navigator->hasKeptPlace());
+    logIn();
+    EXPECT_EQ(navigator->depth(), 2);
+}
+
 TEST_F(RunServicesTest, ALockAndALogOutWipeTheKeyItsCacheAndWhatTheScreensShowed) {
     const QString zeros(kSecret.size(), QChar(0));
     for (const bool logOut : {false, true}) {
         SCOPED_TRACE(logOut ? "log-out" : "lock");
-        logIn();
+        // The lock before kept the editor that was open.
+        logIn(logOut ? "bank_entry" : "home");
         openAccount();
         // An ordinary move wipes nothing that the record below still holds.
         screen().goHome();

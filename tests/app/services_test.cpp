@@ -56,11 +56,29 @@ TEST_F(ServicesTest, OutgoingAddressesJoinTheSchemeAndTheTextAsTyped) {
     s.dialNumber(QStringLiteral(" "));
     s.dialNumber(QStringLiteral("+44 20 7946 0000"));
     s.openWebAddress(QStringLiteral("http://bank.example"));
+    s.openWebAddress(QStringLiteral("https://www.freshcart.example/login"));
+    s.openWebAddress(QStringLiteral("HTTPS://Bank.example"));
     s.openWebAddress(QStringLiteral("bank.example/a b"));
+    // Only the web's schemes are kept: anything else is a host name.
+    s.openWebAddress(QStringLiteral("file:///etc/passwd"));
+    s.openWebAddress(QStringLiteral("httpsbank.example"));
     s.writeEmail(QStringLiteral("help@bank.example"));
     EXPECT_EQ(platform.openedUrls,
-              (QStringList{"tel: ", "tel:+44 20 7946 0000", "http://http://bank.example",
-                           "http://bank.example/a b", "mailto:help@bank.example"}));
+              (QStringList{"tel: ", "tel:+44 20 7946 0000", "http://bank.example",
+                           "https://www.freshcart.example/login", "HTTPS://Bank.example",
+                           "http://bank.example/a b", "http://file:///etc/passwd",
+                           "http://httpsbank.example", "mailto:help@bank.example"}));
+    EXPECT_TRUE(s.notice().isEmpty()) << "nothing to tell when each opened";
+}
+
+TEST_F(ServicesTest, AnAddressNothingCanOpenIsToldInANotice) {
+    ServiceScreen s(context);
+    platform.urlsOpen = false;
+    s.openWebAddress(QStringLiteral("https://www.freshcart.example/login"));
+    EXPECT_EQ(s.notice(),
+              "Nothing on this computer could open https://www.freshcart.example/login");
+    s.dialNumber(QStringLiteral("+44 20 7946 0000"));
+    EXPECT_EQ(s.notice(), "Nothing on this computer could open tel:+44 20 7946 0000");
 }
 
 TEST_F(ServicesTest, CopyReplacesTheClipboardAndMarksItSecret) {

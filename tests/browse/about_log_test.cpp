@@ -95,12 +95,22 @@ TEST_F(AboutLogTest, TheLogListsNewestFirstAsReadThenMarksAllSeen) {
     EXPECT_EQ(control("lstLog").currentIndex(), 0);
 }
 
-TEST_F(AboutLogTest, ClearEmptiesTheLogAtOnceWithoutAQuestion) {
+TEST_F(AboutLogTest, ClearAsksFirstNoKeepsTheLogYesEmptiesIt) {
     logAttempt("2025-1-2 3:4:5", 1, 1);
     logAttempt("2025-1-2 3:5:0", 0, 0);
     LoginLogScreen& log = openLog();
     tap("btnClear");
-    EXPECT_EQ(platform.messages.size(), 0u);
+    const Message* asked = platform.openMessage();
+    ASSERT_NE(asked, nullptr) << "cleared without a question";
+    EXPECT_EQ(asked->text, "Clear the log of every login attempt?");
+    EXPECT_EQ(asked->buttons, MessageButtons::YesNo);
+    EXPECT_EQ(asked->defaultButton, MessageButton::No);
+    ASSERT_TRUE(platform.pressDefault());
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 2) << "Enter keeps the log";
+    EXPECT_EQ(log.attempts().count(), 2);
+
+    tap("btnClear");
+    answer(MessageButton::Yes);
     EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
     EXPECT_EQ(log.attempts().count(), 0);
     EXPECT_FALSE(control("lstLog").isVisible());
@@ -145,6 +155,7 @@ TEST_F(AboutLogTest, OpeningTheLogEndsTheAnnouncementOnALaterLoginScreen) {
     tap("btnAbout");
     tap("btnLogs");
     tap("btnClear");
+    answer(MessageButton::Yes);
     while (topClass() != "TavrelHome" && back())
         settle();
     type("txtLoginCode", "9999");

@@ -7,14 +7,21 @@
 #include "screens/vault_screen.h"
 #include "support/view_harness.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <cmath>
 
 namespace tavrel::testing {
 namespace {
@@ -184,6 +191,7 @@ TEST_F(BrowseViewTest, ATapBelowTheRowsOpensANewRecordAndATapOnARowOpensIt) {
         ASSERT_NE(topData(), nullptr);
         EXPECT_EQ(topData()->record.has_value(), c.row >= 0);
         if (c.row >= 0) EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
+        harness.unload();
         back();
         settle();
     }
@@ -415,9 +423,94 @@ TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {
     EXPECT_EQ(focused(), "lstLog");
     qobject_cast<QQuickItem*>(harness.find("btnClear"))->forceActiveFocus();
     key(Qt::Key_Return);
+    EXPECT_EQ(count(QStringLiteral("watchdog")), 2) << "asked first";
+    ASSERT_TRUE(platform.press(MessageButton::Yes));
     EXPECT_EQ(count(QStringLiteral("watchdog")), 0);
     EXPECT_FALSE(shown("lstLog"));
     EXPECT_TRUE(shown("lblNoEntries"));
+}
+
+// The contrast of the colours the views use, against what is behind them,
+// in both themes: text 4.5:1 or more, icons and the focus ring 3:1 or more.
+// The search screen and its field keep the readable column.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(BrowseViewTest, TextAndIconsStandOutInBothThemesAndSearchKeepsTheColumn) {
+    sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES ('Northwind','1')"));
+    openHome();
+    tap("btnSearch");
+    platform.advance(0);
+    harness.window().resize(1280, 1000);
+    ASSERT_NE(load(QStringLiteral("SearchView.qml")), nullptr);
+    type("txtSearch", "north");
+    platform.advance(0);
+    harness.settle();
+    // The Theme singleton, as the view's own code reaches it.
+    QQmlExpression reach(qmlContext(harness.root()), harness.root(), QStringLiteral("Theme"));
+    QObject* theme = reach.evaluate().value<QObject*>();
+    ASSERT_NE(theme, nullptr);
+    const auto colour = [theme](const char* name) { return theme->property(name).value<QColor>(); };
+    QQuickItem* header = nullptr;
+    auto* content = item("lstResults")->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems()) {
+        if (child->property("section").isValid() && !child->property("firstLine").isValid())
+            header = child;
+    }
+    ASSERT_NE(header, nullptr);
+    QObject* icon = harness.find("searchIcon");
+    ASSERT_NE(icon, nullptr);
+
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        theme->setProperty("dark", dark);
+        harness.settle();
+        const struct {
+            const char* fg;
+            const char* bg;
+            double least;
+        } pairs[] = {
+            {"text", "background", 4.5},
+            {"text", "card", 4.5},
+            {"secondaryText", "background", 4.5},
+            {"secondaryText", "card", 4.5},
+            {"hint", "background", 4.5},
+            {"hint", "card", 4.5},
+            {"emphasis", "background", 4.5},
+            {"emphasis", "card", 4.5},
+            {"danger", "background", 4.5},
+            {"danger", "card", 4.5},
+            {"warningText", "warningBackground", 4.5},
+            {"noticeText", "notice", 4.5},
+            {"focus", "background", 3},
+            {"focus", "card", 3},
+        };
+        for (const auto& p : pairs) {
+            const double ratio = contrast(colour(p.fg), colour(p.bg));
+            EXPECT_GE(ratio, p.least) << p.fg << " on " << p.bg << ": " << ratio;
+        }
+        // What the search screen draws: its category headers and the
+        // magnifier, on the background.
+        const QColor headerColour = header->property("color").value<QColor>();
+        EXPECT_GE(contrast(headerColour, colour("background")), 4.5)
+            << "header " << contrast(headerColour, colour("background"));
+        const QColor iconColour =
+            QQmlProperty(icon, QStringLiteral("icon.color")).read().value<QColor>();
+        EXPECT_GE(contrast(iconColour, colour("background")), 3)
+            << "magnifier " << contrast(iconColour, colour("background"));
+    }
+    EXPECT_LE(item("lstResults")->width(), 744);
+    EXPECT_LE(item("txtSearch")->width(), 744);
 }
 
 } // namespace

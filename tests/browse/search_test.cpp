@@ -240,11 +240,11 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
                                  {{":N", QString::fromUtf8(o.title)}});
             EXPECT_EQ(pushed->templateId, row.value(0).value("rowid").toLongLong());
         }
-        back(); // builds the search screen anew, with an empty query
+        back(); // builds the search screen anew, with the query as it was
         settle();
         platform.advance(0);
-        EXPECT_TRUE(top<SearchScreen>().search().filter().query().isEmpty());
-        search(QStringLiteral("NORTH"));
+        EXPECT_EQ(control("txtSearch").text(), "NORTH");
+        EXPECT_EQ(top<SearchScreen>().search().filter().count(), 4);
     }
 
     search(QStringLiteral("zzz"));
@@ -254,6 +254,73 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
     EXPECT_TRUE(control("txtSearch").isVisible()) << "and the input stays";
     EXPECT_FALSE(again.escape()) << "then Esc is back";
     EXPECT_EQ(count(QStringLiteral("tmpl_data")), 2);
+}
+
+// Back from a record opened from a search shows the search as it was left:
+// its text, its results, the result opened current and where it stood.
+TEST_F(SearchTest, BackShowsTheSearchAsTheUserLeftIt) {
+    bank("Northwind", "007");
+    bank("Contoso", "north 2");
+    bank("Fabrikam", "south");
+    passport("N-1", "Northrup");
+
+    // A record list, narrowed by its search.
+    openList(5, QStringLiteral("Bank Accounts"));
+    tap("btnSearch");
+    search(QStringLiteral("north"));
+    platform.advance(0);
+    ASSERT_EQ(lines(*control("lstBankList").model()),
+              (Lines{{"Northwind", "007"}, {"Contoso", "north 2"}}));
+    control("lstBankList").noteOffset(96); // as the view notes it
+    activate(QStringLiteral("lstBankList"), 1);
+    ASSERT_EQ(topClass(), "bank_entry");
+    ASSERT_TRUE(back());
+    settle();
+    platform.advance(0);
+    ASSERT_EQ(topClass(), "bank_home");
+    EXPECT_TRUE(control("txtSearch").isVisible());
+    EXPECT_EQ(control("txtSearch").text(), "north");
+    EXPECT_EQ(lines(*control("lstBankList").model()),
+              (Lines{{"Northwind", "007"}, {"Contoso", "north 2"}}));
+    EXPECT_EQ(control("lstBankList").currentIndex(), 1);
+    EXPECT_EQ(control("lstBankList").placeOffset(), 96);
+
+    // The search of every category.
+    openHome();
+    tap("btnSearch");
+    platform.advance(0);
+    search(QStringLiteral("north"));
+    platform.advance(0);
+    const Lines found = lines(*control("lstResults").model());
+    ASSERT_EQ(found.size(), 3u);
+    control("lstResults").noteOffset(180);
+    activate(QStringLiteral("lstResults"), 2);
+    ASSERT_EQ(topClass(), "pp_entry");
+    ASSERT_TRUE(back());
+    settle();
+    ASSERT_EQ(topClass(), "search_home");
+    platform.advance(0);
+    platform.advance(0);
+    EXPECT_EQ(control("txtSearch").text(), "north");
+    EXPECT_FALSE(control("lblSearchHint").isVisible());
+    EXPECT_EQ(lines(*control("lstResults").model()), found);
+    EXPECT_EQ(control("lstResults").currentIndex(), 2);
+    EXPECT_EQ(control("lstResults").placeOffset(), 180);
+}
+
+TEST_F(SearchTest, AQueryTypedWhileCategoriesComeInFindsTheLaterOnesToo) {
+    bank("Northwind", "007");
+    passport("N-1", "Northrup");
+    const qint64 wifi = addTemplate(QStringLiteral("Wi-Fi"));
+    record(wifi, "Home network", "north wing");
+    openHome();
+    tap("btnSearch");
+    ASSERT_FALSE(top<SearchScreen>().loaded());
+    search(QStringLiteral("north"));
+    platform.advance(0);
+    ASSERT_TRUE(top<SearchScreen>().loaded());
+    EXPECT_EQ(lines(*control("lstResults").model()),
+              (Lines{{"Northwind", "007"}, {"N-1", "Northrup"}, {"Home network", "north wing"}}));
 }
 
 } // namespace

@@ -1031,7 +1031,7 @@ TEST_P(EditorTest, DialWebAndEmailHandTheTextAsTypedAndNothingWhenEmpty) {
     };
     const Button all[] = {
         {"btnDial", c().phone, " ", "tel: "},
-        {"btnWeb", c().web, "http://bank.example/a b", "http://http://bank.example/a b"},
+        {"btnWeb", c().web, "http://bank.example/a b", "http://bank.example/a b"},
         {"btnEmail", c().email, "help@bank.example", "mailto:help@bank.example"},
     };
     openNew();
@@ -1097,10 +1097,12 @@ TEST_P(EditorWithAMaskTest, EachShowToggleUnmasksOnlyItsInputAndChangesNothingSt
     }
 }
 
-TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
+TEST_P(EditorTest, TitleBarBackDropsTheInputOnceAgreedHomeGoesHomeLogOutQuits) {
     openNew();
     typeFullRecord();
     tap(QStringLiteral("btnBack"));
+    ASSERT_EQ(openMessageText(), "Discard your changes?");
+    answer(MessageButton::Yes);
     EXPECT_EQ(count(str(c().table)), 0);
     expectBackOnTheList();
 
@@ -1112,8 +1114,11 @@ TEST_P(EditorTest, TitleBarBackDropsTheInputHomeGoesHomeLogOutQuits) {
     openNew();
     typeFullRecord();
     tap(QStringLiteral("btnLogOut"));
+    EXPECT_EQ(platform.quitCount, 0);
+    ASSERT_EQ(openMessageText(), "Discard your changes?");
+    answer(MessageButton::Yes);
     EXPECT_EQ(platform.quitCount, 1);
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.size(), 2u) << "the two questions, nothing else";
     EXPECT_EQ(count(str(c().table)), 0);
 }
 

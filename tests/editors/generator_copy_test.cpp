@@ -71,10 +71,15 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
         int code;
         const char* button;
         const char* input;
+        GeneratorMode first; // what the dialog offers first
     } cases[] = {
-        {"bank_entry", 5, "btnGenPWD", "txtPWD"}, {"cc_entry", 1, "btnGenPin", "txtPin"},
-        {"cc_entry", 1, "btnGenPwd", "txtPwd"},   {"web_entry", 3, "btnGenPWD", "txtPWD"},
-        {"comp_entry", 4, "btnGenPWD", "txtPWD"},
+        {"bank_entry", 5, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"cc_entry", 1, "btnGenPin", "txtPin", GeneratorMode::Digits},
+        {"cc_entry", 1, "btnGenCCV", "txtCCV", GeneratorMode::Digits},
+        {"cc_entry", 1, "btnGenPwd", "txtPwd", GeneratorMode::Characters},
+        {"web_entry", 3, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"comp_entry", 4, "btnGenPWD", "txtPWD", GeneratorMode::Characters},
+        {"safe_entry", 11, "btnGenCode", "txtSafeCode", GeneratorMode::Digits},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -82,12 +87,13 @@ TEST_F(GeneratorCopyTest, CancelLeavesTheInputAndEveryPasswordInputHasItsGenerat
         type(QString::fromLatin1(c.input), QStringLiteral("typed"));
         tap(QString::fromLatin1(c.button));
         ASSERT_EQ(editor.generator()->input(), c.input);
+        EXPECT_EQ(editor.generator()->mode(), c.first);
         editor.generator()->cancel();
         EXPECT_FALSE(editor.generator()->isOpen());
         EXPECT_EQ(control(QString::fromLatin1(c.input)).text(), "typed");
         // A passphrase: words of the list, joined as asked.
         tap(QString::fromLatin1(c.button));
-        editor.generator()->setPassphrase(true);
+        editor.generator()->setMode(GeneratorMode::Words);
         editor.generator()->setWords(4);
         editor.generator()->setSeparator(QStringLiteral("."));
         editor.generator()->use();
@@ -179,11 +185,21 @@ TEST_F(GeneratorCopyTest, CopyButtonsCopyTheClearTextAsASecretWithANotice) {
     EXPECT_TRUE(platform.clipboard.isEmpty());
 }
 
-TEST_F(GeneratorCopyTest, EveryFieldOfATemplateRecordCanBeCopiedAndGenerated) {
+TEST_F(GeneratorCopyTest, EveryFieldOfATemplateRecordCanBeCopiedAndItsSecretOnesGenerated) {
     const qint64 id = design(QStringLiteral("Wi-Fi"), {{1, "Network"}, {4, "Key"}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (%1, 4)").arg(id));
     const qint64 key = addRecord(id, {QStringLiteral("home-net"), {}, {}, QStringLiteral("k3y")});
     openRecordEditor(id, key);
     auto& editor = top<RecordEditor>();
+    // The plain field: copy only, no strength line, and its generator's
+    // button does nothing.
+    tap(QStringLiteral("btnCopyF1"));
+    EXPECT_EQ(platform.clipboard, "home-net");
+    EXPECT_FALSE(control(RecordEditor::strengthLabel(input(1))).isVisible());
+    tap(QStringLiteral("btnGenF1"));
+    EXPECT_EQ(editor.generator()->title(), "");
+    EXPECT_EQ(control(input(1)).text(), "home-net");
+
     EXPECT_EQ(control("btnCopyF4").caption(), "Copy Key");
     EXPECT_EQ(control("btnGenF4").caption(), "Generate Key");
     tap(QStringLiteral("btnCopyF4"));

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <cmath>
+
 namespace tavrel::testing {
 namespace {
 
@@ -45,10 +47,8 @@ const ViewCase kBankView{
                  "txtBranch", "txtAddress", "txtUrl",    "btnWeb",  "txtPhone",   "btnDial",
                  "txtEmail",  "btnEmail",   "txtLogin",  "txtPWD",  "chkShowPWD", "btnCopy",
                  "txtSwift",  "txtNeft",    "txtOwner",  "btnSave", "btnCancel"},
-    .tabOrder = {"txtBank",      "txtAcNo",  "btnCopyAcNo", "txtBranch", "txtAddress", "txtUrl",
-                 "btnWeb",       "txtPhone", "btnDial",     "txtEmail",  "btnEmail",   "txtLogin",
-                 "btnCopyLogin", "txtPWD",   "chkShowPWD",  "btnCopy",   "btnGenPWD",  "txtSwift",
-                 "txtNeft",      "txtOwner", "btnCancel",   "btnSave"},
+    .tabOrder = {"txtBank", "txtAcNo", "txtBranch", "txtAddress", "txtUrl", "txtPhone", "txtEmail",
+                 "txtLogin", "txtPWD", "txtSwift", "txtNeft", "txtOwner", "btnCancel", "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtEmail",
     .lastCheckText = "not valid",
@@ -71,12 +71,9 @@ const ViewCase kCardView{
                  "txtPwd",     "chkShowPWD",  "btnCopy",   "txtSupport", "btnDial",
                  "txtContact", "btnEmail",    "txtCUstom", "txtServer",  "btnWeb",
                  "btnSave",    "btnCancel"},
-    .tabOrder = {"txtCname",      "txtOwner",      "txtCategory", "txtKind",      "txtNumber",
-                 "btnCopyNumber", "txtExpiration", "txtCCV",      "chkShowCCV",   "txtPin",
-                 "chkShowPIN",    "btnGenPin",     "txtLogin",    "btnCopyLogin", "txtPwd",
-                 "chkShowPWD",    "btnCopy",       "btnGenPwd",   "txtSupport",   "btnDial",
-                 "txtContact",    "btnEmail",      "txtCUstom",   "txtServer",    "btnWeb",
-                 "btnCancel",     "btnSave"},
+    .tabOrder = {"txtCname", "txtOwner", "txtCategory", "txtKind", "txtNumber", "txtExpiration",
+                 "txtCCV", "txtPin", "txtLogin", "txtPwd", "txtSupport", "txtContact", "txtCUstom",
+                 "txtServer", "btnCancel", "btnSave"},
     .masks = {{"chkShowCCV", "txtCCV"}, {"chkShowPIN", "txtPin"}, {"chkShowPWD", "txtPwd"}},
     .lastCheckInput = "txtContact",
     .lastCheckText = "care at cards",
@@ -125,7 +122,7 @@ const ViewCase kSafeView{
     .title = "Safes",
     .controls = {"btnHome", "btnBack", "btnLogOut", "lblNID", "txtTitle", "txtSafeCode",
                  "chkShowCode", "txtNotes", "btnSave", "btnCancel"},
-    .tabOrder = {"txtTitle", "txtSafeCode", "chkShowCode", "txtNotes", "btnCancel", "btnSave"},
+    .tabOrder = {"txtTitle", "txtSafeCode", "txtNotes", "btnCancel", "btnSave"},
     .masks = {{"chkShowCode", "txtSafeCode"}},
     .lastCheckInput = "txtSafeCode",
     .lastCheckText = "",
@@ -169,8 +166,7 @@ const ViewCase kWebsiteView{
     .title = "Websites",
     .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "btnWeb",
                  "txtLogin", "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
-    .tabOrder = {"txtCname", "txtServer", "btnWeb", "txtLogin", "btnCopyLogin", "txtPWD",
-                 "chkShowPWD", "btnCopy", "btnGenPWD", "txtNotes", "btnCancel", "btnSave"},
+    .tabOrder = {"txtCname", "txtServer", "txtLogin", "txtPWD", "txtNotes", "btnCancel", "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtServer",
     .lastCheckText = "",
@@ -187,8 +183,7 @@ const ViewCase kComputerView{
     .title = "Computers",
     .controls = {"btnHome", "btnBack", "btnLogOut", "lblWEBID", "txtCname", "txtServer", "txtLogin",
                  "txtPWD", "chkShowPWD", "btnCopy", "txtNotes", "btnSave", "btnCancel"},
-    .tabOrder = {"txtCname", "txtServer", "txtLogin", "btnCopyLogin", "txtPWD", "chkShowPWD",
-                 "btnCopy", "btnGenPWD", "txtNotes", "btnCancel", "btnSave"},
+    .tabOrder = {"txtCname", "txtServer", "txtLogin", "txtPWD", "txtNotes", "btnCancel", "btnSave"},
     .masks = {{"chkShowPWD", "txtPWD"}},
     .lastCheckInput = "txtServer",
     .lastCheckText = "",
@@ -222,6 +217,10 @@ protected:
     }
 
     QQuickItem* item(const QString& name) { return qobject_cast<QQuickItem*>(harness.find(name)); }
+    void typeText(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(&harness.window(), c.toLatin1());
+    }
     QString focused() { return nameOf(harness.window().activeFocusItem()); }
     int echoMode(const char* input) { return item(input)->property("echoMode").toInt(); }
     // Waits for the generator dialog's transition to end.
@@ -237,6 +236,11 @@ protected:
         return there();
     }
     void key(int k) { QTest::keyClick(&harness.window(), Qt::Key(k)); }
+    void click(const QString& name) {
+        QQuickItem* i = item(name);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, Qt::NoModifier,
+                          i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+    }
 
     ViewHarness harness;
 };
@@ -258,9 +262,13 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
         ASSERT_NE(a, nullptr) << name.toStdString();
         if (control(name).isMasked()) {
-            // Qt 6.4 gives a password edit no accessible name; it is
-            // announced as a password field instead.
+            // Qt 6.4 tells a screen reader no name of a password edit; the
+            // group around it carries the name, and says it is hidden.
             EXPECT_TRUE(a->state().passwordEdit) << name.toStdString();
+            ASSERT_NE(a->parent(), nullptr) << name.toStdString();
+            EXPECT_EQ(a->parent()->text(QAccessible::Name),
+                      control(name).caption() + QStringLiteral(", hidden"))
+                << name.toStdString();
         } else {
             EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << name.toStdString();
         }
@@ -285,51 +293,93 @@ TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
     QTest::keyClick(&harness.window(), 'y');
     EXPECT_EQ(control(firstName).text(), "xy" + firstName + " text");
 
-    // The eye buttons show and hide their own input, from Space, Return and
-    // Enter alike.
+    // The eye buttons show and hide their own input: Ctrl+H from the input,
+    // or a click, which leaves the keyboard in the input.
     for (const auto& [box, input] : c().masks) {
         EXPECT_EQ(echoMode(input), 2) << input << " opens masked";
-        item(box)->forceActiveFocus();
-        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-            QTest::keyClick(&harness.window(), k);
-            EXPECT_TRUE(control(box).isChecked()) << box << " key " << k;
-            EXPECT_TRUE(item(box)->property("checked").toBool()) << box << " key " << k;
-            EXPECT_EQ(echoMode(input), 0) << input << " key " << k;
-            QTest::keyClick(&harness.window(), k);
-            EXPECT_FALSE(control(box).isChecked()) << box << " key " << k;
-            EXPECT_FALSE(item(box)->property("checked").toBool()) << box << " key " << k;
-            EXPECT_EQ(echoMode(input), 2) << input << " key " << k;
-        }
+        item(input)->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_H, Qt::ControlModifier);
+        EXPECT_TRUE(control(box).isChecked()) << box;
+        EXPECT_TRUE(item(box)->property("checked").toBool()) << box;
+        EXPECT_EQ(echoMode(input), 0) << input;
+        QTest::keyClick(&harness.window(), Qt::Key_H, Qt::ControlModifier);
+        EXPECT_FALSE(control(box).isChecked()) << box;
+        EXPECT_EQ(echoMode(input), 2) << input;
+        click(box);
+        EXPECT_TRUE(control(box).isChecked()) << box;
+        EXPECT_EQ(focused(), input) << "the click leaves the focus where it was";
+        click(box);
+        EXPECT_EQ(echoMode(input), 2) << input;
     }
 }
 
-TEST_P(RecordEditorViewTest, TheButtonsBesideTheInputsActFromTheKeyboard) {
+TEST_P(RecordEditorViewTest, TheButtonsBesideTheInputsActFromTheirInputsShortcuts) {
     open();
-    const std::pair<const char*, const char*> buttons[] = {{"btnCopy", c().password},
-                                                           {"btnDial", c().phone},
-                                                           {"btnWeb", c().web},
-                                                           {"btnEmail", c().email}};
     QStringList opened;
+    const auto press = [&](const char* input, Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        item(input)->forceActiveFocus();
+        QTest::keyClick(&harness.window(), k, modifiers);
+    };
+    if (c().password) {
+        control(c().password).setText(QStringLiteral("pw"));
+        press(c().password, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    }
     if (c().phone) {
         control(c().phone).setText(QStringLiteral("123"));
+        press(c().phone, Qt::Key_Return, Qt::ControlModifier);
         opened << "tel:123";
     }
     if (c().web) {
         control(c().web).setText(QStringLiteral("bank.example"));
+        press(c().web, Qt::Key_Enter, Qt::ControlModifier);
         opened << "http://bank.example";
     }
     if (c().email) {
         control(c().email).setText(QStringLiteral("a@bank.example"));
+        press(c().email, Qt::Key_Return, Qt::ControlModifier);
         opened << "mailto:a@bank.example";
     }
-    for (const auto& [button, input] : buttons) {
-        ASSERT_EQ(item(button) != nullptr, input != nullptr) << button;
-        if (!input) continue;
-        item(button)->forceActiveFocus();
-        QTest::keyClick(&harness.window(), Qt::Key_Return);
-    }
     EXPECT_EQ(platform.clipboardWrites, c().password ? 1 : 0);
+    EXPECT_EQ(platform.clipboard, c().password ? "pw" : "");
     EXPECT_EQ(platform.openedUrls, opened);
+    // The shortcut of every button is in its tooltip and its description,
+    // for a screen reader, which still finds the button.
+    QAccessible::setActive(true);
+    const std::map<QString, QString> keys = {
+        {"btnCopy", "Ctrl+Shift+C"}, {"btnDial", "Ctrl+Return"}, {"btnWeb", "Ctrl+Return"},
+        {"btnEmail", "Ctrl+Return"}, {"chkShowPWD", "Ctrl+H"},   {"btnGenPWD", "Ctrl+G"}};
+    for (const auto& [name, shortcut] : keys) {
+        QQuickItem* button = item(name);
+        if (!button) continue;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(button->property("tip").toString(),
+                  control(name).caption() + " (" + shortcut + ")");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Description), shortcut);
+        EXPECT_EQ(a->text(QAccessible::Name), control(name).caption());
+        EXPECT_FALSE(button->activeFocusOnTab());
+    }
+}
+
+TEST_P(RecordEditorViewTest, TabGoesFromInputToInputSoTypingNeverPressesAButton) {
+    open();
+    // From each input but the last, Tab and a text with a blank: the text
+    // lands in the next input, and no button beside the first was pressed.
+    const QStringList& order = c().tabOrder;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        const QString next = order[i + 1];
+        if (!next.startsWith(QStringLiteral("txt"))) break;
+        SCOPED_TRACE(next.toStdString());
+        item(order[i])->forceActiveFocus();
+        QTest::keyClick(&harness.window(), Qt::Key_Tab);
+        ASSERT_EQ(focused(), next);
+        typeText(QStringLiteral("Leeds Briggate"));
+        EXPECT_EQ(control(next).text(), "Leeds Briggate");
+    }
+    EXPECT_EQ(platform.clipboardWrites, 0);
+    EXPECT_TRUE(platform.openedUrls.isEmpty());
+    EXPECT_EQ(platform.messages.size(), 0u);
 }
 
 TEST_P(RecordEditorViewTest, TabFollowsTheFormAndCtrlSSaves) {
@@ -404,19 +454,22 @@ TEST_P(EditorViewWithAGeneratorTest, TheGeneratorWorksByKeyboardAndTheStrengthLi
     const QString line = RecordEditor::strengthLabel(input);
     EXPECT_EQ(harness.missing({button, line, "generatorDialog"}), QStringList{});
     EXPECT_FALSE(item(line)->isVisible()) << "nothing typed, nothing rated";
-
-    item(button)->forceActiveFocus();
-    key(Qt::Key_Return);
+    // Ctrl+G from the input opens it.
+    item(input)->forceActiveFocus();
+    QTest::keyClick(&harness.window(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(dialogOpened(true));
-    EXPECT_EQ(focused(), "generatorPassphrase") << "the first control has the focus";
+    EXPECT_EQ(focused(), "generatorModeCharacters") << "the choice of what to make has the focus";
     const QString shown = harness.find("generatorPreview")->property("text").toString();
     EXPECT_EQ(shown.size(), 20) << "the default length";
-    EXPECT_TRUE(
-        harness.find("generatorStrength")->property("text").toString().startsWith("Strength"));
-    key(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab); // past the other two choices
     EXPECT_TRUE(item("generatorLength")->hasActiveFocus()) << focused().toStdString();
     key(Qt::Key_Up); // one longer
     EXPECT_EQ(harness.find("generatorPreview")->property("text").toString().size(), 21);
+    // The strength is the draw's: 21 characters of 94.
+    const QString worth = QStringLiteral("Strength: Very strong (%1 bits)")
+                              .arg(static_cast<int>(std::floor(21 * std::log2(94.0))));
+    EXPECT_EQ(harness.find("generatorStrength")->property("text").toString(), worth);
     const QString used = harness.find("generatorPreview")->property("text").toString();
     key(Qt::Key_Return); // Use
     ASSERT_TRUE(dialogOpened(false));
@@ -425,18 +478,17 @@ TEST_P(EditorViewWithAGeneratorTest, TheGeneratorWorksByKeyboardAndTheStrengthLi
     EXPECT_EQ(focused(), input);
     harness.settle();
     EXPECT_TRUE(item(line)->isVisible());
-    EXPECT_EQ(item(line)->property("text").toString(), control(line).text());
+    EXPECT_EQ(item(line)->property("text").toString(), worth) << "the line under it says the same";
 
     // Esc cancels the dialog, not the editor.
-    item(button)->forceActiveFocus();
-    key(Qt::Key_Return);
+    QTest::keyClick(&harness.window(), Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(dialogOpened(true));
     key(Qt::Key_Escape);
     ASSERT_TRUE(dialogOpened(false));
     EXPECT_EQ(topClass(), c().screenClass);
     EXPECT_EQ(control(input).text(), used);
 
-    // The line follows typing.
+    // Typed text is rated by zxcvbn, and the line follows typing.
     item(input)->forceActiveFocus();
     QTest::keyClick(&harness.window(), Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_Backspace);

@@ -231,13 +231,24 @@ TEST_F(LoginViewTest, WhileTheKeyIsDerivedTheViewIsBusyAndARefusedOldCodeIsToldU
     control("btnSetCode").tap();
     harness.settle();
     EXPECT_TRUE(itemVisible(harness.find("busy")));
+    // A screen reader hears that the shut controls cannot be used (Qt 6.4
+    // sends no disabled state): the button says it, and so does the group
+    // that names each code input.
+    QAccessible::setActive(true);
+    const auto spokenState = [&](const char* name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(harness.find(name));
+        if (a && a->state().passwordEdit) a = a->parent();
+        return a ? a->text(QAccessible::Description) : QStringLiteral("no accessible");
+    };
     for (const char* shut : {"txtOldCode", "txtNewCode", "txtConfCode", "btnSetCode"}) {
         EXPECT_FALSE(harness.find(shut)->property("enabled").toBool()) << shut;
+        EXPECT_EQ(spokenState(shut), "unavailable") << shut;
     }
     platform.releaseBackground();
     harness.settle();
     EXPECT_FALSE(itemVisible(harness.find("busy")));
     EXPECT_TRUE(harness.find("txtOldCode")->property("enabled").toBool());
+    EXPECT_EQ(spokenState("txtOldCode"), "");
     auto* refused = qobject_cast<QQuickItem*>(harness.find("lblMIss"));
     auto* old = qobject_cast<QQuickItem*>(harness.find("txtOldCode"));
     ASSERT_TRUE(refused && old);

@@ -2,7 +2,8 @@
 // the records of it that were there; restored, both rows come back together
 // and so do those records, under the template's id as it is then, even when
 // another template took its old one. A record whose template is gone is not
-// restored into nothing.
+// restored into nothing. Which of its fields are secret goes and comes back
+// with it, and is never left for another template that takes its id.
 #include "screens/nets/record_nets.h"
 #include "screens/trash_screen.h"
 #include "templates/template_fixture.h"
@@ -96,6 +97,36 @@ TEST_F(TemplateTrashTest, ATemplateWhoseIdWasTakenComesBackUnderANewOneWithItsRe
     EXPECT_EQ(listedRecord(record).value("TMPLID").toLongLong(), moved)
         << "the record follows its template";
     EXPECT_EQ(records(other), 0);
+}
+
+TEST_F(TemplateTrashTest, ItsSecretFieldsComeBackWithItAndAreNotLeftToItsId) {
+    const qint64 id = design(QStringLiteral("Wi-Fi"),
+                             {{1, QStringLiteral("Network")}, {2, QStringLiteral("Key")}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (:T, 2)"),
+        {{QStringLiteral(":T"), id}});
+    const auto secretFields = [this](qint64 templateId) {
+        QList<int> fields;
+        for (const Row& row : sql(QStringLiteral("SELECT FIELD FROM tmpl_secret WHERE TMPLID=:T "
+                                                 "ORDER BY FIELD"),
+                                  {{QStringLiteral(":T"), templateId}})) {
+            fields << row.value("FIELD").toInt();
+        }
+        return fields;
+    };
+    deleteTemplate(id);
+    EXPECT_EQ(count(QStringLiteral("tmpl_secret")), 0);
+    const qint64 other = design(QStringLiteral("Doors"), {{1, QStringLiteral("Code")}});
+    ASSERT_EQ(other, id);
+    EXPECT_EQ(secretFields(other), QList<int>{}) << "the id's new template has no secret field";
+
+    trashLines();
+    restore(0);
+    const Rows wifi = sql(QStringLiteral("SELECT rowid AS H FROM home WHERE DNAME='Wi-Fi'"));
+    ASSERT_EQ(wifi.size(), 1);
+    const qint64 moved = wifi[0].value("H").toLongLong();
+    ASSERT_NE(moved, id);
+    EXPECT_EQ(secretFields(moved), QList<int>{2});
+    EXPECT_EQ(secretFields(other), QList<int>{});
 }
 
 TEST_F(TemplateTrashTest, ARecordWhoseTemplateIsGoneStaysInTheTrash) {

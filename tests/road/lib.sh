@@ -3,9 +3,10 @@
 #
 # A road is a file in roads/ that defines one function, `road`, written with
 # the verbs below; run.sh gives it a fresh data directory, a display of its
-# own and the app, and fails it when a step fails or the app dies. Waiting is
-# done on what the app shows: the window's title (the screen's title, or
-# "Alert" while a message box is up) and the vault, never on time alone.
+# own and the app, and fails it when a step fails, the app dies or it writes
+# a QML warning. Waiting is done on what the app shows: the window's title
+# (the screen's title, or "Alert" while a message box is up) and the vault,
+# never on time alone.
 #
 # Sourced by run.sh, which sets: tavrel, tavrel_cli, work (an empty
 # directory of the road's own) and artifacts (where a failure leaves its
@@ -54,6 +55,14 @@ alive() {
         wait "$app_pid" || status=$?
         app_pid=""
         fail "the app died (exit status $status)"
+    fi
+}
+
+# Fails the road when the app wrote a QML warning: a view that warns has a
+# fault (a binding that failed, a component that could not be made).
+no_qml_warnings() {
+    if grep -qE '\.qml:[0-9]+|QQmlComponent|^qt\.qml|^qml:' "$work/app.log" 2>/dev/null; then
+        fail "the app wrote a QML warning"
     fi
 }
 

@@ -61,4 +61,5 @@ road
 if [ -n "$app_pid" ]; then
     alive
 fi
+no_qml_warnings
 echo "road: passed, $step_no steps"

@@ -4,6 +4,7 @@
 #include "app/vault_key.h"
 #include "crypto/aes.h"
 #include "screens/registry.h"
+#include "storage/database.h"
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 

@@ -17,6 +17,11 @@ ViewHarness::~ViewHarness() {
     root_.reset();
 }
 
+void ViewHarness::unload() {
+    root_.reset();
+    settle();
+}
+
 QQuickItem* ViewHarness::load(const QString& file, QObject* screen) {
     root_.reset();
     errors_.clear();

@@ -23,6 +23,8 @@ public:
     QQuickItem* load(const QString& file, QObject* screen);
 
     QQuickItem* root() const { return root_.get(); }
+    // Drops the view, as the window does before the screen it shows goes.
+    void unload();
     QQuickWindow& window() { return window_; }
     QStringList errors() const { return errors_; }
 

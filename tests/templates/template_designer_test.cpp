@@ -205,7 +205,8 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
 
     tap("btnCancel");
     answer(MessageButton::Yes);
-    EXPECT_EQ(openMessageText(), "Cant Delete this Templet");
+    EXPECT_EQ(openMessageText(), "Cant Delete this Templet\n1 record still uses this template: "
+                                 "delete it first, then the template can be deleted.");
     EXPECT_EQ(platform.openMessage()->icon, MessageIcon::Alert);
     ASSERT_EQ(designer().recordCountRows().size(), 1);
     EXPECT_EQ(designer().recordCountRows()[0].value("CTID").toLongLong(), 1);
@@ -213,6 +214,18 @@ TEST_F(DesignerTest, ATemplateWithRecordsCannotBeDeleted) {
     EXPECT_EQ(topClass(), "tmpl_entry");
     EXPECT_EQ(control("txtDname").text(), "Lockers");
     EXPECT_EQ(templateRows().size(), 1) << "both rows stay";
+
+    // The count is the template's own, records of another template aside.
+    addRecord(id, {"13"});
+    addRecord(id, {"14"});
+    addRecord(design("Other", {{1, "A"}}), {"a"});
+    openStored(id);
+    tap("btnCancel");
+    answer(MessageButton::Yes);
+    EXPECT_EQ(openMessageText(), "Cant Delete this Templet\n3 records still use this template: "
+                                 "delete them first, then the template can be deleted.");
+    answer(MessageButton::Ok);
+    EXPECT_EQ(templateRows().size(), 2);
 }
 
 TEST_F(DesignerTest, TheRefusalAfterYesKeepsTheKeyboardUntilItIsAnswered) {
@@ -225,7 +238,7 @@ TEST_F(DesignerTest, TheRefusalAfterYesKeepsTheKeyboardUntilItIsAnswered) {
 
     tap("btnCancel");
     answer(MessageButton::Yes);
-    ASSERT_EQ(openMessageText(), "Cant Delete this Templet");
+    ASSERT_TRUE(openMessageText().startsWith("Cant Delete this Templet\n"));
     // Taking the focus into the form now would leave Enter to the input
     // behind the box and send what is typed there.
     EXPECT_EQ(focusRequests, 0) << "the name input took the keyboard from the refusal";
@@ -256,8 +269,16 @@ TEST_F(DesignerTest, CancelAndBackOnANewTemplateWriteNothing) {
         openNew();
         type("txtDname", "Unsaved");
         type(input(1), "Title");
+        const std::size_t before = platform.messages.size();
         tap(QString::fromLatin1(button));
-        EXPECT_TRUE(platform.messages.empty()) << button << " asks nothing";
+        if (QLatin1String(button) == QLatin1String("btnBack")) {
+            // Back with typed titles asks first; Yes drops them.
+            ASSERT_EQ(openMessageText(), "Discard your changes?");
+            answer(MessageButton::Yes);
+            EXPECT_EQ(platform.messages.size(), before + 1);
+        } else {
+            EXPECT_EQ(platform.messages.size(), before) << button << " asks nothing";
+        }
         EXPECT_EQ(topClass(), "tmpl_view") << button;
         EXPECT_EQ(count("home"), 9);
         EXPECT_EQ(count("tmpl_def"), 0);
@@ -341,6 +362,45 @@ TEST_F(DesignerTest, ShownAgainByBackTheDesignerShowsTheTemplateAsStoredNow) {
     EXPECT_FALSE(designer().existing());
     typeAndSave("Again", "", {{1, "One"}});
     EXPECT_EQ(templateRows().size(), 1);
+}
+
+TEST_F(DesignerTest, SecretMarksAreKeptBesideTheTwoRowsAndGoWithThem) {
+    const auto secrets = [this](qint64 id) {
+        QList<int> fields;
+        for (const Row& row : sql(QStringLiteral("SELECT FIELD FROM tmpl_secret WHERE TMPLID=:T "
+                                                 "ORDER BY FIELD"),
+                                  {{QStringLiteral(":T"), id}}))
+            fields << row.value("FIELD").toInt();
+        return fields;
+    };
+    openNew();
+    toggle(template_fields::secretMark(3), true);
+    toggle(template_fields::secretMark(19), true);
+    const qint64 id = typeAndSave("Lockers", {}, {{1, "Place"}, {2, "Number"}, {3, "Code"}});
+    EXPECT_EQ(secrets(id), (QList<int>{3, 19}));
+
+    // Opened again, the marks are as stored; a mark changed is a change.
+    openStored(id);
+    for (int i = 1; i <= template_fields::kCount; ++i)
+        EXPECT_EQ(control(template_fields::secretMark(i)).isChecked(), i == 3 || i == 19) << i;
+    EXPECT_FALSE(designer().changed());
+    toggle(template_fields::secretMark(19), false);
+    toggle(template_fields::secretMark(2), true);
+    EXPECT_TRUE(designer().changed());
+    tap("btnSave");
+    ASSERT_EQ(openMessageText(), "Saved");
+    answer(MessageButton::Ok);
+    EXPECT_EQ(secrets(id), (QList<int>{2, 3}));
+
+    // A delete takes the marks with the two rows; another template's stay.
+    const qint64 other = design("Other", {{1, "A"}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (%1, 1)").arg(other));
+    openStored(id);
+    tap("btnCancel");
+    answer(MessageButton::Yes);
+    EXPECT_EQ(topClass(), "tmpl_view");
+    EXPECT_TRUE(secrets(id).isEmpty());
+    EXPECT_EQ(secrets(other), QList<int>{1});
 }
 
 } // namespace

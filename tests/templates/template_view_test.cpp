@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -193,9 +194,29 @@ TEST_F(TemplateViewTest, ARecordShowsItsTitledRowsOnlyAndHiddenOnesTakeNoRoom) {
     const qreal step = top("vg2") - top("vg1");
     ASSERT_GT(step, 0);
 
+    // Field 5 holds a secret: masked, with show, generate and a strength
+    // line; every other keeps its copy button only, and those three of it
+    // are left out of the view.
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID, FIELD) VALUES (%1, 5)").arg(sparse));
     openRecordEditor(sparse);
     ASSERT_NE(load(QStringLiteral("TemplateRecordView.qml")), nullptr);
-    EXPECT_EQ(harness.missing(screen().controlNames()), QStringList{});
+    QStringList leftOut;
+    for (const QString& name : screen().controlNames()) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(chkShowF|lblStrengthF|btnGenF)(\\d+)$"))
+                .match(name);
+        if (m.hasMatch() && m.captured(2) != QLatin1String("5")) leftOut << name;
+    }
+    EXPECT_EQ(leftOut.size(), 3 * 18);
+    EXPECT_EQ(harness.missing(screen().controlNames()), leftOut);
+    EXPECT_EQ(item(input(5))->property("echoMode").toInt(), 2) << "masked";
+    EXPECT_EQ(item(input(1))->property("echoMode").toInt(), 0) << "in the clear";
+    type(input(5), QStringLiteral("c0de"));
+    EXPECT_TRUE(shown("lblStrengthF5"));
+    type(input(1), QStringLiteral("Club Ardent"));
+    EXPECT_FALSE(control("lblStrengthF1").isVisible()) << "no strength line for a club name";
+    type(input(5), QString());
+    type(input(1), QString());
     for (int i = 1; i <= template_fields::kCount; ++i) {
         const QString row = QStringLiteral("vg%1").arg(i);
         EXPECT_EQ(shown(row), i == 1 || i == 5) << i;
@@ -204,12 +225,15 @@ TEST_F(TemplateViewTest, ARecordShowsItsTitledRowsOnlyAndHiddenOnesTakeNoRoom) {
     EXPECT_FALSE(shown("lblNoDefinition"));
     EXPECT_FALSE(shown("lblTmplID"));
     QAccessible::setActive(true);
+    QAccessibleInterface* number = QAccessible::queryAccessibleInterface(item(input(1)));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(QAccessible::Name), "Number") << "captioned with its title";
+    // Qt 6.4 names no password edit; the secret is announced as one.
     QAccessibleInterface* code = QAccessible::queryAccessibleInterface(item(input(5)));
     ASSERT_NE(code, nullptr);
-    EXPECT_EQ(code->text(QAccessible::Name), "Code") << "captioned with its title";
-    // Each value with its copy and generate buttons.
-    EXPECT_EQ(tabs(7), (QStringList{"txtF1", "btnCopyF1", "btnGenF1", "txtF5", "btnCopyF5",
-                                    "btnGenF5", "btnCancel", "btnSave"}));
+    EXPECT_TRUE(code->state().passwordEdit);
+    // Tab goes from value to value; the buttons beside them are out of its way.
+    EXPECT_EQ(tabs(3), (QStringList{"txtF1", "txtF5", "btnCancel", "btnSave"}));
     QTest::keyClick(&harness.window(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(openMessageText(), "Enter Number !");
     EXPECT_EQ(focused(), "txtF1");

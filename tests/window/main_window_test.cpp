@@ -495,6 +495,70 @@ TEST_F(MainWindowTest, TheListOpensOnTheRecordJustSaved) {
     expectCurrentRowInView("after a new record");
 }
 
+// Back from an editor shows the list as the user left it: the row opened
+// is current and stands where it stood, and a search keeps its text and
+// its results.
+TEST_F(MainWindowTest, BackShowsTheListWhereTheUserLeftIt) {
+    addBankRows(201);
+    logIn();
+    key(Qt::Key_Return);
+    expectScreen("bank_home");
+    QQuickItem* list = item(QStringLiteral("lstBankList"));
+    ASSERT_TRUE(until([&] { return list->hasActiveFocus(); }));
+    // Row 196 of 201, not at the foot of the view.
+    key(Qt::Key_End);
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Up);
+    ASSERT_EQ(currentRow(), 195);
+    const auto offset = [&] {
+        auto* current =
+            item(QStringLiteral("lstBankList"))->property("currentItem").value<QQuickItem*>();
+        return current ? current->y() -
+                             item(QStringLiteral("lstBankList"))->property("contentY").toReal()
+                       : -1.0;
+    };
+    const qreal before = offset();
+    ASSERT_GT(before, 0);
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    EXPECT_EQ(item(QStringLiteral("txtBank"))->property("text").toString(), "Bank 196");
+    key(Qt::Key_Escape);
+    expectScreen("bank_home");
+    ASSERT_TRUE(until([&] { return currentRow() == 195 && qAbs(offset() - before) < 1; }))
+        << "row " << currentRow() << " at " << offset() << ", left at " << before;
+
+    // A search: typed on the list, its third result opened, then back.
+    typeText(QStringLiteral("bank 19"));
+    QQuickItem* search = item(QStringLiteral("txtSearch"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(until([&] {
+        return search->property("text").toString() == "bank 19" &&
+               item(QStringLiteral("lstBankList"))->property("count").toInt() == 12;
+    }));
+    key(Qt::Key_Down);
+    ASSERT_TRUE(until([&] { return item(QStringLiteral("lstBankList"))->hasActiveFocus(); }));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 2);
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    const QString opened = item(QStringLiteral("txtBank"))->property("text").toString();
+    key(Qt::Key_Escape);
+    expectScreen("bank_home");
+    search = item(QStringLiteral("txtSearch"));
+    ASSERT_TRUE(until([&] {
+        return item(QStringLiteral("lstBankList"))->property("count").toInt() == 12 &&
+               currentRow() == 2;
+    })) << "count "
+        << item(QStringLiteral("lstBankList"))->property("count").toInt() << " row "
+        << currentRow();
+    EXPECT_EQ(search->property("text").toString(), "bank 19");
+    EXPECT_TRUE(search->isVisible());
+    key(Qt::Key_Return);
+    expectScreen("bank_entry");
+    EXPECT_EQ(item(QStringLiteral("txtBank"))->property("text").toString(), opened);
+}
+
 // A refused code is selected, so the next one typed replaces it; setting
 // the code says so in the prompt.
 TEST_F(MainWindowTest, ARefusedCodeIsSelectedAndSettingTheCodeIsConfirmed) {

@@ -37,12 +37,15 @@ RecordKind creditCards() {
                         Field::line("txtCCV", "CCV", "Verification code (CCV)")
                             .secret()
                             .typing(InputHint::Number)
-                            .masked("chkShowCCV", "showCCV", "Show verification code"),
+                            .masked("chkShowCCV", "showCCV", "Show verification code")
+                            .with("btnGenCCV", FieldAction::Generate,
+                                  "Generate a verification code", Generates::Digits),
                         Field::line("txtPin", "PIN", "PIN")
                             .secret()
                             .typing(InputHint::Number)
                             .masked("chkShowPIN", "showPIN", "Show PIN")
-                            .with("btnGenPin", FieldAction::Generate, "Generate a PIN"),
+                            .with("btnGenPin", FieldAction::Generate, "Generate a PIN",
+                                  Generates::Digits),
                         Field::line("txtLogin", "LOGIN", "Login")
                             .secret()
                             .startsSection("Online account")

@@ -46,7 +46,8 @@ RecordKind safes() {
         // Masked like a PIN: it opens the safe.
         Field::line("txtSafeCode", "SAFECODE", "Safe code")
             .secret()
-            .masked("chkShowCode", "showCode", "Show safe code"),
+            .masked("chkShowCode", "showCode", "Show safe code")
+            .with("btnGenCode", FieldAction::Generate, "Generate a safe code", Generates::Digits),
         Field::area("txtNotes", "NOTES", "Notes").secret().startsSection("Notes"),
     };
     editor.checks = {

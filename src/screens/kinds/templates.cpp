@@ -15,11 +15,15 @@ EditorDescription templateRecordForm(const QString& firstTitle) {
     d.fields.push_back(Field::label(QStringLiteral("lblTmplID"), QStringLiteral("TMPLID"),
                                     QStringLiteral("Template number")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        // Every value of a template record is a secret: each can be copied,
-        // and generated like a password.
+        // Every value of a template record is stored encrypted and can be
+        // copied; the fields the designer marked secret are masked too, with
+        // a show toggle, a generator and a strength line. Until the editor
+        // knows which those are, every field is described as one.
         d.fields.push_back(
             Field::line(template_fields::input(i), template_fields::column(i), {})
                 .secret()
+                .masked(template_fields::showToggle(i), template_fields::showOperation(i),
+                        QStringLiteral("Show"))
                 .inGroup(template_fields::group(i))
                 .with(template_fields::copyButton(i), FieldAction::Copy, QStringLiteral("Copy"))
                 .with(template_fields::generateButton(i), FieldAction::Generate,

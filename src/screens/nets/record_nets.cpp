@@ -1,5 +1,7 @@
 #include "screens/nets/record_nets.h"
 
+#include "screens/template_fields.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -152,6 +154,19 @@ QString shownTime(qint64 millis) {
     return QDateTime::fromMSecsSinceEpoch(millis).toString(QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
+namespace {
+
+bool hasTable(Database& db, const QString& name) {
+    return countOf(db,
+                   QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE type='table' AND "
+                                  "name=:N"),
+                   {{QStringLiteral(":N"), name}}) == 1;
+}
+
+const QString kSecretTable = QStringLiteral("tmpl_secret");
+
+} // namespace
+
 bool hasNetTables(Database& db) {
     return countOf(db,
                    QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE type='table' AND "
@@ -200,6 +215,13 @@ bool RecordNets::keepTemplate(const QVariant& homeRowId, const QVariant& definit
         if (!found.isEmpty()) rows.push_back(StoredRow{table, found.front()});
     }
     if (rows.empty()) return false;
+    // Which of its fields are secret goes with it.
+    if (hasTable(db_, kSecretTable)) {
+        for (const Row& mark : db_.run(QString::fromLatin1(template_fields::kSecretFields),
+                                       {{QStringLiteral(":TMPLID"), homeRowId}})) {
+            rows.push_back(StoredRow{kSecretTable, mark});
+        }
+    }
     const qint64 key = homeRowId.toLongLong();
     db_.run(
         QStringLiteral("INSERT INTO trash (KIND,RECKEY,DELETED,ROWDATA) VALUES(:K,:R,:T,:D)"),
@@ -346,6 +368,15 @@ void RecordNets::restoreTemplate(const TrashEntry& entry, const std::vector<Stor
         insertRow(db_, QStringLiteral("tmpl_def"), columns,
                   taken(QStringLiteral("tmpl_def"), columns.value(kRowId)) ? QStringList{kRowId}
                                                                            : QStringList{});
+    }
+    if (hasTable(db_, kSecretTable)) {
+        for (const StoredRow& mark : rows) {
+            if (mark.table != kSecretTable) continue;
+            db_.run(QStringLiteral("INSERT OR IGNORE INTO tmpl_secret (TMPLID, FIELD) "
+                                   "VALUES (:TMPLID, :FIELD)"),
+                    {{QStringLiteral(":TMPLID"), out.key},
+                     {QStringLiteral(":FIELD"), mark.columns.value(QStringLiteral("FIELD"))}});
+        }
     }
     // Its records come back to the trash, under the template's id as it is now.
     for (TrashEntry record :

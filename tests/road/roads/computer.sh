@@ -3,6 +3,6 @@
 road() {
     # The name may stay empty; the computer's name or address, required
     # (the first check focuses it), is one Tab from it, the password
-    # (encrypted) four, past the login's copy button.
-    editor_road 3 Computers web_master WEBID RNAME/1 1 4 PWD COMP=1 2 Websites COMP=0
+    # (encrypted) three, past the login.
+    editor_road 3 Computers web_master WEBID RNAME/1 1 3 PWD COMP=1 2 Websites COMP=0
 }

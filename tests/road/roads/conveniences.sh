@@ -2,8 +2,8 @@
 # typing on its list (case and accents aside), a generated password saved
 # in its place, copied with its button and read back from the display's
 # clipboard, the app locked with Ctrl+L while the clipboard keeps the secret
-# until its delay has passed, a new log-in at home, and the record found
-# again by the search of every category.
+# until its delay has passed, a new log-in that opens the login the lock kept,
+# and the record found again by the search of every category.
 
 # What the display's clipboard holds now; nothing when no one owns it.
 clipboard() {
@@ -17,9 +17,9 @@ now_ms() {
 
 # In the generator: Use (Enter), then Ctrl+S, until the save's box is up.
 # The dialog takes Enter only once it has opened, and the editor takes
-# Ctrl+S only once it has closed: until then a key is passed over (Enter
-# on the generate button draws again, Enter in the password input does
-# nothing), so both are pressed again until the box shows.
+# Ctrl+S only once it has closed: until then a key is passed over (Enter in
+# the password input does nothing), so both are pressed again until the box
+# shows.
 use_and_save() {
     local attempt i
     for ((attempt = 0; attempt < 10; attempt++)); do
@@ -74,9 +74,9 @@ road() {
     press Return
     wait_title Websites
 
-    note "the generate button, Use, then Ctrl+S"
-    repeat Tab 8
-    press Return
+    note "Ctrl+G from the password: the generator, Use, then Ctrl+S"
+    repeat Tab 3
+    press ctrl+g
     use_and_save
     local password
     password=$(decrypted "$(vault "SELECT PWD FROM web_master WHERE WEBID=$zurich")")
@@ -94,13 +94,13 @@ road() {
         fail "the other login changed"
     answer Return Websites
 
-    note "open it again by search and copy the password with its button"
+    note "open it again by search and copy the password with Ctrl+Shift+C"
     typed "zurich"
     press Return
-    repeat Tab 7
+    repeat Tab 3
     local copied_at held="" i
     copied_at=$(now_ms)
-    press Return
+    press ctrl+shift+c
     for ((i = 0; i < patience; i++)); do
         held=$(clipboard)
         [ -n "$held" ] && break
@@ -125,8 +125,11 @@ road() {
     [ "$after" -ge $((delay * 950)) ] ||
         fail "the clipboard was emptied after $after ms, before its delay of $delay s"
 
-    note "log in again: home; its search finds the login"
-    log_in_with 2468
+    note "log in again: the login the lock kept opens again; home, its search finds it"
+    typed 2468
+    press Return
+    wait_title Websites
+    go_home
     press ctrl+f
     wait_title Search
     typed "zurich"

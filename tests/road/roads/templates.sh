@@ -19,14 +19,17 @@ road() {
     expect_vault "SELECT count(*) FROM home" 9
     expect_vault "SELECT count(*) FROM tmpl_def" 0
 
-    note "the focus is on the first title: three titles, saved"
+    note "the focus is on the first title: three titles, the third marked secret, saved"
     typed "Site"
     press Tab
     typed "User"
     press Tab
     typed "Password"
+    press ctrl+k
     press ctrl+s
     expect_box
+    expect_vault "SELECT h.DNAME, s.FIELD FROM tmpl_secret s JOIN home h ON h.rowid = s.TMPLID" \
+        "Passwords|3"
     expect_vault "SELECT h.DNAME, h.\"DESC\", h.DEF, h.ICO, typeof(h.DID), d.F1, d.F2, d.F3
                   FROM home h JOIN tmpl_def d ON d.TMPLID = h.rowid" \
         "Passwords|Logins of my own|0|std.png|null|Site|User|Password"
@@ -55,11 +58,11 @@ road() {
     expect_vault "$record" 0
 
     note "the record saved: three inputs, from the three titles"
-    # Each input has its copy and generate buttons after it.
+    # Tab goes from input to input, past the buttons beside them.
     typed "example.org"
-    repeat Tab 3
+    press Tab
     typed "jane"
-    repeat Tab 3
+    press Tab
     typed "pw 1"
     press ctrl+s
     expect_box
@@ -97,7 +100,7 @@ road() {
 
     note "back: the editor shows the record as stored; the password updated"
     press Escape
-    repeat Tab 6
+    repeat Tab 2
     press ctrl+a
     typed "pw 2"
     press ctrl+s

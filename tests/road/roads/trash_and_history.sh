@@ -66,7 +66,7 @@ road() {
     for password in secondpass thirdpass; do
         note "open the website, its password becomes $password"
         press Return
-        repeat Tab 5
+        repeat Tab 3
         press ctrl+a
         typed "$password"
         press ctrl+s

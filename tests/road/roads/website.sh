@@ -2,7 +2,7 @@
 # is stored with COMP=0 and the computers' list leaves it out.
 road() {
     # The name may stay empty; the address, required (the first check
-    # focuses it), is one Tab from it, the password (encrypted) five, past
-    # the address's open button, the login and its copy button.
-    editor_road 2 Websites web_master WEBID RNAME/1 1 5 PWD COMP=0 3 Computers COMP=1
+    # focuses it), is one Tab from it, the password (encrypted) three, past
+    # the login: Tab goes from input to input.
+    editor_road 2 Websites web_master WEBID RNAME/1 1 3 PWD COMP=0 3 Computers COMP=1
 }
