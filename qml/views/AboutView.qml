@@ -205,6 +205,16 @@ Page {
                     }
 
                     ControlLabel {
+                        control: root.screen.lastBackup
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 15
+                        font.bold: true
+                        color: Theme.text
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                    }
+
+                    ControlLabel {
                         control: root.screen.backupNote
                         wrapMode: Text.Wrap
                         font.pixelSize: 14

@@ -54,13 +54,34 @@ Page {
         onActivated: root.screen.searchButton.tap()
     }
 
+    // That the vault has not been backed up for a while; hidden until then.
+    ControlLabel {
+        id: backupDue
+
+        control: root.screen.backupDue
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentWidth + 24) - 48
+        height: visible ? implicitHeight : 0
+        wrapMode: Text.Wrap
+        font.pixelSize: 15
+        color: Theme.warningText
+        background: Rectangle {
+            color: Theme.warningBackground
+            border.color: Theme.warningBorder
+            radius: 8
+        }
+        padding: 8
+    }
+
     // The next due or expired dates; hidden while nothing is due.
     Rectangle {
         id: comingUpCard
 
         objectName: root.card.name
         visible: root.card.visible
-        anchors.top: parent.top
+        anchors.top: backupDue.visible ? backupDue.bottom : parent.top
         anchors.topMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, Theme.contentWidth + 24) - 24
@@ -120,7 +141,8 @@ Page {
     RecordList {
         objectName: root.list.name
         // A readable width in a wide window, centred.
-        anchors.top: comingUpCard.visible ? comingUpCard.bottom : parent.top
+        anchors.top: comingUpCard.visible ? comingUpCard.bottom : backupDue.visible ? backupDue.bottom : parent.top
+        anchors.topMargin: !comingUpCard.visible && backupDue.visible ? 12 : 0
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, Theme.contentWidth + 24)

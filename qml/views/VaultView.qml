@@ -8,8 +8,9 @@ import Tavrel
 import Tavrel.Screens
 
 // The vault screen: Back up now into a folder chosen in the platform's
-// folder dialog; another app's export chosen in its file dialog, then what
-// each of its items becomes, then Import or Cancel.
+// folder dialog; Export as CSV or JSON, after the screen's question, into
+// a file named in its save dialog; another app's export chosen in its file
+// dialog, then what each of its items becomes, then Import or Cancel.
 Page {
     id: root
 
@@ -44,6 +45,20 @@ Page {
     }
 
     Component {
+        id: exportDialogComponent
+
+        FileDialog {
+            objectName: "exportFileDialog"
+            fileMode: FileDialog.SaveFile
+            onAccepted: {
+                root.screen.exportTo(selectedFile);
+                destroy();
+            }
+            onRejected: destroy()
+        }
+    }
+
+    Component {
         id: folderDialogComponent
 
         FolderDialog {
@@ -62,6 +77,16 @@ Page {
 
         function onFolderWanted() {
             (folderDialogComponent.createObject(root) as FolderDialog).open();
+        }
+
+        function onExportFileWanted(folder: url, title: string, filter: string, suffix: string) {
+            const dialog = exportDialogComponent.createObject(root, {
+                    "currentFolder": folder,
+                    "title": title,
+                    "nameFilters": [filter],
+                    "defaultSuffix": suffix
+                }) as FileDialog;
+            dialog.open();
         }
 
         function onFileWanted() {
@@ -94,6 +119,28 @@ Page {
             Layout.fillWidth: true
             Layout.maximumWidth: 360
             Layout.alignment: Qt.AlignHCenter
+        }
+
+        ControlLabel {
+            control: root.screen.exportNote
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            lineHeight: 1.2
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        RowLayout {
+            spacing: 12
+            Layout.alignment: Qt.AlignHCenter
+
+            ActionButton {
+                control: root.screen.exportCsvButton
+            }
+
+            ActionButton {
+                control: root.screen.exportJsonButton
+            }
         }
 
         ControlLabel {

@@ -22,6 +22,8 @@ constexpr char kLicenceDays[] = "watch/licenceDays";
 constexpr char kRenewalDays[] = "watch/renewalDays";
 constexpr char kPolicyDays[] = "watch/policyDays";
 constexpr char kCardDays[] = "watch/cardDays";
+constexpr char kLastBackup[] = "backup/last";
+constexpr char kNoBackupSince[] = "backup/noneSince";
 
 // Far beyond any wait the throttle sets; a larger count is malformed.
 constexpr int kMaxFailures = 1'000'000;
@@ -89,6 +91,26 @@ Settings::Throttle Settings::throttle() const {
 }
 
 bool Settings::setThrottle(const Throttle& state) {
+    return write({{kFailures, state.failures}, {kWaitUntil, state.waitUntilMillis}});
+}
+
+qint64 Settings::lastBackupMillis() const {
+    return number(kLastBackup, 0, 0, std::numeric_limits<qint64>::max());
+}
+
+bool Settings::setLastBackup(qint64 millis) {
+    return write({{kLastBackup, millis}});
+}
+
+qint64 Settings::noBackupSinceMillis() const {
+    return number(kNoBackupSince, 0, 0, std::numeric_limits<qint64>::max());
+}
+
+bool Settings::setNoBackupSince(qint64 millis) {
+    return write({{kNoBackupSince, millis}});
+}
+
+bool Settings::write(const std::initializer_list<std::pair<const char*, qint64>>& values) {
     if (!QFile::exists(path_)) {
         // Made with its final permissions before QSettings writes it; a
         // rewrite keeps the permissions of the file it replaces.
@@ -103,8 +125,8 @@ bool Settings::setThrottle(const Throttle& state) {
     if (file.status() != QSettings::NoError) {
         return false; // a file we cannot read is not overwritten
     }
-    file.setValue(QString::fromLatin1(kFailures), state.failures);
-    file.setValue(QString::fromLatin1(kWaitUntil), state.waitUntilMillis);
+    for (const auto& [key, value] : values)
+        file.setValue(QString::fromLatin1(key), value);
     file.sync();
     return file.status() == QSettings::NoError;
 }

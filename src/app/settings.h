@@ -2,14 +2,17 @@
 // which a copied secret leaves the clipboard, the idle delay after which the
 // app locks, how long the trash keeps a deleted record and how many earlier
 // versions of a record are kept, how long before its date the expiry watch
-// calls each kind of date due, and the state of the wrong-code throttle.
-// It holds no secret.
+// calls each kind of date due, the state of the wrong-code throttle, and
+// when the vault was last backed up. It holds no secret.
 //
 // A missing or unreadable file reads as the defaults; a malformed or
 // out-of-range value reads as its own default. Qt Core only.
 #pragma once
 
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
 
 namespace tavrel {
 
@@ -67,6 +70,17 @@ public:
 
     WatchLeadDays watchLeadDays() const;
 
+    // When the vault was last backed up (backup/last), in milliseconds
+    // since 1970-01-01 UTC; 0 when no backup was ever recorded.
+    qint64 lastBackupMillis() const;
+    // Stores the time of a backup just made. Returns false when the file
+    // could not be written.
+    bool setLastBackup(qint64 millis);
+    // Since when the app has found no backup recorded (backup/noneSince),
+    // the start of the wait for a first backup; 0 when not yet noted.
+    qint64 noBackupSinceMillis() const;
+    bool setNoBackupSince(qint64 millis);
+
     Throttle throttle() const;
     // Stores the throttle's state. A file that does not exist yet is made
     // readable and writable by the user alone. Returns false when the file
@@ -74,6 +88,9 @@ public:
     bool setThrottle(const Throttle& state);
 
 private:
+    // Writes the values by key, the others kept; false when the file could
+    // not be read or written.
+    bool write(const std::initializer_list<std::pair<const char*, qint64>>& values);
     qint64 number(const char* key, qint64 fallback, qint64 lowest, qint64 highest) const;
 
     QString path_;

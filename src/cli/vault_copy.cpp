@@ -1,6 +1,7 @@
 #include "cli/vault_copy.h"
 
 #include "app/data_dir.h"
+#include "app/settings.h"
 #include "app/vault_key.h"
 #include "app/vault_switch.h"
 #include "cli/cli.h"
@@ -10,6 +11,7 @@
 #include "storage/shipped_database.h"
 #include "storage/vault_check.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -465,6 +467,11 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
         syncPath(destDir, O_RDONLY | O_DIRECTORY);
         report.prepend(QStringLiteral("wrote %1").arg(destKey));
         report.prepend(QStringLiteral("wrote %1").arg(destDb));
+        // The app's about and home screens say when the last backup was.
+        if (!Settings(dataDir).setLastBackup(QDateTime::currentMSecsSinceEpoch())) {
+            report << QStringLiteral("the time of this backup could not be written to %1")
+                          .arg(Settings(dataDir).path());
+        }
     });
 }
 

@@ -28,6 +28,8 @@ struct CopyOutcome {
 // `destDir` is removed first. An earlier backup of the same vault in
 // `destDir` is replaced; a vault under another key, or a database without
 // its key, is never overwritten.
+// A backup made records its time in dataDir's settings.ini (backup/last),
+// for the app to say when the last one was.
 CopyOutcome backupVault(const QString& dataDir, const QString& destDir);
 
 // The moments of a restore after which its outcome is settled on disk.

@@ -70,7 +70,8 @@ Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir)
     if (!keyFile.readable()) throw CommandError(kExitUsage, keyFile.error);
     Unlocked unlocked;
     try {
-        db_ = std::make_unique<Database>(file);
+        ownDb_ = std::make_unique<Database>(file);
+        db_ = ownDb_.get();
         // What the start refuses is not read or written here either: a
         // trigger could turn an import into a delete.
         if (const QStringList foreign = foreignObjects(*db_); !foreign.isEmpty()) {
@@ -88,6 +89,9 @@ Vault::Vault(const QString& dataDir, const CodeSource& code) : dataDir_(dataDir)
     if (!unlocked.ok()) throw CommandError(kExitUsage, unlocked.error);
     key_ = std::move(unlocked.key);
 }
+
+Vault::Vault(const QString& dataDir, Database& db, const VaultKey& key)
+    : dataDir_(dataDir), key_(key.clone()), db_(&db) {}
 
 Vault::~Vault() = default;
 

@@ -80,6 +80,9 @@ public:
     // key, and a code that is wrong or cannot be had, are a CommandError
     // (status 2). Nothing is created.
     Vault(const QString& dataDir, const CodeSource& code);
+    // The vault the app has open: its connection `db`, borrowed for this
+    // object's life, and a copy of the key it holds while unlocked.
+    Vault(const QString& dataDir, Database& db, const VaultKey& key);
     ~Vault();
 
     Database& database() { return *db_; }
@@ -149,7 +152,8 @@ public:
 private:
     QString dataDir_;
     VaultKey key_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<Database> ownDb_; // none when the connection is borrowed
+    Database* db_ = nullptr;
 };
 
 // The statement that counts the rows of a category's list statement:

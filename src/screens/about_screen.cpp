@@ -2,7 +2,9 @@
 
 #include "app/addresses.h"
 #include "app/assets.h"
+#include "app/settings.h"
 #include "app/vault_key.h"
+#include "screens/backup_age.h"
 #include "storage/shipped_database.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,7 @@ AboutScreen::AboutScreen(AppContext& context, const QString& screenClass, const 
                             [this] { openWebAddress(webAddress_->text()); });
     logButton_ = &addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"),
                             [this] { openLoginLog(); });
-    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Import from another app"),
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Back up, export, import"),
                               [this] { openVault(); });
 
     // Where the vault is kept, so that it can be backed up with its key.
@@ -57,6 +59,9 @@ AboutScreen::AboutScreen(AppContext& context, const QString& screenClass, const 
         QStringLiteral("Keep a copy of the key file with every backup of the vault: "
                        "without it, the encrypted fields of the copy cannot be "
                        "read. Keep both where only you can reach them."));
+    lastBackup_ =
+        &add(QStringLiteral("lblLastBackup"), Control::Kind::Label, QStringLiteral("Last backup"));
+    lastBackup_->setText(lastBackupText(Settings(context.dataDir)));
     setFocus(webButton_->name());
 }
 

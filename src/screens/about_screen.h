@@ -1,6 +1,6 @@
 // The about screen: the product, its maker's web site, the way to the log of
-// login attempts, and where the vault and its key are kept. It opens no
-// database.
+// login attempts, and where the vault and its key are kept and when it was
+// last backed up. It opens no database.
 #pragma once
 
 #include "screens/screen.h"
@@ -13,7 +13,7 @@ class AboutScreen : public tavrel::Screen {
     QML_UNCREATABLE("The navigator makes the screens")
     // The controls the view binds, by role (btnInfo, imgIcon, lblName,
     // lblVersion, lblDescription, txtUrl, btnWeb, btnLogs, btnVault, lblVaultFile,
-    // lblKeyFile, lblBackupNote, footer).
+    // lblKeyFile, lblBackupNote, lblLastBackup, footer).
     Q_PROPERTY(tavrel::Control* infoButton READ infoButton CONSTANT)
     Q_PROPERTY(tavrel::Control* productIcon READ productIcon CONSTANT)
     Q_PROPERTY(tavrel::Control* productName READ productName CONSTANT)
@@ -26,6 +26,7 @@ class AboutScreen : public tavrel::Screen {
     Q_PROPERTY(tavrel::Control* vaultFile READ vaultFile CONSTANT)
     Q_PROPERTY(tavrel::Control* keyFile READ keyFile CONSTANT)
     Q_PROPERTY(tavrel::Control* backupNote READ backupNote CONSTANT)
+    Q_PROPERTY(tavrel::Control* lastBackup READ lastBackup CONSTANT)
     Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
 
 public:
@@ -48,6 +49,7 @@ public:
     Control* vaultFile() const { return vaultFile_; }
     Control* keyFile() const { return keyFile_; }
     Control* backupNote() const { return backupNote_; }
+    Control* lastBackup() const { return lastBackup_; }
     Control* banner() const { return &banner_.control(); }
 
 protected:
@@ -68,6 +70,7 @@ private:
     Control* vaultFile_ = nullptr;
     Control* keyFile_ = nullptr;
     Control* backupNote_ = nullptr;
+    Control* lastBackup_ = nullptr;
 };
 
 } // namespace tavrel

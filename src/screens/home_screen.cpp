@@ -1,6 +1,9 @@
 #include "home_screen.h"
 
 #include "app/assets.h"
+#include "app/platform.h"
+#include "app/settings.h"
+#include "screens/backup_age.h"
 
 namespace tavrel {
 
@@ -30,6 +33,10 @@ HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const Da
         &add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
     categoryList_->setModel(&list_);
     categoryList_->onActivated = [this](int row) { openCategory(row); };
+    backupDue_ = &add(QStringLiteral("lblBackupDue"), Control::Kind::Label);
+    Settings settings(context.dataDir);
+    backupDue_->setText(backupReminder(settings, context.platform.nowMillis()));
+    backupDue_->setVisible(!backupDue_->text().isEmpty());
     comingUpCard_ =
         &add(QStringLiteral("grpComingUp"), Control::Kind::Group, QStringLiteral("Coming up"));
     comingUpCard_->setVisible(false);

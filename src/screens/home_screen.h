@@ -18,13 +18,15 @@ class HomeScreen : public tavrel::Screen {
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
     // The controls the view binds (lsHome, btnTrash, btnSearch,
-    // btnTemplates, btnAbout, footer).
+    // btnTemplates, btnAbout, footer, and lblBackupDue: the line that says
+    // the vault has not been backed up for kBackupDueDays, hidden until then).
     Q_PROPERTY(tavrel::Control* categoryList READ categoryList CONSTANT)
     Q_PROPERTY(tavrel::Control* trashButton READ trashButton CONSTANT)
     Q_PROPERTY(tavrel::Control* searchButton READ searchButton CONSTANT)
     Q_PROPERTY(tavrel::Control* templatesButton READ templatesButton CONSTANT)
     Q_PROPERTY(tavrel::Control* aboutButton READ aboutButton CONSTANT)
     Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
+    Q_PROPERTY(tavrel::Control* backupDue READ backupDue CONSTANT)
     // The "Coming up" card (grpComingUp, its rows lsComingUp, btnSeeAll).
     Q_PROPERTY(tavrel::Control* comingUpCard READ comingUpCard CONSTANT)
     Q_PROPERTY(tavrel::Control* comingUpList READ comingUpList CONSTANT)
@@ -51,6 +53,7 @@ public:
     Control* templatesButton() const { return templatesButton_; }
     Control* aboutButton() const { return aboutButton_; }
     Control* banner() const { return &banner_.control(); }
+    Control* backupDue() const { return backupDue_; }
     Control* comingUpCard() const { return comingUpCard_; }
     Control* comingUpList() const { return comingUpList_; }
     Control* seeAllButton() const { return seeAllButton_; }
@@ -78,6 +81,7 @@ private:
     Control* searchButton_ = nullptr;
     Control* templatesButton_ = nullptr;
     Control* aboutButton_ = nullptr;
+    Control* backupDue_ = nullptr;
     Control* categoryList_ = nullptr;
     Control* comingUpCard_ = nullptr;
     Control* comingUpList_ = nullptr;

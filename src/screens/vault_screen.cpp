@@ -1,8 +1,10 @@
 #include "screens/vault_screen.h"
 
+#include "cli/export_file.h"
 #include "cli/foreign_import.h"
 #include "cli/table.h"
 #include "cli/vault_copy.h"
+#include "cli/vault_records.h"
 #include "screens/record_kind.h"
 
 #include <QDir>
@@ -68,6 +70,14 @@ VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const 
         "backup there. Keep the folder where only you can reach it."));
     backupButton_ = &addButton(QStringLiteral("btnBackUp"), QStringLiteral("Back up now"),
                                [this] { emit folderWanted(); });
+    exportNote_ = &add(QStringLiteral("lblExportNote"), Control::Kind::Label);
+    exportNote_->setText(QStringLiteral(
+        "Write every record and template, decrypted, to one file, to read elsewhere or to "
+        "move to another app. The file holds every secret in the clear."));
+    exportCsvButton_ = &addButton(QStringLiteral("btnExportCsv"), QStringLiteral("Export as CSV"),
+                                  [this] { askExport(false); });
+    exportJsonButton_ = &addButton(QStringLiteral("btnExportJson"),
+                                   QStringLiteral("Export as JSON"), [this] { askExport(true); });
     importNote_ = &add(QStringLiteral("lblImportNote"), Control::Kind::Label);
     importNote_->setText(QStringLiteral(
         "Bring in the records of another password manager: an export of KeePassXC (CSV or "
@@ -122,6 +132,62 @@ void VaultScreen::backUp(const QString& folder) {
                             .arg(QDir::toNativeSeparators(folder)),
                         MessageButtons::Ok,
                         {}});
+}
+
+void VaultScreen::askExport(bool json) {
+    const QString from = (json ? exportJsonButton_ : exportCsvButton_)->name();
+    showMessage(Message{MessageIcon::Alert, QStringLiteral("Export"),
+                        QStringLiteral("The file will hold every secret of the vault in the "
+                                       "clear: anyone who can read it can read them all. Export "
+                                       "anyway?"),
+                        MessageButtons::YesNo, MessageButton::No},
+                [this, json, from](MessageButton answer) {
+                    setFocus(from);
+                    if (answer != MessageButton::Yes) return;
+                    json_ = json;
+                    emit exportFileWanted(QUrl::fromLocalFile(QDir::currentPath()),
+                                          (json ? exportJsonButton_ : exportCsvButton_)->caption(),
+                                          json ? QStringLiteral("JSON (*.json)")
+                                               : QStringLiteral("CSV (*.csv)"),
+                                          json ? QStringLiteral("json") : QStringLiteral("csv"));
+                });
+}
+
+void VaultScreen::exportTo(const QUrl& file) {
+    exportFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
+}
+
+void VaultScreen::exportFile(const QString& chosen) {
+    // A name typed without a suffix gets the format's, as save dialogs do.
+    QString path = chosen;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += json_ ? QStringLiteral(".json") : QStringLiteral(".csv");
+    }
+    const QString from = (json_ ? exportJsonButton_ : exportCsvButton_)->name();
+    if (!context().vaultKey.isSet()) return; // locked meanwhile: nothing to read
+    cli::ExportOutcome outcome;
+    try {
+        cli::Vault vault(context().dataDir, database(), context().vaultKey);
+        cli::ExportContent content;
+        outcome = cli::exportVault(vault, path, json_, false, content);
+    } catch (const std::exception& e) {
+        outcome.status = 1;
+        outcome.error = QString::fromUtf8(e.what());
+    }
+    if (outcome.status != 0) {
+        alert(QStringLiteral("The export was not written: %1").arg(outcome.error), from);
+        return;
+    }
+    QString text = QStringLiteral("%1 fields were written to %2, readable by you alone. The "
+                                  "file holds every secret in the clear: keep it where no one "
+                                  "else can reach it, and delete it when you are done.")
+                       .arg(outcome.fields)
+                       .arg(QDir::toNativeSeparators(outcome.written));
+    for (const QString& note : outcome.notes)
+        text += QStringLiteral(" ") + note.left(1).toUpper() + note.mid(1) + QLatin1Char('.');
+    showMessage(
+        Message{MessageIcon::Info, QStringLiteral("Exported"), text, MessageButtons::Ok, {}},
+        [this, from](MessageButton) { setFocus(from); });
 }
 
 void VaultScreen::planImportOf(const QUrl& file) {

@@ -1,5 +1,8 @@
 // The vault screen: the vault backed up into a folder, with the same
-// checked copy as tavrel-cli backup, and another password manager's export
+// checked copy as tavrel-cli backup; every record and template exported,
+// decrypted, to a CSV or JSON file, with the same safe export as
+// tavrel-cli export, once the user has said yes to a file that holds every
+// secret in the clear; and another password manager's export
 // brought in from the app, with the same importers and the same
 // one-transaction write as tavrel-cli import. A file is chosen (the view's file dialog hands its
 // path over), its plan is shown (each item, the category and record it
@@ -43,10 +46,14 @@ class VaultScreen : public tavrel::Screen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
-    // The controls the view binds (lblBackupNote, btnBackUp, lblImportNote,
-    // btnImport, lblPlan, lstPlan, btnImportNow, btnCancelImport).
+    // The controls the view binds (lblBackupNote, btnBackUp, lblExportNote,
+    // btnExportCsv, btnExportJson, lblImportNote, btnImport, lblPlan,
+    // lstPlan, btnImportNow, btnCancelImport).
     Q_PROPERTY(tavrel::Control* backupNote READ backupNote CONSTANT)
     Q_PROPERTY(tavrel::Control* backupButton READ backupButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* exportNote READ exportNote CONSTANT)
+    Q_PROPERTY(tavrel::Control* exportCsvButton READ exportCsvButton CONSTANT)
+    Q_PROPERTY(tavrel::Control* exportJsonButton READ exportJsonButton CONSTANT)
     Q_PROPERTY(tavrel::Control* importNote READ importNote CONSTANT)
     Q_PROPERTY(tavrel::Control* importButton READ importButton CONSTANT)
     Q_PROPERTY(tavrel::Control* planSummary READ planSummary CONSTANT)
@@ -63,6 +70,20 @@ public:
     Q_INVOKABLE void backUpTo(const QUrl& folder);
     void backUp(const QString& folder);
 
+    // Export as CSV / as JSON: a question first, No its default, saying that
+    // the file will hold every secret in the clear; Yes asks the view for its
+    // save dialog (exportFileWanted).
+    void askExport(bool json);
+    // The file the view's save dialog chose: the export is written there as
+    // tavrel-cli export writes it (exportVault: a regular file or a new path
+    // only, readable by the user alone, replaced atomically), in the format
+    // the user asked for, with its suffix added to a name without one;
+    // what happened is said in a box.
+    Q_INVOKABLE void exportTo(const QUrl& file);
+    void exportFile(const QString& path);
+    // The format of the export asked for last.
+    bool exportAsJson() const { return json_; }
+
     // The file the view's dialog chose: its plan is read and shown, or what
     // is wrong with it is said in an "Alert" box. Nothing is written.
     Q_INVOKABLE void planImportOf(const QUrl& file);
@@ -77,6 +98,9 @@ public:
 
     Control* backupNote() const { return backupNote_; }
     Control* backupButton() const { return backupButton_; }
+    Control* exportNote() const { return exportNote_; }
+    Control* exportCsvButton() const { return exportCsvButton_; }
+    Control* exportJsonButton() const { return exportJsonButton_; }
     Control* importNote() const { return importNote_; }
     Control* importButton() const { return importButton_; }
     Control* planSummary() const { return planSummary_; }
@@ -91,6 +115,12 @@ signals:
     // Back up now was pressed: the view opens its folder dialog and hands
     // the chosen folder to backUpTo.
     void folderWanted();
+    // Yes to the export's question: the view opens its save dialog in
+    // `folder` (the working directory), titled `title`, offering `filter`
+    // and adding `suffix` to a name typed without one, and hands the chosen
+    // file to exportTo.
+    void exportFileWanted(const QUrl& folder, const QString& title, const QString& filter,
+                          const QString& suffix);
 
 protected:
     void onCreated() override;
@@ -99,11 +129,15 @@ private:
     void showPlan(bool shown);
 
     ImportPlanModel plan_;
-    QString file_;     // the file whose plan is shown; empty for none
-    QString importer_; // its importer's --from name
+    QString file_;      // the file whose plan is shown; empty for none
+    QString importer_;  // its importer's --from name
+    bool json_ = false; // the export's format
     // The controls, children of the screen.
     Control* backupNote_ = nullptr;
     Control* backupButton_ = nullptr;
+    Control* exportNote_ = nullptr;
+    Control* exportCsvButton_ = nullptr;
+    Control* exportJsonButton_ = nullptr;
     Control* importNote_ = nullptr;
     Control* importButton_ = nullptr;
     Control* planSummary_ = nullptr;

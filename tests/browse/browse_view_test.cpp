@@ -1,6 +1,7 @@
 // The browsing views offscreen, each bound to a live screen: every named
 // control is there, lists make delegates (for the rows in view only), and
 // the keyboard reaches what it should.
+#include "app/settings.h"
 #include "browse_fixture.h"
 #include "screens/login_log_screen.h"
 #include "screens/vault_screen.h"
@@ -84,8 +85,9 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     openHome();
     ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
     EXPECT_EQ(harness.missing({"lsHome", "btnHome", "btnTemplates", "btnAbout", "btnLogOut",
-                               "footer", "title"}),
+                               "footer", "title", "lblBackupDue"}),
               QStringList{});
+    EXPECT_FALSE(shown("lblBackupDue")) << "no reminder on a vault's first day";
     EXPECT_EQ(harness.find("title")->property("text").toString(), "Home");
     EXPECT_EQ(item("lsHome")->property("count").toInt(), 9);
     QQuickItem* first = delegateAt("lsHome", 0);
@@ -103,6 +105,20 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     ASSERT_EQ(topClass(), "bank_home");
     ASSERT_NE(topData(), nullptr);
     EXPECT_EQ(topData()->title, second);
+}
+
+TEST_F(BrowseViewTest, HomeViewShowsTheBackupReminderAboveTheCategories) {
+    Settings(context->dataDir).setNoBackupSince(platform.nowMillis() - 31LL * 24 * 3600 * 1000);
+    openHome();
+    ASSERT_NE(load(QStringLiteral("HomeView.qml")), nullptr);
+    ASSERT_TRUE(shown("lblBackupDue"));
+    QQuickItem* line = item("lblBackupDue");
+    EXPECT_EQ(line->property("text").toString(), control("lblBackupDue").text());
+    EXPECT_TRUE(line->property("text").toString().startsWith("The vault has not been backed up"));
+    EXPECT_GT(line->height(), 0);
+    EXPECT_GE(item("lsHome")->y(), line->y() + line->height()) << "the list starts below it";
+    activateWindow();
+    EXPECT_EQ(focused(), "lsHome") << "the line takes no focus";
 }
 
 TEST_F(BrowseViewTest, RecordListViewMakesDelegatesForTheRowsInViewOnly) {
@@ -294,10 +310,10 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     EXPECT_EQ(
         harness.missing({"btnHome", "btnInfo", "btnLogOut", "imgIcon", "lblName", "lblDescription",
                          "lblVersion", "txtUrl", "btnWeb", "btnLogs", "btnVault", "lblVaultFile",
-                         "lblKeyFile", "lblBackupNote", "footer"}),
+                         "lblKeyFile", "lblBackupNote", "lblLastBackup", "footer"}),
         QStringList{});
     EXPECT_EQ(item("txtUrl")->property("text").toString(), control("txtUrl").text());
-    for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
+    for (const char* name : {"lblVaultFile", "lblKeyFile", "lblBackupNote", "lblLastBackup"}) {
         const QString key = QString::fromLatin1(name);
         EXPECT_EQ(item(key)->property("text").toString(), control(key).text()) << name;
         EXPECT_TRUE(shown(key)) << name;
@@ -305,17 +321,19 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
     EXPECT_FALSE(item("imgIcon")->property("source").toUrl().isEmpty());
     // Every text of the content, the button captions included, is bold.
     int texts = 0;
-    for (const char* name : {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb",
-                             "btnLogs", "lblVaultFile", "lblKeyFile", "lblBackupNote"}) {
+    for (const char* name :
+         {"lblName", "lblDescription", "lblVersion", "txtUrl", "btnWeb", "btnLogs", "lblVaultFile",
+          "lblKeyFile", "lblBackupNote", "lblLastBackup"}) {
         EXPECT_TRUE(item(QString::fromLatin1(name))->property("font").value<QFont>().bold())
             << name;
         ++texts;
     }
-    EXPECT_EQ(texts, 9);
+    EXPECT_EQ(texts, 10);
 }
 
-// The vault view: the file dialog is there unopened, the plan appears with
-// a row per record, and the keyboard alone imports it.
+// The vault view: the dialogs are there unopened (the export's a save
+// dialog in the working directory), the plan appears with a row per record,
+// and the keyboard alone imports it.
 TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     openHome();
     tap("btnAbout");
@@ -323,23 +341,43 @@ TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     auto& vault = top<VaultScreen>();
     QQuickItem* root = load(QStringLiteral("VaultView.qml"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
-                               "lblImportNote", "btnImport", "lblPlan", "lstPlan", "btnImportNow",
-                               "btnCancelImport"}),
-              QStringList{});
-    EXPECT_TRUE(shown("btnBackUp"));
-    EXPECT_TRUE(shown("btnImport"));
+    EXPECT_EQ(
+        harness.missing({"btnHome", "btnLock", "btnLogOut", "lblBackupNote", "btnBackUp",
+                         "lblExportNote", "btnExportCsv", "btnExportJson", "lblImportNote",
+                         "btnImport", "lblPlan", "lstPlan", "btnImportNow", "btnCancelImport"}),
+        QStringList{});
+    for (const char* name :
+         {"btnBackUp", "lblExportNote", "btnExportCsv", "btnExportJson", "btnImport"})
+        EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(shown("lstPlan"));
     EXPECT_FALSE(shown("btnImportNow"));
-    for (const char* dialogName : {"backupFolderDialog", "importFileDialog"}) {
-        SCOPED_TRACE(dialogName);
-        const QString name = QString::fromLatin1(dialogName);
+    const struct {
+        const char* dialog;
+        const char* button;
+        bool asks; // a question comes before the dialog
+    } dialogs[] = {
+        {"backupFolderDialog", "btnBackUp", false},
+        {"exportFileDialog", "btnExportJson", true},
+        {"importFileDialog", "btnImport", false},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        const QString name = QString::fromLatin1(d.dialog);
         EXPECT_EQ(harness.find(name), nullptr) << "no dialog until one is asked for";
-        tap(name == "backupFolderDialog" ? "btnBackUp" : "btnImport");
+        tap(QString::fromLatin1(d.button));
+        if (d.asks) answer(MessageButton::Yes);
         harness.settle();
         QObject* dialog = harness.find(name);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->property("visible").toBool());
+        if (d.asks) {
+            EXPECT_EQ(dialog->property("fileMode").toInt(), 2) << "a save dialog";
+            EXPECT_EQ(dialog->property("currentFolder").toUrl(),
+                      QUrl::fromLocalFile(QDir::currentPath()));
+            EXPECT_EQ(dialog->property("defaultSuffix").toString(), "json");
+            EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{"JSON (*.json)"});
+            EXPECT_EQ(dialog->property("title").toString(), "Export as JSON");
+        }
         QMetaObject::invokeMethod(dialog, "reject");
         harness.settle();
     }

@@ -1,14 +1,24 @@
 // The vault screen, headless: from the about screen, Back up now into a
-// chosen folder, a chosen export's plan
+// chosen folder, Export after its question into a chosen file, a chosen
+// export's plan
 // (what each item becomes), Cancel and Import, the list that opens on what
 // came in, and files that cannot be imported, which write nothing.
 #include "browse_fixture.h"
 
+#include "app/settings.h"
+#include "screens/about_screen.h"
+#include "screens/backup_age.h"
 #include "screens/vault_screen.h"
 #include "storage/database.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace tavrel::testing {
 namespace {
@@ -177,6 +187,173 @@ TEST_F(VaultScreenTest, BackUpNowCopiesTheVaultAndItsKeyCheckedOrSaysWhyNot) {
         << openMessageText().toStdString();
     answer(MessageButton::Ok);
     EXPECT_EQ(vault.focusControl(), "btnBackUp");
+}
+
+TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserAlone) {
+    VaultScreen& vault = openVault();
+    sql("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES ('Alarm',:N,0)",
+        {{":N", encrypt("front door 4471\nback \"door\"")}});
+    struct Wanted {
+        QUrl folder;
+        QString title;
+        QString filter;
+        QString suffix;
+    };
+    std::vector<Wanted> wanted;
+    QObject::connect(&vault, &VaultScreen::exportFileWanted,
+                     [&wanted](const QUrl& folder, const QString& title, const QString& filter,
+                               const QString& suffix) {
+                         wanted.push_back({folder, title, filter, suffix});
+                     });
+    const struct {
+        const char* button;
+        bool json;
+        const char* chosen;
+        const char* written; // a name without a suffix gets the format's
+        const char* filter;
+        const char* suffix;
+    } cases[] = {
+        {"btnExportCsv", false, "vault", "vault.csv", "CSV (*.csv)", "csv"},
+        {"btnExportJson", true, "vault.json", "vault.json", "JSON (*.json)", "json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        wanted.clear();
+        // No, the default, asks for no file.
+        tap(QLatin1String(c.button));
+        ASSERT_FALSE(platform.messages.empty());
+        const Message& question = platform.messages.back().message;
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(question.defaultButton, MessageButton::No);
+        EXPECT_TRUE(question.text.startsWith("The file will hold every secret of the vault in "
+                                             "the clear"))
+            << question.text.toStdString();
+        answer(MessageButton::No);
+        EXPECT_TRUE(wanted.empty());
+        EXPECT_EQ(vault.focusControl(), QLatin1String(c.button));
+
+        tap(QLatin1String(c.button));
+        answer(MessageButton::Yes);
+        ASSERT_EQ(wanted.size(), 1u);
+        EXPECT_EQ(wanted.front().folder, QUrl::fromLocalFile(QDir::currentPath()));
+        EXPECT_EQ(wanted.front().filter, QLatin1String(c.filter));
+        EXPECT_EQ(wanted.front().suffix, QLatin1String(c.suffix));
+        EXPECT_EQ(wanted.front().title, control(QLatin1String(c.button)).caption());
+        EXPECT_EQ(vault.exportAsJson(), c.json);
+
+        const QString path = dir.filePath(QLatin1String(c.written));
+        vault.exportFile(dir.filePath(QLatin1String(c.chosen)));
+        EXPECT_TRUE(
+            openMessageText().contains(" fields were written to " + QDir::toNativeSeparators(path)))
+            << openMessageText().toStdString();
+        answer(MessageButton::Ok);
+        EXPECT_EQ(vault.focusControl(), QLatin1String(c.button));
+        QFile file(path);
+        EXPECT_EQ(file.permissions() & 0x0077, QFileDevice::Permissions{})
+            << "readable by the user alone";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (c.json) {
+            bool found = false;
+            for (const QJsonValue& row : QJsonDocument::fromJson(bytes).array()) {
+                const QJsonObject o = row.toObject();
+                found = found || (o.value("Category") == "Notes" && o.value("Record") == "1" &&
+                                  o.value("Value") == "front door 4471\nback \"door\"");
+            }
+            EXPECT_TRUE(found) << bytes.toStdString();
+        } else {
+            EXPECT_TRUE(bytes.startsWith("Category,Record,Field,Value,Template"));
+            EXPECT_TRUE(bytes.contains(",\"front door 4471\nback \"\"door\"\"\","))
+                << bytes.toStdString();
+        }
+    }
+
+    // A place an export may not replace: nothing is written, and the box
+    // says why.
+    QDir(dir.path()).mkdir("taken.csv");
+    vault.exportFile(dir.filePath("taken.csv"));
+    EXPECT_TRUE(openMessageText().startsWith("The export was not written: "))
+        << openMessageText().toStdString();
+    EXPECT_TRUE(openMessageText().contains("is a directory"));
+    answer(MessageButton::Ok);
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
+}
+
+// The home screen's reminder: 30 days after the last backup, or after the
+// app first found none; a clock set back reminds of nothing.
+TEST_F(VaultScreenTest, HomeRemindsOfABackupAfterThirtyDaysWithoutOne) {
+    constexpr qint64 day = 24LL * 60 * 60 * 1000;
+    constexpr qint64 now = 1'800'000'000'000;
+    const struct {
+        const char* name;
+        qint64 last;
+        qint64 noneSince;
+        const char* says; // "" for no reminder
+    } cases[] = {
+        {"backed up 29 days and 23 hours ago", now - 30 * day + 3'600'000, 0, ""},
+        {"backed up 30 days ago", now - 30 * day, 0,
+         "The vault was last backed up 30 days ago. Back it up from About."},
+        {"backed up 400 days ago", now - 400 * day, now - 900 * day,
+         "The vault was last backed up 400 days ago. Back it up from About."},
+        {"backed up in the clock's future", now + day, 0, ""},
+        {"none, first found missing 31 days ago", 0, now - 31 * day,
+         "The vault has not been backed up yet. Back it up from About."},
+        {"none, first found missing 29 days ago", 0, now - 29 * day, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir own;
+        Settings settings(own.path());
+        if (c.last) ASSERT_TRUE(settings.setLastBackup(c.last));
+        if (c.noneSince) ASSERT_TRUE(settings.setNoBackupSince(c.noneSince));
+        EXPECT_EQ(backupReminder(settings, now), QLatin1String(c.says));
+    }
+
+    // On the home screen: the first one notes that no backup was found and
+    // shows nothing; one made 30 days later says so.
+    Settings settings(context->dataDir);
+    const qint64 start = platform.nowMillis();
+    HomeScreen& first = openHome();
+    EXPECT_FALSE(first.backupDue()->isVisible());
+    EXPECT_EQ(settings.noBackupSinceMillis(), start);
+    platform.setNow(start + 30 * day);
+    tap("btnHome");
+    HomeScreen& later = top<HomeScreen>();
+    EXPECT_TRUE(later.backupDue()->isVisible());
+    EXPECT_EQ(later.backupDue()->text(),
+              "The vault has not been backed up yet. Back it up from About.");
+}
+
+// A backup made on the vault screen, or by tavrel-cli backup (the same
+// call), is what the about screen says; a failed one records nothing.
+TEST_F(VaultScreenTest, TheAboutScreenSaysWhenTheLastBackupWasMade) {
+    openHome();
+    tap("btnAbout");
+    EXPECT_EQ(control("lblLastBackup").text(), "No backup of the vault has been made yet.");
+    tap("btnVault");
+    VaultScreen& vault = top<VaultScreen>();
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    vault.backUp(dir.filePath("backups"));
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    answer(MessageButton::Ok);
+    const qint64 last = Settings(context->dataDir).lastBackupMillis();
+    EXPECT_GE(last, before);
+    EXPECT_LE(last, after);
+    ASSERT_TRUE(back());
+    ASSERT_EQ(topClass(), "about");
+    const QString said = control("lblLastBackup").text();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(last);
+    EXPECT_TRUE(said.startsWith("Last backup: " + QString::number(at.date().day()) + " "))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::number(at.date().year()) + ", " + at.toString("HH:mm")))
+        << said.toStdString();
+
+    // A failed backup records nothing.
+    Settings(context->dataDir).setLastBackup(1);
+    tap("btnVault");
+    top<VaultScreen>().backUp(writeFile("plain-file", "x"));
+    answer(MessageButton::Ok);
+    EXPECT_EQ(Settings(context->dataDir).lastBackupMillis(), 1);
 }
 
 } // namespace

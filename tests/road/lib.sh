@@ -295,6 +295,26 @@ expect_rows() {
     fail "the list \"$1\" read \"$got\", not $2 rows"
 }
 
+# Waits until a text on show in the window reads `$1` (with `shown`, the
+# default) or until none does (with `gone`), as a screen reader reads it
+# (tools/accessible_texts.py; the road starts a session bus first).
+expect_text() {
+    local want="$1" mode="${2:-shown}" got="" i
+    for ((i = 0; i < patience; i++)); do
+        got=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/tools/accessible_texts.py" \
+            tavrel 2>/dev/null) || true
+        if printf '%s\n' "$got" | grep -qxF -- "$want"; then
+            [ "$mode" = shown ] && return 0
+        elif [ "$mode" = gone ] && [ -n "$got" ]; then
+            # Gone from a window whose texts were read, not from a failed read.
+            return 0
+        fi
+        alive
+        sleep 0.1
+    done
+    fail "the text \"$want\" is $([ "$mode" = shown ] && echo "not on show" || echo "still on show")"
+}
+
 # ---- common stretches of road ----
 
 # The first start: set the login code (typed twice), then log in with it.

@@ -121,6 +121,7 @@ TEST_F(SettingsFileTest, AnUnreadableFileReadsAsTheDefaultsAndIsNotWritten) {
     EXPECT_EQ(settings.clipboardClearSeconds(), 30);
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
     EXPECT_FALSE(settings.setThrottle({4, 1234}));
+    EXPECT_FALSE(settings.setLastBackup(1234));
 }
 
 TEST_F(SettingsFileTest, TheThrottleIsKeptInAFileForTheUserAloneBesideTheOtherSettings) {
@@ -136,6 +137,32 @@ TEST_F(SettingsFileTest, TheThrottleIsKeptInAFileForTheUserAloneBesideTheOtherSe
     EXPECT_TRUE(forTheUserAlone(settings.path()));
     EXPECT_EQ(settings.clipboardClearSeconds(), 10);
     EXPECT_EQ(settings.throttle(), Settings::Throttle{});
+}
+
+TEST_F(SettingsFileTest, TheBackupTimesAreKeptBesideTheOtherSettings) {
+    EXPECT_EQ(settings.lastBackupMillis(), 0) << "none recorded";
+    EXPECT_EQ(settings.noBackupSinceMillis(), 0);
+    write("[clipboard]\nclearSeconds=10\n[throttle]\nfailures=2\n");
+    ASSERT_TRUE(settings.setNoBackupSince(1'700'000'000'000));
+    ASSERT_TRUE(settings.setLastBackup(1'700'000'123'456));
+    const Settings again(dir.path());
+    EXPECT_EQ(again.lastBackupMillis(), 1'700'000'123'456);
+    EXPECT_EQ(again.noBackupSinceMillis(), 1'700'000'000'000);
+    EXPECT_EQ(again.clipboardClearSeconds(), 10);
+    EXPECT_EQ(again.throttle().failures, 2);
+    // A file the backup makes is the user's alone.
+    QTemporaryDir fresh;
+    ASSERT_TRUE(Settings(fresh.path()).setLastBackup(5));
+    EXPECT_TRUE(forTheUserAlone(Settings(fresh.path()).path()));
+    // A value that is no time reads as none.
+    QTemporaryDir own;
+    Settings malformed(own.path());
+    QFile f(malformed.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[backup]\nlast=yesterday\nnoneSince=-5\n");
+    f.close();
+    EXPECT_EQ(malformed.lastBackupMillis(), 0);
+    EXPECT_EQ(malformed.noBackupSinceMillis(), 0);
 }
 
 // The app and tavrel-cli each keep a throttle on the one file: each counts

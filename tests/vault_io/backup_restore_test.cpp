@@ -1,12 +1,14 @@
 // tavrel-cli backup and restore: a consistent copy while another connection
 // writes, the files' permissions, the refusals and the kept files, a sealed
 // vault backed up without its login code and restored with it.
+#include "app/settings.h"
 #include "cli/vault_copy.h"
 #include "crypto/aes.h"
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 #include "support/test_vault.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -219,8 +221,14 @@ TEST_F(BackupRestoreTest, CopiesAreForTheUserAloneAndNothingElseIsLeftBehind) {
     QFile::setPermissions(key(data), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
 
     const QString dest = path("deep/backup");
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const Outcome backup = cli({"backup", dest, "--data-dir", data});
     ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    // Its time is kept for the app's about and home screens.
+    const qint64 last = Settings(data).lastBackupMillis();
+    EXPECT_GE(last, before);
+    EXPECT_LE(last, QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(modeOf(Settings(data).path()), 0600u);
     EXPECT_TRUE(backup.out.contains("none set yet")) << "a vault without a login code says so";
     EXPECT_EQ(modeOf(dest), 0700u);
     EXPECT_EQ(modeOf(db(dest)), 0600u);

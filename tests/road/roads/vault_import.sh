@@ -2,7 +2,9 @@
 # in the platform's folder dialog, then another app's export chosen in its
 # file dialog (Qt's own, in the window, driven by keyboard), its plan,
 # Cancel, then Import; the records land in their categories, the secrets
-# encrypted, and the list of what came in opens.
+# encrypted, and the list of what came in opens. Back on the vault screen,
+# Export as CSV: No to its question writes nothing, Yes and a name typed in
+# the save dialog write every record in the clear, for the user alone.
 fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../vault_io/fixtures" && pwd)"
 
 # The file dialog lies inside the window and shows no title of its own:
@@ -26,8 +28,8 @@ road() {
     wait_title Vault
 
     note "back up into the folder the folder dialog opens on"
-    # Back up now stands before Import a file.
-    press shift+Tab Return
+    # Back up now stands before the two export buttons and Import a file.
+    press shift+Tab shift+Tab shift+Tab Return
     dialog_ready
     # The folder dialog's Open button, which no key reaches, takes its
     # current row.
@@ -41,8 +43,8 @@ road() {
     answer Return Vault
 
     note "Esc closes the file dialog and nothing is planned"
-    # Back up now keeps the focus; Import a file is the next button.
-    press Tab Return
+    # Back up now keeps the focus; Import a file is three buttons on.
+    press Tab Tab Tab Return
     dialog_ready
     press Escape
     wait_title Vault
@@ -73,5 +75,37 @@ road() {
     [ "$(decrypted "$(vault "SELECT CEXPIR FROM cc_master WHERE CNAME='Travel Visa'")")" = \
         03/29 ] || fail "the expiry is not MM/YY"
     answer Return Websites
+
+    note "back on the vault screen, export as CSV: No, the question's default, writes nothing"
+    press Escape
+    wait_title Vault
+    # Import a file keeps the focus; Export as CSV stands two buttons before.
+    press shift+Tab shift+Tab Return
+    wait_title Export
+    answer Return Vault
+    [ -z "$(ls "$work/exports" | grep -v '^backups$' | grep -v '^bitwarden.json$')" ] ||
+        fail "No wrote a file"
+
+    note "export as CSV: Yes, then a name typed in the save dialog"
+    press Return
+    wait_title Export
+    answer y Vault
+    dialog_ready
+    # The file name field, which no key reaches, takes the name; Return
+    # hands it to the dialog, whose Open button then takes it.
+    tap 170 -290
+    typed "vault export"
+    press Return
+    tap -52 -237
+    wait_title Exported
+    answer Return Vault
+    # The name typed without a suffix gets the format's.
+    export="$work/exports/vault export.csv"
+    [ "$(stat -c %a "$export")" = 600 ] || fail "the export is readable by others"
+    grep -q '^Category,Record,Field,Value,Template' "$export" || fail "the export has no header"
+    grep -q '^Credit Cards,[0-9]*,Card number,4111111111111111,' "$export" ||
+        fail "the export does not hold the card's number in the clear"
+    [ "$(ls -A "$work/exports" | grep -c '^\.tavrel')" = 0 ] || fail "the export left a folder"
+
     log_out
 }
