@@ -48,7 +48,8 @@ Dialog {
     objectName: "generatorDialog"
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(parent.width - 32, 440)
+    // A view loaded without a window (a benchmark, a test) has no overlay.
+    width: parent ? Math.min(parent.width - 32, 440) : 440
     modal: true
     Component.onCompleted: {
         if (generator.open)
