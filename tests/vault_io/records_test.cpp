@@ -499,7 +499,11 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
     const struct {
         const char* text;
         int categories;
-    } searches[] = {{"ann", 3}, {"home-net", 1}, {"no such text", 0}};
+    } searches[] = {// the holder of a card, a passport, a policy (listed), and of a bank
+                    // account and a driving licence (in a field)
+                    {"ann", 5},
+                    {"home-net", 1},
+                    {"no such text", 0}};
     for (const auto& s : searches) {
         SCOPED_TRACE(s.text);
         const QJsonArray found =
