@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tavrel::bench {
 
@@ -98,19 +100,43 @@ BenchVault::BenchVault(int count, bool everyCategory) : records(count) {
         });
     }
     if (everyCategory) {
-        // The other built-in categories: their two list lines are plain
-        // columns.
-        const auto plain = [&](const char* sql, const char* first, const char* second) {
-            fill(db, records, sql, 2, [&](int r, int c) {
-                return std::string(c == 0 ? first : second) + " " + std::to_string(r);
-            });
+        // The other built-in categories, every column an editor writes
+        // filled, the encrypted ones (`secret` below) encrypted.
+        struct Other {
+            const char* sql;
+            std::vector<bool> encrypted; // per column
+            const char* first;           // the first column's text
         };
-        plain("INSERT INTO cc_master (CNAME,OWNER) VALUES (?,?)", "Card", "Owner");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,0)", "Site", "site.example");
-        plain("INSERT INTO web_master (RNAME,SERVER,COMP) VALUES (?,?,1)", "Desk", "10.0.0");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,0)", "Note", "text");
-        plain("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,1)", "Safe", "text");
-        plain("INSERT INTO ins_master (COMPANY,OWNER) VALUES (?,?)", "Insurer", "Holder");
+        const Other others[] = {
+            {"INSERT INTO cc_master (CNAME,OWNER,CATEGORY,KIND,CNUMBER,CEXPIR,CCV,PIN,LOGIN,PWD,"
+             "SUPPORT,CONTACT,CUSTOM,SERVER) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+             {false, false, false, false, true, true, true, true, true, true, false, false, false,
+              false},
+             "Card"},
+            {"INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) VALUES (?,?,?,?,?,0)",
+             {false, false, true, true, false},
+             "Site"},
+            {"INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) VALUES (?,?,?,?,?,1)",
+             {false, false, true, true, false},
+             "Desk"},
+            {"INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (?,?,0)", {false, true}, "Note"},
+            {"INSERT INTO notes_master (TITLE,SAFECODE,NOTES,SAFE) VALUES (?,?,?,1)",
+             {false, true, true},
+             "Safe"},
+            {"INSERT INTO ins_master (COMPANY,OWNER,POLICY,POLICYDT,EXPDT,PNUM,NOTES,RDATE,PPRICE) "
+             "VALUES (?,?,?,?,?,?,?,?,?)",
+             {false, false, false, false, false, true, false, false, false},
+             "Insurer"},
+        };
+        for (const Other& other : others) {
+            fill(db, records, other.sql, static_cast<int>(other.encrypted.size()),
+                 [&](int r, int c) {
+                     const std::string n = std::to_string(r);
+                     const std::string text = c == 0 ? std::string(other.first) + " " + n
+                                                     : "field " + std::to_string(c) + " of " + n;
+                     return other.encrypted[static_cast<std::size_t>(c)] ? secret(text) : text;
+                 });
+        }
     }
     check(sqlite3_exec(db,
                        "INSERT INTO home (DNAME,\"DESC\",DEF,ICO) VALUES "
@@ -118,6 +144,10 @@ BenchVault::BenchVault(int count, bool everyCategory) : records(count) {
                        nullptr, nullptr, nullptr),
           db, "template");
     templateId = sqlite3_last_insert_rowid(db);
+    const std::string definition = "INSERT INTO tmpl_def (TMPLID,F1,F2,F3,F4,F5,F6) VALUES (" +
+                                   std::to_string(templateId) +
+                                   ",'Locker','Place','Code','Floor','Key','Notes')";
+    check(sqlite3_exec(db, definition.c_str(), nullptr, nullptr, nullptr), db, "definition");
     const std::string sql = "INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5,F6) VALUES (" +
                             std::to_string(templateId) + ",?,?,?,?,?,?)";
     fill(db, records, sql.c_str(), 6, [&](int r, int c) {

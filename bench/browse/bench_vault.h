@@ -1,7 +1,8 @@
 // A vault for the list benchmarks: `records` records of each measured kind
 // (bank accounts, driving licences, passports, one user template), the
 // secret columns encrypted as the editors write them, and, for the search
-// of every category, as many of every other built-in kind. Filling it is
+// of every category, as many of every other built-in kind, every column an
+// editor writes filled. The template has titles for its six fields. Filling it is
 // set-up, done once through SQLite's C interface in one transaction.
 #pragma once
 

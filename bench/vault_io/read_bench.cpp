@@ -3,8 +3,10 @@
 //
 //   ls Websites   the category's key and two lines, in the list's order;
 //                 the shell: the same three columns, same condition and order.
-//   search TEXT   every category's two lines matched against TEXT; the shell:
-//                 the same lines of every table, matched with LIKE.
+//   search TEXT   every category's records matched against TEXT in every field
+//                 shown in the clear; the shell: every column of each list
+//                 read, its stored text columns shown in the clear matched
+//                 with LIKE (it cannot decrypt the encrypted ones).
 //   ls            the categories and their counts; the shell: the home
 //                 statement and a count(*) of each category.
 //   show C/KEY    one record; the shell: that row by its key.
@@ -188,35 +190,52 @@ struct Pair {
     std::vector<std::string> theirs;
 };
 
-// The two lines of every built-in category as its record list shows them,
-// with the search's condition: the yardstick of search. Licences' and
-// passports' first line is encrypted; the shell matches the stored text.
+// Every built-in category's list, every column read, with the search's
+// condition on the columns kept in the clear that an editor shows unmasked:
+// the yardstick of search. The encrypted ones (licences' and passports'
+// numbers, logins, notes, card numbers) it matches as stored.
 std::string searchStatements(const std::string& like) {
     const struct {
         const char* table;
         const char* key;
-        const char* first;
-        const char* second; // empty: none
         const char* where;
+        std::vector<const char*> columns; // matched
     } lists[] = {
-        {"cc_master", "CCID", "CNAME", "OWNER", ""},
-        {"bank_master", "BID", "BANK", "ACNO", ""},
-        {"web_master", "WEBID", "RNAME", "SERVER", "COMP=0 AND "},
-        {"web_master", "WEBID", "RNAME", "SERVER", "COMP=1 AND "},
-        {"notes_master", "NID", "TITLE", "", "SAFE=0 AND "},
-        {"dppass_master", "DPID", "DLNO", "", "PASSPORT=0 AND "},
-        {"dppass_master", "DPID", "DLNO", "OWNER", "PASSPORT=1 AND "},
-        {"ins_master", "INSID", "COMPANY", "OWNER", ""},
-        {"notes_master", "NID", "TITLE", "", "SAFE=1 AND "},
+        {"cc_master",
+         "CCID",
+         "",
+         {"CNAME", "OWNER", "CATEGORY", "KIND", "SUPPORT", "CONTACT", "CUSTOM", "SERVER"}},
+        {"bank_master",
+         "BID",
+         "",
+         {"BANK", "ACNO", "BRANCH", "ADDRESS", "URL", "PHONE", "EMAIL", "SWIFT", "NEFT", "OWNER"}},
+        {"web_master", "WEBID", "COMP=0 AND ", {"RNAME", "SERVER", "NOTES"}},
+        {"web_master", "WEBID", "COMP=1 AND ", {"RNAME", "SERVER", "NOTES"}},
+        {"notes_master", "NID", "SAFE=0 AND ", {"TITLE"}},
+        {"dppass_master",
+         "DPID",
+         "PASSPORT=0 AND ",
+         {"DLNO", "OWNER", "ISSUEDT", "EXPDT", "NOTES"}},
+        {"dppass_master",
+         "DPID",
+         "PASSPORT=1 AND ",
+         {"DLNO", "OWNER", "ISSUEDT", "EXPDT", "NOTES"}},
+        {"ins_master",
+         "INSID",
+         "",
+         {"COMPANY", "OWNER", "POLICY", "POLICYDT", "EXPDT", "NOTES", "RDATE", "PPRICE"}},
+        {"notes_master", "NID", "SAFE=1 AND ", {"TITLE"}},
     };
     std::string sql = "select rowid,* from home ORDER BY DEF DESC,DNAME;";
     for (const auto& l : lists) {
-        const std::string second = *l.second ? std::string(",") + l.second : "";
-        const std::string match =
-            std::string("(") + l.first + " LIKE '%" + like + "%'" +
-            (*l.second ? std::string(" OR ") + l.second + " LIKE '%" + like + "%'" : "") + ")";
-        sql += std::string("select ") + l.key + "," + l.first + second + " from " + l.table +
-               " WHERE " + l.where + match + " ORDER BY " + l.key + ";";
+        std::string match = "(";
+        for (const char* column : l.columns) {
+            if (match.size() > 1) match += " OR ";
+            match += std::string(column) + " LIKE '%" + like + "%'";
+        }
+        match += ")";
+        sql += std::string("select * from ") + l.table + " WHERE " + l.where + match +
+               " ORDER BY " + l.key + ";";
     }
     return sql;
 }
@@ -288,12 +307,15 @@ int main(int argc, char** argv) {
         // figures).
         const long categories = lines(outputOf({"sqlite3", db, "select rowid from home"}));
         const long matches = n > 4242 ? 1 : 0; // www.site4242.example/login
+        // The shell writes that row whole: its note (record 4242 has one) is
+        // two lines.
+        const long matchedLines = 2 * matches;
         for (const Pair& p : pairs) {
             const long ours = lines(outputOf(p.ours));
             const long theirs = lines(outputOf(p.theirs));
             const bool same =
                 p.name == "ls Websites" ? ours == n + 1 && theirs == n
-                : p.name == "search"    ? ours == matches + 1 && theirs == categories + matches
+                : p.name == "search"    ? ours == matches + 1 && theirs == categories + matchedLines
                 : p.name == "show"      ? ours == 7 && theirs == 1
                                         : ours == categories + 1 && theirs == 2 * categories;
             if (!same) {

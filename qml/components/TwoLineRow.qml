@@ -5,7 +5,9 @@ import QtQuick.Controls.impl
 import QtQuick.Layouts
 
 // A list row: an optional icon, a main line, a second line and the "next"
-// arrow. The lines come from the screen's item renderer.
+// arrow. The lines come from the screen's item renderer. A search result
+// that matched in a field beyond the two lines shows that field
+// ("Account holder: J. Morgan") in the second line's place.
 ItemDelegate {
     id: row
 
@@ -16,6 +18,8 @@ ItemDelegate {
     // taken by the delegate's own (final) button icon.
     required property var model
     readonly property url rowIcon: model.icon ?? ""
+    readonly property string matchedField: model.matchedField ?? ""
+    readonly property string shownSecondLine: matchedField !== "" ? matchedField : secondLine
     property int iconSize: 48
     property bool showArrow: true
     // Whether the second line may wrap to a second line of its own.
@@ -24,7 +28,7 @@ ItemDelegate {
     width: ListView.view ? ListView.view.width : implicitWidth
     highlighted: ListView.isCurrentItem
     Accessible.role: Accessible.ListItem
-    Accessible.name: secondLine !== "" ? firstLine + ", " + secondLine : firstLine
+    Accessible.name: shownSecondLine !== "" ? firstLine + ", " + shownSecondLine : firstLine
 
     contentItem: RowLayout {
         spacing: 16
@@ -54,9 +58,10 @@ ItemDelegate {
             }
 
             Label {
-                text: row.secondLine
+                text: row.shownSecondLine
                 visible: text !== ""
                 font.pixelSize: 14
+                font.italic: row.matchedField !== ""
                 color: Theme.secondaryText
                 wrapMode: row.wrapSecondLine ? Text.Wrap : Text.NoWrap
                 maximumLineCount: row.wrapSecondLine ? 2 : 1

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavrel {
@@ -100,6 +101,61 @@ bool SearchQuery::matches(QStringView first, QStringView second) const {
     wipeText(a);
     wipeText(b);
     return all;
+}
+
+bool SearchQuery::matchesFoldedLines(std::span<const QString> folded) const {
+    for (const QString& word : words_) {
+        bool found = false;
+        for (const QString& line : folded) {
+            if (line.contains(word)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+qsizetype SearchQuery::lineToName(std::span<const QString> folded, qsizetype shown) const {
+    const auto split = static_cast<std::size_t>(std::clamp<qsizetype>(shown, 0, folded.size()));
+    qsizetype named = -1;
+    for (const QString& word : words_) {
+        const auto holds = [&](const QString& line) { return line.contains(word); };
+        if (std::any_of(folded.begin(), folded.begin() + split, holds)) continue;
+        const auto at = std::find_if(folded.begin() + split, folded.end(), holds);
+        if (at == folded.end()) continue;
+        const qsizetype index = at - folded.begin();
+        if (named < 0 || index < named) named = index;
+    }
+    return named;
+}
+
+QString SearchQuery::excerpt(QStringView line, qsizetype width) const {
+    // A line break would split the result's line: blanks stand for them.
+    QString flat = line.toString().simplified();
+    if (flat.size() <= width) return flat;
+    const QChar ellipsis(0x2026);
+    // Where the first word stands in the folded text stands for where it
+    // stands in the line when folding kept the length (ASCII, most text);
+    // otherwise the piece is the line's start.
+    QString folded = foldForSearch(flat);
+    qsizetype at = -1;
+    if (folded.size() == flat.size()) {
+        for (const QString& word : words_) {
+            const qsizetype found = folded.indexOf(word);
+            if (found >= 0 && (at < 0 || found < at)) at = found;
+        }
+    }
+    wipeText(folded);
+    qsizetype start = 0;
+    if (at > width / 3) start = std::min(at - width / 3, flat.size() - width);
+    QString out;
+    if (start > 0) out += ellipsis;
+    out += QStringView(flat).mid(start, width).trimmed();
+    if (start + width < flat.size()) out += ellipsis;
+    wipeText(flat);
+    return out;
 }
 
 bool SearchQuery::narrowedBy(const SearchQuery& narrower) const {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
+
 namespace tavrel {
 
 // The folded form of a text: NFKD, case folded in full (upper case, then
@@ -36,6 +38,17 @@ public:
     bool matches(QStringView first, QStringView second = {}) const;
     // The same, for lines already folded.
     bool matchesFolded(QStringView first, QStringView second = {}) const;
+
+    // Whether every word occurs in at least one of a record's lines, each
+    // folded already.
+    bool matchesFoldedLines(std::span<const QString> folded) const;
+    // The line a result names beside its first `shown` lines (the ones on
+    // show): the first line after them that holds a word of the query that
+    // they do not hold; -1 when they hold every word.
+    qsizetype lineToName(std::span<const QString> folded, qsizetype shown) const;
+    // A short piece of `line` around the first word of the query it holds,
+    // with "…" where it was cut; the line itself when it is short.
+    QString excerpt(QStringView line, qsizetype width = 48) const;
 
     // Whether every record this query matches also matches `narrower`
     // (typing on at the end of the query only narrows the results).

@@ -223,6 +223,13 @@ void Vault::eachListed(const Category& category,
     });
 }
 
+std::optional<TemplateShape> Vault::templateShape(const Category& category) {
+    if (!category.kind->isTemplate()) return std::nullopt;
+    return readTemplateShape(
+        [this](const QString& sql, const QVariantMap& params) { return db_->run(sql, params); },
+        category.id);
+}
+
 QString countStatementFor(const RecordKind& kind, qint64 templateId) {
     const std::optional<ListParts> parts = listParts(kind, templateId);
     return parts ? QStringLiteral("select count(*) as N") + parts->fromWhere : QString();

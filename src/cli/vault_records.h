@@ -29,6 +29,7 @@
 #include "cli/table.h"
 #include "screens/nets/record_nets.h"
 #include "screens/record_kind.h"
+#include "screens/search_lines.h"
 #include "storage/database.h"
 #include "storage/row_store.h"
 
@@ -104,6 +105,9 @@ public:
     enum class ListedForm { Texts, Output };
     void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use,
                     ListedForm form = ListedForm::Texts);
+    // A template category's titles and secret fields; none for a built-in
+    // kind or a template without its definition.
+    std::optional<TemplateShape> templateShape(const Category& category);
     // The record of the category's list with that key, read alone.
     std::optional<Row> record(const Category& category, qint64 key);
     // How many records the category's list holds, counted by SQLite.

@@ -28,6 +28,7 @@ RecordListScreen::RecordListScreen(AppContext& context, const QString& screenCla
         *this, *recordList_, list_, ListSearch::Shown::OnRequest,
         SearchFilter::EmptyQuery::ShowsAll,
         {QStringLiteral("Search this list"), QStringLiteral("No entries match your search.")});
+    search_->filter().setLines([this](int row) { return searchLines(row); });
     // The row shown at `row`, as the search has narrowed the list.
     recordList_->onActivated = [this](int index) {
         const std::optional<Row> row = list_.rowAt(search_->filter().sourceRow(index));
@@ -62,6 +63,7 @@ void RecordListScreen::onCreated() {
 
 void RecordListScreen::loadRecords() {
     const QString statement = listStatementFor(kind_, category().templateId);
+    templateShapes_.clear();
     list_.setRows(statement.isEmpty() ? RowStore{} : runListQuery(statement));
 
     const bool any = list_.count() > 0;
@@ -132,6 +134,14 @@ void RecordListScreen::openEditor(const Row* row) {
         next.record = kind_.choose(*row);
     }
     push(kind_.editorClass, next);
+}
+
+std::vector<SearchLine> RecordListScreen::searchLines(int sourceRow) {
+    const std::optional<RowRef> row = list_.refAt(sourceRow);
+    if (!row) return {};
+    return searchLinesOf(
+        *row, [this](const QString& stored) { return decryptSecret(stored); },
+        [this](qint64 id) { return templateShapes_.shape(id); });
 }
 
 } // namespace tavrel

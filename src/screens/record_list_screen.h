@@ -9,6 +9,7 @@
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
+#include "screens/search_lines.h"
 
 namespace tavrel {
 
@@ -69,10 +70,14 @@ private:
     // ViewData.currentKey names, else on the first); -1 for none.
     int rowOfKey(const QVariant& key) const;
     template <class R> QString line(const R& row, bool first) const;
+    // What the search matches of a row (see search_lines.h).
+    std::vector<SearchLine> searchLines(int sourceRow);
 
     const RecordKind& kind_;
     RowListModel list_;
     FooterBanner banner_;
+    TemplateShapeCache templateShapes_{
+        [this](const QString& sql, const QVariantMap& params) { return runQuery(sql, params); }};
     // The controls, children of the screen.
     Control* recordList_ = nullptr;
     ListSearch* search_ = nullptr;

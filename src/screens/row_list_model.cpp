@@ -49,6 +49,12 @@ std::optional<Row> RowListModel::rowAt(int index) const {
     return store->row(row);
 }
 
+std::optional<RowRef> RowListModel::refAt(int index) const {
+    if (index < 0 || index >= count()) return std::nullopt;
+    const auto [store, row] = locate(index);
+    return RowRef(*store, row);
+}
+
 QVariant RowListModel::valueAt(int index, QStringView column) const {
     if (index < 0 || index >= count()) return {};
     const auto [store, row] = locate(index);

@@ -40,6 +40,9 @@ public:
     // The full row at `index` (every column, as its statement read it), or
     // nothing when there is no such row.
     std::optional<Row> rowAt(int index) const;
+    // The row at `index` as it is stored (valid until the rows change), or
+    // nothing when there is no such row.
+    std::optional<RowRef> refAt(int index) const;
     // One value of the row at `index`, without making the whole row; null
     // when there is no such row or column.
     QVariant valueAt(int index, QStringView column) const;

@@ -27,6 +27,11 @@ void SearchFilter::setSections(std::function<QString(int)> sectionOf) {
     sectionOf_ = std::move(sectionOf);
 }
 
+void SearchFilter::setLines(Lines lines) {
+    lines_ = std::move(lines);
+    restart(false);
+}
+
 void SearchFilter::setQuery(const QString& typed) {
     SearchQuery next(typed);
     if (next.words() == query_.words()) return;
@@ -93,7 +98,54 @@ void SearchFilter::rowsAdded() {
     }
 }
 
+namespace {
+
+// Folds each line's text in place (the clear text is wiped as it goes).
+void foldLines(std::vector<SearchLine>& lines, std::vector<QString>& folded) {
+    folded.clear();
+    folded.reserve(lines.size());
+    for (SearchLine& line : lines) {
+        folded.push_back(foldForSearch(line.text));
+    }
+}
+
+void wipeLines(std::vector<SearchLine>& lines, std::vector<QString>& folded) {
+    for (SearchLine& line : lines) {
+        wipeText(line.text);
+    }
+    for (QString& text : folded) {
+        wipeText(text);
+    }
+}
+
+} // namespace
+
+QString SearchFilter::matchedField(int sourceRow) const {
+    if (!lines_ || query_.isEmpty()) return {};
+    std::vector<SearchLine> lines = lines_(sourceRow);
+    std::vector<QString> folded;
+    foldLines(lines, folded);
+    QString out;
+    // The listed lines are on show already: a field is named for a word
+    // they do not hold.
+    const qsizetype at = query_.lineToName(folded, kListedSearchLines);
+    if (at >= 0) {
+        const SearchLine& line = lines[static_cast<std::size_t>(at)];
+        out = line.caption + QStringLiteral(": ") + query_.excerpt(line.text);
+    }
+    wipeLines(lines, folded);
+    return out;
+}
+
 bool SearchFilter::matchesRow(int sourceRow) const {
+    if (lines_) {
+        std::vector<SearchLine> lines = lines_(sourceRow);
+        std::vector<QString> folded;
+        foldLines(lines, folded);
+        const bool hit = query_.matchesFoldedLines(folded);
+        wipeLines(lines, folded);
+        return hit;
+    }
     const QModelIndex at = source_->index(sourceRow, 0);
     QString first = source_->data(at, RowListModel::FirstLine).toString();
     QString second = source_->data(at, RowListModel::SecondLine).toString();
@@ -159,12 +211,14 @@ QVariant SearchFilter::data(const QModelIndex& index, int role) const {
     const int row = sourceRow(index.row());
     if (row < 0 || !source_) return {};
     if (role == Section) return sectionOf_ ? sectionOf_(row) : QString();
+    if (role == MatchedField) return matchedField(row);
     return source_->data(source_->index(row, 0), role);
 }
 
 QHash<int, QByteArray> SearchFilter::roleNames() const {
     QHash<int, QByteArray> names = source_ ? source_->roleNames() : QHash<int, QByteArray>{};
     names.insert(Section, "section");
+    names.insert(MatchedField, "matchedField");
     return names;
 }
 

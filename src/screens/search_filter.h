@@ -1,8 +1,10 @@
-// A record list as a search narrows it: the rows of a source list (any model
-// with the FirstLine and SecondLine roles of RowListModel) whose two lines
-// match the query, in the source's order. The lines are asked of the source
-// as the view would ask for them (decrypted there, in memory), matched and
-// wiped; only the indices of the matching rows are kept.
+// A record list as a search narrows it: the rows of a source list whose
+// lines match the query, in the source's order. The lines are a record's
+// searchable lines (setLines; see search_lines.h), or without them the
+// FirstLine and SecondLine roles of RowListModel. They are made as the view
+// would make them (decrypted, in memory), matched and wiped; only the
+// indices of the matching rows are kept. A result whose match lies beyond
+// the two listed lines names the field that matched (MatchedField).
 //
 // A long list is scanned a slice at a time from the event loop, so typing
 // never waits for the whole list: the first slice runs at once, the rest
@@ -13,6 +15,7 @@
 
 #include "app/platform.h"
 #include "app/search_text.h"
+#include "screens/search_lines.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -33,7 +36,10 @@ public:
     // search of every category).
     enum class EmptyQuery { ShowsAll, ShowsNone };
     // The name of a row's group (a category), for section headers.
-    enum Role { Section = Qt::UserRole + 64 };
+    // The first field beyond the listed lines that holds a word of the
+    // query, as "Caption: … text …"; empty when the listed lines hold them.
+    enum Role { Section = Qt::UserRole + 64, MatchedField };
+    using Lines = std::function<std::vector<SearchLine>(int sourceRow)>;
     // How long a slice of the scan may run, by default.
     static constexpr qint64 kSliceNanos = 8'000'000;
 
@@ -42,6 +48,10 @@ public:
 
     void setSource(QAbstractItemModel* source);
     void setSections(std::function<QString(int sourceRow)> sectionOf);
+    // Where a row's searchable lines come from (set before the first query).
+    void setLines(Lines lines);
+    // The MatchedField text of a source row for the present query.
+    QString matchedField(int sourceRow) const;
 
     void setQuery(const QString& typed);
     const SearchQuery& query() const { return query_; }
@@ -78,6 +88,7 @@ private:
     EmptyQuery empty_;
     QPointer<QAbstractItemModel> source_;
     std::function<QString(int)> sectionOf_;
+    Lines lines_;
     SearchQuery query_;
     std::vector<int> matches_;
     // Narrowing: the rows that matched the query before; otherwise every

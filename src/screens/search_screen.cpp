@@ -19,6 +19,7 @@ SearchScreen::SearchScreen(AppContext& context, const QString& screenClass, cons
         *this, *resultList_, records_, ListSearch::Shown::Always,
         SearchFilter::EmptyQuery::ShowsNone,
         {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
+    search_->filter().setLines([this](int row) { return searchLines(row); });
     search_->filter().setSections([this](int row) { return categoryOf(row).data.title; });
     resultList_->onActivated = [this](int row) { openResult(row); };
     hint_ = &add(QStringLiteral("lblSearchHint"), Control::Kind::Label);
@@ -59,6 +60,7 @@ std::optional<DataRecord> SearchScreen::placeToKeep() const {
 
 void SearchScreen::listCategories() {
     pending_.clear();
+    templateShapes_.clear();
     for (const Row& category : runQuery(QString::fromLatin1(HomeScreen::kCategories))) {
         const QVariant code = category.value(QStringLiteral("DID"));
         const RecordKind& kind = recordKindFor(code);
@@ -119,6 +121,14 @@ void SearchScreen::openResult(int row) {
     ViewData next = category.data;
     next.record = category.kind->choose(*record);
     push(category.kind->editorClass, next);
+}
+
+std::vector<SearchLine> SearchScreen::searchLines(int sourceRow) {
+    const std::optional<RowRef> row = records_.refAt(sourceRow);
+    if (!row) return {};
+    return searchLinesOf(
+        *row, [this](const QString& stored) { return decryptSecret(stored); },
+        [this](qint64 id) { return templateShapes_.shape(id); });
 }
 
 } // namespace tavrel

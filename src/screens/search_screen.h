@@ -17,6 +17,7 @@
 #include "screens/record_kind.h"
 #include "screens/row_list_model.h"
 #include "screens/screen.h"
+#include "screens/search_lines.h"
 
 #include <memory>
 #include <vector>
@@ -72,6 +73,8 @@ private:
     void listCategories();
     // One of the two lines of a result, as its category's list draws it.
     QString line(const RowRef& row, bool first) const;
+    // What the search matches of a row (see search_lines.h).
+    std::vector<SearchLine> searchLines(int sourceRow);
     // Reads the next category's records and adds them to the results' source.
     void loadNext();
 
@@ -86,6 +89,8 @@ private:
     std::unique_ptr<TimerHandle> loading_;
     std::vector<Category> categories_;
     std::vector<int> categoryOfRow_;
+    TemplateShapeCache templateShapes_{
+        [this](const QString& sql, const QVariantMap& params) { return runQuery(sql, params); }};
     // Children of the screen.
     Control* resultList_ = nullptr;
     ListSearch* search_ = nullptr;

@@ -253,6 +253,33 @@ TEST_F(BrowseViewTest, TypingOnARecordListSearchesItAndEscClosesTheSearchBeforeG
     EXPECT_EQ(topData()->record->row.value("BANK").toString(), "South");
 }
 
+// A result found by a field beyond its two lines shows that field in its
+// second line's place (the row's accessible name reads it too); a result whose
+// lines hold the query shows them as they are.
+TEST_F(BrowseViewTest, AResultFoundByAFieldShowsThatField) {
+    sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,OWNER) VALUES ('Northwind','1',"
+                       "'Jane Morgan')"));
+    sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO,OWNER) VALUES ('Morgan Trust','2','')"));
+    openHome();
+    navigator->push(QStringLiteral("search_home"));
+    platform.advance(0);
+    ASSERT_NE(load(QStringLiteral("SearchView.qml")), nullptr);
+    activateWindow();
+    for (const char k : {'M', 'O', 'R', 'G'})
+        key(k);
+    harness.settle();
+    ASSERT_EQ(item("lstResults")->property("count").toInt(), 2);
+    QStringList rows;
+    auto* content = item("lstResults")->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems()) {
+        if (!child->property("firstLine").isValid()) continue;
+        rows << child->property("firstLine").toString() + u'|' +
+                    child->property("shownSecondLine").toString();
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"Morgan Trust|2", "Northwind|Account holder: Jane Morgan"}));
+}
+
 TEST_F(BrowseViewTest, TheHomeSearchViewGroupsResultsAndAnswersTheKeyboard) {
     sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES ('Northwind','1')"));
     sql(QStringLiteral(

@@ -256,6 +256,212 @@ TEST_F(SearchTest, TheHomeSearchFindsRecordsOfEveryCategoryGroupedByCategory) {
     EXPECT_EQ(count(QStringLiteral("tmpl_data")), 2);
 }
 
+// Every field an editor shows in the clear is searched, by the lists and by
+// the search of every category, and a result found beyond its listed lines
+// names the field; a masked field (a password, a PIN, a verification code, a
+// safe's code, a template field marked secret) never matches, nor a template
+// field without a title. One record of each kind holds "tok<code><column>"
+// in each of its columns.
+TEST_F(SearchTest, EveryFieldShownInTheClearIsSearchedAndNoMaskedOne) {
+    // The caption a result names; "" for a listed line; nullptr: never found.
+    struct Column {
+        const char* column;
+        const char* named;
+    };
+    const struct {
+        int code;
+        std::vector<Column> columns;
+    } kinds[] = {
+        {5,
+         {{"BANK", ""},
+          {"ACNO", ""},
+          {"BRANCH", "Branch"},
+          {"ADDRESS", "Branch address"},
+          {"URL", "Web address"},
+          {"PHONE", "Phone"},
+          {"EMAIL", "E-mail"},
+          {"LOGIN", "Login"},
+          {"PWD", nullptr},
+          {"SWIFT", "SWIFT code"},
+          {"NEFT", "NEFT code"},
+          {"OWNER", "Account holder"}}},
+        {1,
+         {{"CNAME", ""},
+          {"OWNER", ""},
+          {"CATEGORY", "Category"},
+          {"KIND", "Kind of card"},
+          {"CNUMBER", "Card number"},
+          {"CEXPIR", "Expiry date"},
+          {"CCV", nullptr},
+          {"PIN", nullptr},
+          {"LOGIN", "Login"},
+          {"PWD", nullptr},
+          {"SUPPORT", "Support phone"},
+          {"CONTACT", "Contact e-mail"},
+          {"CUSTOM", "Custom field"},
+          {"SERVER", "Online account address"}}},
+        {3,
+         {{"RNAME", ""}, {"SERVER", ""}, {"LOGIN", "Login"}, {"PWD", nullptr}, {"NOTES", "Notes"}}},
+        {4,
+         {{"RNAME", ""}, {"SERVER", ""}, {"LOGIN", "Login"}, {"PWD", nullptr}, {"NOTES", "Notes"}}},
+        {7, {{"TITLE", ""}, {"NOTES", "Note"}}},
+        {11, {{"TITLE", ""}, {"SAFECODE", nullptr}, {"NOTES", "Notes"}}},
+        {8,
+         {{"DLNO", ""},
+          {"OWNER", "Holder"},
+          {"ISSUEDT", "Issue date"},
+          {"EXPDT", "Expiry date"},
+          {"NOTES", "Notes"}}},
+        {9, {{"DLNO", ""}, {"OWNER", ""}, {"NOTES", "Notes"}}},
+        {10,
+         {{"OWNER", ""},
+          {"COMPANY", ""},
+          {"POLICY", "Policy name"},
+          {"POLICYDT", "Policy date"},
+          {"EXPDT", "Expiry date"},
+          {"PNUM", "Policy number"},
+          {"NOTES", "Notes"},
+          {"RDATE", "Renewal date"},
+          {"PPRICE", "Premium"}}},
+    };
+    const auto token = [](int code, const char* column) {
+        return QStringLiteral("tok%1%2").arg(code).arg(QString::fromLatin1(column).toLower());
+    };
+    for (const auto& k : kinds) {
+        const RecordKind& kind = recordKindFor(k.code);
+        QStringList columns;
+        QStringList binds;
+        QVariantMap values;
+        for (const Column& c : k.columns) {
+            const auto field = std::find_if(kind.editor.fields.begin(), kind.editor.fields.end(),
+                                            [&](const Field& f) { return f.column == c.column; });
+            ASSERT_NE(field, kind.editor.fields.end()) << c.column;
+            columns << QString::fromLatin1(c.column);
+            binds << u':' + QString::fromLatin1(c.column);
+            const QString text = token(k.code, c.column);
+            values.insert(binds.back(), field->encrypted ? encrypt(text) : text);
+        }
+        if (kind.flag) {
+            columns << kind.flag->column;
+            binds << QString::number(kind.flag->value);
+        }
+        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(kind.editor.table, columns.join(u','), binds.join(u',')),
+            values);
+    }
+    // A template of four titled fields, the fourth marked secret, and one
+    // without a title.
+    const qint64 wifi = addTemplate(QStringLiteral("Wi-Fi"));
+    sql(QStringLiteral("INSERT INTO tmpl_def (TMPLID,F1,F2,F3,F4,F5) "
+                       "VALUES (:T,'Network','Place','Router','Key','')"),
+        {{":T", wifi}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID,FIELD) VALUES (:T,4)"), {{":T", wifi}});
+    QVariantMap values{{":T", wifi}};
+    for (int i = 1; i <= 5; ++i) {
+        values.insert(QStringLiteral(":F%1").arg(i), encrypt(QStringLiteral("tmplf%1").arg(i)));
+    }
+    sql(QStringLiteral("INSERT INTO tmpl_data (TMPLID,F1,F2,F3,F4,F5) "
+                       "VALUES (:T,:F1,:F2,:F3,:F4,:F5)"),
+        values);
+
+    openHome();
+    tap("btnSearch");
+    top<SearchScreen>().finishLoading();
+    const QAbstractItemModel& results = *control("lstResults").model();
+    // What the home search gives for a query: each result's first line and
+    // the field it names.
+    const auto found = [&](const QString& query) {
+        search(query);
+        top<SearchScreen>().search().filter().finish();
+        Lines out;
+        for (int i = 0; i < results.rowCount(); ++i) {
+            const QModelIndex at = results.index(i, 0);
+            out.emplace_back(results.data(at, RowListModel::FirstLine).toString(),
+                             results.data(at, SearchFilter::MatchedField).toString());
+        }
+        return out;
+    };
+    for (const auto& k : kinds) {
+        const RecordKind& kind = recordKindFor(k.code);
+        const QString first = token(k.code, kind.first.column.toLatin1().constData());
+        for (const Column& c : k.columns) {
+            const QString text = token(k.code, c.column);
+            SCOPED_TRACE(text.toStdString());
+            Lines expected;
+            if (c.named) {
+                const QString named = QString::fromLatin1(c.named);
+                expected.emplace_back(first, named.isEmpty() ? named
+                                                             : named + QStringLiteral(": ") + text);
+            }
+            EXPECT_EQ(found(text), expected);
+        }
+    }
+    const struct {
+        const char* query;
+        Lines expected;
+    } templateCases[] = {
+        {"tmplf1", {{"tmplf1", ""}}},
+        {"tmplf3", {{"tmplf1", "Router: tmplf3"}}},
+        {"tmplf4", {}}, // marked secret
+        {"tmplf5", {}}, // no title: its editor does not show it
+        // Every word in some field; the field named holds a word the listed
+        // lines do not.
+        {"tmplf2 tmplf3", {{"tmplf1", "Router: tmplf3"}}},
+        {"tok5owner tok5bank", {{"tok5bank", "Account holder: tok5owner"}}},
+        {"tok5owner tok1owner", {}}, // the words of two records
+    };
+    for (const auto& c : templateCases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(found(QString::fromUtf8(c.query)), c.expected);
+    }
+
+    // A record list searches the same way.
+    back();
+    settle();
+    openList(5, QStringLiteral("Bank Accounts"));
+    tap("btnSearch");
+    search(QStringLiteral("TOK5OWNER"));
+    const QAbstractItemModel& list = *control("lstBankList").model();
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.data(list.index(0, 0), SearchFilter::MatchedField).toString(),
+              "Account holder: tok5owner");
+    search(QStringLiteral("tok5pwd"));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(control("lblNoHits").isVisible());
+}
+
+// A long field is named by a piece of it around the word that matched, on
+// one line, with "…" where it was cut.
+TEST(SearchExcerpt, ALongFieldShowsAPieceAroundTheMatch) {
+    const QString note = QStringLiteral(
+        "Call the branch on Monday about the new card, then ask for J. Morgan at the desk "
+        "upstairs\nand bring the forms");
+    const QChar cut(0x2026);
+    const struct {
+        const char* query;
+        const char* word; // as the piece shows it
+        bool cutBefore;
+        bool cutAfter;
+    } cases[] = {
+        {"call", "Call", false, true},
+        {"MORGAN", "Morgan", true, true},
+        {"forms", "forms", true, false},
+        {"zzz morgan", "Morgan", true, true}, // the first word the field holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const QString piece = SearchQuery(QString::fromUtf8(c.query)).excerpt(note);
+        EXPECT_TRUE(piece.contains(QString::fromUtf8(c.word))) << piece.toStdString();
+        EXPECT_LE(piece.size(), 50);
+        EXPECT_FALSE(piece.contains(u'\n'));
+        EXPECT_EQ(piece.startsWith(cut), c.cutBefore) << piece.toStdString();
+        EXPECT_EQ(piece.endsWith(cut), c.cutAfter) << piece.toStdString();
+    }
+    EXPECT_EQ(SearchQuery(QStringLiteral("a")).excerpt(QStringLiteral(" a short\nnote ")),
+              "a short note")
+        << "a short field whole";
+}
+
 // Back from a record opened from a search shows the search as it was left:
 // its text, its results, the result opened current and where it stood.
 TEST_F(SearchTest, BackShowsTheSearchAsTheUserLeftIt) {

@@ -654,7 +654,11 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
     const struct {
         const char* text;
         int categories;
-    } searches[] = {{"ann", 3}, {"home-net", 1}, {"no such text", 0}};
+    } searches[] = {// the holder of a card, a passport, a policy (listed), and of a bank
+                    // account and a driving licence (in a field)
+                    {"ann", 5},
+                    {"home-net", 1},
+                    {"no such text", 0}};
     for (const auto& s : searches) {
         SCOPED_TRACE(s.text);
         const QJsonArray found =
@@ -662,6 +666,68 @@ TEST_F(RecordsTest, ReadCommandsWriteAsTheyReadWhatTheCountsSay) {
         EXPECT_EQ(found.size(), s.categories);
         for (const QJsonValue& c : found)
             EXPECT_FALSE(c[QStringLiteral("records")].toArray().isEmpty());
+    }
+}
+
+// search finds a record by any field its editor shows in the clear, and
+// names the field when the listed lines do not hold the match; a masked
+// field and a template's secret or untitled field are never searched.
+TEST_F(RecordsTest, SearchReadsEveryFieldShownInTheClearAndNamesIt) {
+    const QString dir = fullVault();
+    {
+        Database db = open(dir);
+        // The Wifi template's second "Key" (F4) is secret.
+        db.run(QStringLiteral("INSERT INTO tmpl_secret (TMPLID,FIELD) "
+                              "SELECT rowid,4 FROM home WHERE DNAME='Wifi'"));
+    }
+    const struct {
+        const char* text;
+        std::vector<const char*> found; // "category title|first line|field named"
+    } cases[] = {
+        {"milk", {"Notes|Todo|Note: milk eggs"}},
+        {"4111", {"Credit Cards|Visa|Card number: 4111 1111"}},
+        {"c@d", {"Credit Cards|Visa|Contact e-mail: c@d.example"}},
+        {"123", {"Credit Cards|Visa|Support phone: 123", "Passports|P123|"}}, // not its CCV
+        {"sw", {"Bank Accounts|Bank, \"the\" first|SWIFT code: SW"}},
+        {"line 3", {"Bank Accounts|Bank, \"the\" first|Branch address: Line 1 Line 2 Line 3"}},
+        {"root", {"Computers|Desk|Login: root"}},
+        {"sesame", {}},   // a website's password
+        {"toor", {}},     // a computer's
+        {"12-34-56", {}}, // a safe's code
+        {"k2", {}},       // a secret template field
+        {"hidden", {}},   // a template field without a title
+        {"k1", {"Wifi|home-net|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome r = cli(
+            {QStringLiteral("search"), QString::fromUtf8(c.text), QStringLiteral("--json")}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        QStringList found;
+        for (const QJsonValue& category :
+             QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array()) {
+            for (const QJsonValue& record : category[QStringLiteral("records")].toArray()) {
+                found << category[QStringLiteral("title")].toString() + u'|' +
+                             record[QStringLiteral("first")].toString() + u'|' +
+                             record[QStringLiteral("matched")].toString();
+            }
+        }
+        QStringList expected;
+        for (const char* e : c.found) {
+            expected << QString::fromUtf8(e);
+        }
+        EXPECT_EQ(found, expected);
+        // The text form writes the field named under its record.
+        const Outcome text = cli({QStringLiteral("search"), QString::fromUtf8(c.text)}, dir);
+        for (const QString& e : expected) {
+            const QString named = e.section(u'|', 2);
+            if (!named.isEmpty()) {
+                EXPECT_NE(text.out.find("\n          " + named.toStdString() + "\n"),
+                          std::string::npos)
+                    << text.out;
+            }
+        }
+        if (expected.isEmpty()) EXPECT_EQ(text.out, "No record matches.\n");
     }
 }
 

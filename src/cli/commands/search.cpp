@@ -1,5 +1,6 @@
-// tavrel-cli search: the records of every category whose listed lines match
-// a text, by the app's search rule.
+// tavrel-cli search: the records of every category that match a text by the
+// app's search rule, in every field their editor shows in the clear (see
+// search_lines.h); a match beyond the listed lines names its field.
 #include "app/search_text.h"
 #include "cli/commands/commands.h"
 #include "cli/record_output.h"
@@ -23,8 +24,37 @@ void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
         for (const Category& c : vault.categories()) {
             std::optional<JsonStream> rows;
             bool headed = false;
-            vault.eachListed(c, [&](const ListedRecord& row) {
-                if (!query.matches(row.first, row.second)) return;
+            // A template's shape is read before its records stream.
+            const std::optional<TemplateShape> shape = vault.templateShape(c);
+            const TemplateShapes shapes = [&](qint64) { return shape ? &*shape : nullptr; };
+            const auto decrypt = [&](const QString& stored) { return vault.decrypt(stored); };
+            ListedRecord row;
+            std::vector<QString> folded;
+            vault.eachRecord(c, [&](const RowRef& ref) {
+                std::vector<SearchLine> lines = searchLinesOf(ref, decrypt, shapes);
+                folded.clear();
+                for (const SearchLine& line : lines) {
+                    folded.push_back(foldForSearch(line.text));
+                }
+                const bool hit = query.matchesFoldedLines(folded);
+                QString field;
+                if (hit) {
+                    const qsizetype at = query.lineToName(folded, kListedSearchLines);
+                    if (at >= 0) {
+                        const SearchLine& line = lines[static_cast<std::size_t>(at)];
+                        field = line.caption + QStringLiteral(": ") + query.excerpt(line.text);
+                    }
+                    row.key = vault.key(c, ref);
+                    row.first = lines[0].text;
+                    row.second = lines[1].text;
+                }
+                for (QString& text : folded) {
+                    wipeText(text);
+                }
+                for (SearchLine& line : lines) {
+                    wipeText(line.text);
+                }
+                if (!hit) return;
                 ++found;
                 if (json) {
                     if (!rows) {
@@ -35,7 +65,12 @@ void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
                                         {QStringLiteral("title"), c.title}},
                             categories->beginItem());
                     }
-                    rows->add(recordJson(row));
+                    QJsonObject json = recordJson(row);
+                    if (!field.isEmpty()) json.insert(QStringLiteral("matched"), field);
+                    rows->add(json);
+                    wipeText(row.first);
+                    wipeText(row.second);
+                    wipeText(field);
                     return;
                 }
                 if (!headed) {
@@ -43,6 +78,10 @@ void search(Vault& vault, const QString& text, bool json, std::ostream& out) {
                     headed = true;
                 }
                 printRecordLine(row, out);
+                if (!field.isEmpty()) out << "          " << utf8(printable(field, false)) << "\n";
+                wipeText(row.first);
+                wipeText(row.second);
+                wipeText(field);
             });
             if (rows) rows->finish();
         }
@@ -59,11 +98,13 @@ public:
     Search()
         : Command({
               .name = "search",
-              .summary = "Find records by the lines the app lists them with.",
+              .summary = "Find records by any field shown in the clear.",
               .description =
-                  "Lists, grouped by category, the records of every category whose two listed "
-                  "lines contain TEXT, whatever the case and accents (cafe finds Caf\u00e9). It "
-                  "looks at the listed lines only, never at passwords or other fields.",
+                  "Lists, grouped by category, the records of every category whose fields contain "
+                  "every word of TEXT, whatever the case and accents (cafe finds Caf\u00e9): the "
+                  "fields the app shows in the clear, never passwords, PINs, verification codes, "
+                  "safe codes or a template's secret fields. A record found by a field other than "
+                  "its two listed lines is followed by that field.",
               .positionals = {{.name = "TEXT",
                                .help = "What to look for.",
                                .missing = "search needs the TEXT to look for",

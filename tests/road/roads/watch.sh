@@ -86,6 +86,25 @@ EOF
     expect_box
     expect_vault "SELECT CNAME FROM cc_master" "xVisa Gold"
     answer Return "Credit Cards"
+
+    go_home
+    note "the home search: the card by its number, named; never by its verification code"
+    press ctrl+f
+    wait_title Search
+    typed "4111"
+    expect_rows "Search results" 1
+    rows=$(accessible_rows "Search results")
+    [ "$rows" = "xVisa Gold, Card number: 4111111111111111" ] ||
+        fail "the card found by its number reads \"$rows\""
+    press Escape
+    typed "ben"
+    expect_rows "Search results" 1
+    [ "$(accessible_rows "Search results")" = "xVisa Gold, Ben Hale" ] ||
+        fail "the card found by its holder reads \"$(accessible_rows "Search results")\""
+    typed " 737"
+    expect_rows "Search results" 0
+    press Escape Escape
+    wait_title Home
     log_out
 
     note "tavrel-cli watch --ics: three events, their alarms, no number"
