@@ -110,6 +110,15 @@ ColumnLayout {
             placeholderText: root.control.placeholder
             wrapMode: root.isLong ? TextEdit.NoWrap : TextEdit.Wrap
             selectByMouse: true
+            // The theme's hint colour for the placeholder and the line, as
+            // the one-line inputs have it.
+            placeholderTextColor: Theme.hint
+            background: Rectangle {
+                y: area.height - height - area.bottomPadding / 2
+                implicitWidth: 120
+                height: area.activeFocus ? 2 : 1
+                color: area.activeFocus ? area.Material.accentColor : Theme.hint
+            }
             Accessible.role: Accessible.EditableText
             Accessible.name: root.control.caption !== "" ? root.control.caption : root.control.name
             onTextChanged: {

@@ -93,6 +93,15 @@ ColumnLayout {
             inputMethodHints: root.hints()
             selectByMouse: true
             Layout.fillWidth: true
+            // Material's hint grey stands only 2.7:1 on the light card: the
+            // placeholder and the line take the theme's hint colour instead.
+            placeholderTextColor: Theme.hint
+            background: Rectangle {
+                y: field.height - height - field.bottomPadding + 8
+                implicitWidth: 120
+                height: field.activeFocus || (field.enabled && field.hovered) ? 2 : 1
+                color: field.activeFocus ? field.Material.accentColor : ((field.enabled && field.hovered) ? field.Material.primaryTextColor : Theme.hint)
+            }
             Accessible.role: Accessible.EditableText
             Accessible.name: root.control.spokenName
             Accessible.description: root.control.spokenState

@@ -5,6 +5,7 @@
 #include "browse_fixture.h"
 #include "screens/login_log_screen.h"
 #include "screens/vault_screen.h"
+#include "support/contrast.h"
 #include "support/view_harness.h"
 
 #include <QColor>
@@ -460,19 +461,6 @@ TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {
 // The contrast of the colours the views use, against what is behind them,
 // in both themes: text 4.5:1 or more, icons and the focus ring 3:1 or more.
 // The search screen and its field keep the readable column.
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double x = luminance(a);
-    const double y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 TEST_F(BrowseViewTest, TextAndIconsStandOutInBothThemesAndSearchKeepsTheColumn) {
     sql(QStringLiteral("INSERT INTO bank_master (BANK,ACNO) VALUES ('Northwind','1')"));
     openHome();

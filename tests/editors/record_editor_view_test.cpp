@@ -4,10 +4,13 @@
 // scrolled into view).
 #include "screens/record_editor.h"
 #include "screens/record_kind.h"
+#include "support/contrast.h"
 #include "support/vault_fixture.h"
 #include "support/view_harness.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -247,6 +250,40 @@ protected:
 
 // The generator test, for the editors that have a password input.
 class EditorViewWithAGeneratorTest : public RecordEditorViewTest {};
+
+// Every input's line and placeholder stand out from the card behind them,
+// in both themes: the line 3:1 or more, the placeholder 4.5:1 or more.
+TEST_P(RecordEditorViewTest, InputLinesAndPlaceholdersStandOutInBothThemes) {
+    open();
+    QQmlExpression reach(qmlContext(harness.root()), harness.root(), QStringLiteral("Theme"));
+    QObject* theme = reach.evaluate().value<QObject*>();
+    ASSERT_NE(theme, nullptr);
+    std::vector<QQuickItem*> inputs;
+    std::vector<QQuickItem*> todo{harness.root()};
+    while (!todo.empty()) {
+        QQuickItem* at = todo.back();
+        todo.pop_back();
+        if (at->inherits("QQuickTextField") || at->inherits("QQuickTextArea")) inputs.push_back(at);
+        for (QQuickItem* child : at->childItems())
+            todo.push_back(child);
+    }
+    ASSERT_FALSE(inputs.empty());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        theme->setProperty("dark", dark);
+        harness.settle();
+        const QColor card = theme->property("card").value<QColor>();
+        for (QQuickItem* input : inputs) {
+            SCOPED_TRACE(nameOf(input).toStdString());
+            auto* line = input->property("background").value<QQuickItem*>();
+            ASSERT_NE(line, nullptr);
+            if (!input->hasActiveFocus()) {
+                EXPECT_GE(contrast(line->property("color").value<QColor>(), card), 3);
+            }
+            EXPECT_GE(contrast(input->property("placeholderTextColor").value<QColor>(), card), 4.5);
+        }
+    }
+}
 
 TEST_P(RecordEditorViewTest, LoadsAndBindsEveryNamedControl) {
     open();
