@@ -149,11 +149,6 @@ Category Vault::category(const QString& name) {
                                        .arg(name));
 }
 
-Rows Vault::records(const Category& category) {
-    const QString statement = listStatementFor(*category.kind, category.id);
-    return statement.isEmpty() ? Rows{} : db_->run(statement);
-}
-
 void Vault::eachRecord(const Category& category, const std::function<void(const RowRef&)>& use) {
     const QString statement = listStatementFor(*category.kind, category.id);
     if (!statement.isEmpty()) RowStore::each(*db_, statement, use);

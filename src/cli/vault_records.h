@@ -95,7 +95,6 @@ public:
     // row id. A CommandError (status 2) when none or several match.
     Category category(const QString& name);
 
-    Rows records(const Category& category);
     // The records of a category one at a time, in its record list's order,
     // read through the connection's own handle: nothing is kept but the row
     // in hand.
