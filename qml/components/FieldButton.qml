@@ -83,6 +83,10 @@ ToolButton {
     Accessible.name: control.caption
     Accessible.description: keys
     Accessible.role: isToggle ? Accessible.CheckBox : Accessible.Button
+    // A screen reader's press or toggle goes where a click goes; left to the
+    // button itself, a toggle would flip the mark without telling the screen.
+    Accessible.onPressAction: press()
+    Accessible.onToggleAction: press()
     ToolTip.visible: hovered
     ToolTip.text: tip
     ToolTip.delay: 600

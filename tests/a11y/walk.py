@@ -475,13 +475,14 @@ def press(name):
 
 def toggle(name, input_name):
     """The show button says whether it is checked, and the input it shows
-    says whether it is hidden, both ways."""
+    says whether it is hidden, both ways: once clicked, once through the
+    button's own action, as a screen reader presses it."""
     button = find(name, {"check box", "toggle button"})
     field = find(input_name + HIDDEN, {"password text"}, spoken=True)
     if "checked" in states(button):
         fault("%s is checked while its input is hidden" % describe(button))
-    for want_checked in (True, False):
-        click(button)
+    for how, want_checked in ((click, True), (click, False), (act, True), (act, False)):
+        how(button)
         want = input_name if want_checked else input_name + HIDDEN
         end = time.time() + 5
         while time.time() < end:
@@ -489,12 +490,12 @@ def toggle(name, input_name):
                 break
             time.sleep(0.05)
         else:
-            fault('after %s is pressed: checked is %s, the input is %s, not checked %s and "%s"'
-                  % (describe(button), "checked" in states(button), describe(field),
-                     want_checked, want))
+            fault('after %s is %s: checked is %s, the input is %s, not checked %s and "%s"'
+                  % (describe(button), "clicked" if how is click else "pressed by its action",
+                     "checked" in states(button), describe(field), want_checked, want))
         if want_checked and role(field) != "text":
             fault("%s shows its text but is announced as %s" % (name, role(field)))
-    print('walk: "%s" shows and hides "%s"' % (name, input_name))
+    print('walk: "%s" shows and hides "%s", clicked and by its action' % (name, input_name))
 
 
 def dump(root, depth=0):

@@ -74,8 +74,8 @@ road() {
     press Tab
     typed 12345
     walk toggle "Show password" Password
-    note "the password generator, opened from its button"
-    walk click "Generate a password"
+    note "the password generator, opened by its button's own action"
+    walk press "Generate a password"
     walk dialog "Generate: Password"
     # The kind of text has the focus; the first letter set is four Tabs on.
     repeat Tab 4
