@@ -13,6 +13,7 @@
 #include "screens/record_list_screen.h"
 #include "screens/search_lines.h"
 #include "screens/search_screen.h"
+#include "searchable_lines.h"
 #include "storage/shipped_database.h"
 #include "support/ratio_reporter.h"
 
@@ -68,37 +69,13 @@ ViewData categoryOf(const bench::BenchKind& kind) {
 // checked.
 const QString kQuery = QStringLiteral("42"); // 1 row in 50 or so of each kind
 
-// Every row's searchable lines, decrypted once (the yardsticks' input for
-// the whole scan), folded for the search rule when `fold`.
 std::vector<std::vector<QString>> decryptedFields(const RowListModel& model, bool fold = false) {
-    Database db(QString::fromStdString(vault().path));
-    TemplateShapeCache shapes(
-        [&db](const QString& sql, const QVariantMap& params) { return db.run(sql, params); });
-    const QString key = vault().context.vaultKey.text();
-    std::vector<std::vector<QString>> rows;
-    rows.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (int i = 0; i < model.rowCount(); ++i) {
-        std::vector<QString> texts;
-        for (SearchLine& line : searchLinesOf(
-                 *model.refAt(i), [&](const QString& stored) { return decryptField(stored, key); },
-                 [&](qint64 id) { return shapes.shape(id); })) {
-            texts.push_back(fold ? foldForSearch(line.text) : std::move(line.text));
-        }
-        rows.push_back(std::move(texts));
-    }
-    return rows;
+    return bench::searchableLines(vault(), model, fold);
 }
 
 int yardstickCount(const std::vector<std::vector<QString>>& rows, const QString& query,
                    Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
-    int hits = 0;
-    for (const std::vector<QString>& lines : rows) {
-        if (std::any_of(lines.begin(), lines.end(),
-                        [&](const QString& line) { return line.contains(query, cs); })) {
-            ++hits;
-        }
-    }
-    return hits;
+    return bench::rowsHolding(rows, query, cs);
 }
 
 int searchFully(SearchFilter& filter, const QString& query) {
