@@ -43,6 +43,7 @@ void SearchFilter::setQuery(const QString& typed) {
     // Only a finished scan of a real query is a complete set to narrow.
     const bool narrowing = complete_ && !query_.isEmpty() && query_.narrowedBy(next);
     query_ = std::move(next);
+    words_ = FoldedWords(query_.words());
     restart(narrowing);
 }
 
@@ -166,7 +167,7 @@ bool SearchFilter::matchesRow(int sourceRow) {
     while (kept_.size() <= sourceRow) {
         keepRow(kept_.size());
     }
-    return query_.matchesFolded(kept_.row(sourceRow));
+    return kept_.matches(sourceRow, words_);
 }
 
 void SearchFilter::forgetKept() {

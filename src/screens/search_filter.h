@@ -102,6 +102,7 @@ private:
     Lines lines_;
     FoldedRows kept_;
     SearchQuery query_;
+    FoldedWords words_; // the query's, as the kept rows match them
     std::vector<int> matches_;
     // Narrowing: the rows that matched the query before; otherwise every
     // source row is a candidate.

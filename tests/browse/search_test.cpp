@@ -611,7 +611,12 @@ TEST_F(SearchTest, TheKeptFoldedLinesMatchWhatTheLinesMadeAnewMatchForEveryQuery
                 filter->finish();
                 EXPECT_EQ(filter->count(), found) << query;
             }
-            for (const QString& block : filter->kept().blocks()) {
+            for (const QByteArray& block : filter->kept().latin1Blocks()) {
+                EXPECT_FALSE(block.contains("secretword"));
+                EXPECT_FALSE(block.contains("hiddenkey"));
+            }
+            EXPECT_FALSE(filter->kept().utf16Blocks().empty()) << "the rows that need UTF-16";
+            for (const QString& block : filter->kept().utf16Blocks()) {
                 EXPECT_FALSE(block.contains(QStringLiteral("secretword")));
                 EXPECT_FALSE(block.contains(QStringLiteral("hiddenkey")));
             }
@@ -665,8 +670,8 @@ TEST(SearchFilterKept, AKeystrokeAfterTheFirstScanMakesNoLinesAndAReloadForgetsT
 // lock (and so at the end of the run, which forgets the same way), and when
 // back leaves the list; for a record list and the search of every category.
 TEST_F(SearchTest, TheKeptLinesAreWipedWhereTheyLayOnALockAndWhenTheListGoes) {
-    bank("Northwind", "007 north");
-    passport("N-1", "Northrup");
+    bank("Northwind", "007 north");     // kept as Latin-1
+    passport("N-1 \u2603", "Northrup"); // kept as UTF-16
     for (const bool lock : {true, false}) {
         for (const bool home : {false, true}) {
             SCOPED_TRACE(std::string(lock ? "lock" : "back") +
@@ -686,21 +691,26 @@ TEST_F(SearchTest, TheKeptLinesAreWipedWhereTheyLayOnALockAndWhenTheListGoes) {
             filter->finish();
             ASSERT_GT(filter->count(), 0);
             // Copies that share the blocks' storage, as nothing else does.
-            const std::vector<QString> storage = filter->kept().blocks();
-            ASSERT_FALSE(storage.empty());
-            ASSERT_TRUE(std::any_of(storage.begin(), storage.end(), [](const QString& b) {
-                return b.contains(QStringLiteral("north"));
-            }));
+            const std::vector<QByteArray> latin1 = filter->kept().latin1Blocks();
+            const std::vector<QString> utf16 = filter->kept().utf16Blocks();
+            ASSERT_EQ(latin1.size(), 1u);
+            ASSERT_TRUE(latin1[0].contains("northwind"));
+            if (home) {
+                ASSERT_EQ(utf16.size(), 1u);
+                ASSERT_TRUE(utf16[0].contains(QStringLiteral("northrup")));
+            }
             if (lock) {
                 navigator->lock();
                 // The list is gone from the top but not yet destroyed.
                 EXPECT_EQ(filter->kept().size(), 0);
-                EXPECT_TRUE(filter->kept().blocks().empty());
+                EXPECT_TRUE(filter->kept().latin1Blocks().empty());
+                EXPECT_TRUE(filter->kept().utf16Blocks().empty());
             } else {
                 ASSERT_TRUE(back());
             }
             settle();
-            for (const QString& block : storage) {
+            EXPECT_EQ(latin1[0], QByteArray(latin1[0].size(), '\0')) << "overwritten where it lay";
+            for (const QString& block : utf16) {
                 EXPECT_EQ(block, QString(block.size(), QChar(0))) << "overwritten where it lay";
             }
             if (lock) {
