@@ -144,18 +144,16 @@ QString SearchFilter::matchedField(int sourceRow) const {
 }
 
 void SearchFilter::keepRow(int sourceRow) {
-    std::vector<QString> folded;
+    std::vector<SearchLine> lines;
     if (lines_) {
-        std::vector<SearchLine> lines = lines_(sourceRow);
-        foldLines(lines, folded);
-        kept_.append(folded);
-        wipeLines(lines, folded);
-        return;
+        lines = lines_(sourceRow);
+    } else {
+        const QModelIndex at = source_->index(sourceRow, 0);
+        lines.resize(2);
+        lines[0].text = source_->data(at, RowListModel::FirstLine).toString();
+        lines[1].text = source_->data(at, RowListModel::SecondLine).toString();
     }
-    const QModelIndex at = source_->index(sourceRow, 0);
-    std::vector<SearchLine> lines(2);
-    lines[0].text = source_->data(at, RowListModel::FirstLine).toString();
-    lines[1].text = source_->data(at, RowListModel::SecondLine).toString();
+    std::vector<QString> folded;
     foldLines(lines, folded);
     kept_.append(folded);
     wipeLines(lines, folded);
