@@ -740,20 +740,16 @@ int main(int argc, char** argv) {
         for (const bool erase : {false, true}) {
             const std::string pair = std::string("keystroke/") + banks.name + "/" +
                                      std::to_string(records) + (erase ? "/77 to 7" : "/7 to 77");
-            benchmark::RegisterBenchmark((pair + "/tavrel").c_str(),
-                                         [&banks, records, erase, pair](benchmark::State& s) {
-                                             searchKeystroke(s, banks, records, erase, pair);
-                                         })
-                ->UseManualTime()
-                ->Iterations(5)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((pair + "/bare").c_str(),
-                                         [&banks, records, erase, pair](benchmark::State& s) {
-                                             bareKeystroke(s, banks, records, erase, pair);
-                                         })
-                ->UseManualTime()
-                ->Iterations(5)
-                ->Unit(benchmark::kMillisecond);
+            for (const bool bare : {false, true}) {
+                benchmark::RegisterBenchmark(
+                    (pair + (bare ? "/bare" : "/tavrel")).c_str(),
+                    [&banks, records, erase, pair, bare](benchmark::State& s) {
+                        (bare ? bareKeystroke : searchKeystroke)(s, banks, records, erase, pair);
+                    })
+                    ->UseManualTime()
+                    ->Iterations(5)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     const int status = bench::runWithRatios(argc, argv, "tavrel", "bare", "ms", [&sizes] {
