@@ -667,14 +667,18 @@ TEST(SearchFilterKept, AKeystrokeAfterTheFirstScanMakesNoLinesAndAReloadForgetsT
 }
 
 // The kept lines are overwritten where they lie when the list goes: on a
-// lock (and so at the end of the run, which forgets the same way), and when
-// back leaves the list; for a record list and the search of every category.
+// lock, when back leaves the list, and at the end of the run (which forgets
+// the screens' secrets with the list still on top); for a record list and
+// the search of every category.
 TEST_F(SearchTest, TheKeptLinesAreWipedWhereTheyLayOnALockAndWhenTheListGoes) {
     bank("Northwind", "007 north");     // kept as Latin-1
     passport("N-1 \u2603", "Northrup"); // kept as UTF-16
-    for (const bool lock : {true, false}) {
+    enum Leave { Lock, Back, Quit };
+    for (const Leave leave : {Lock, Back, Quit}) {
         for (const bool home : {false, true}) {
-            SCOPED_TRACE(std::string(lock ? "lock" : "back") +
+            SCOPED_TRACE(std::string(leave == Lock   ? "lock"
+                                     : leave == Back ? "back"
+                                                     : "quit") +
                          (home ? ", every category" : ", list"));
             openHome();
             SearchFilter* filter = nullptr;
@@ -699,22 +703,27 @@ TEST_F(SearchTest, TheKeptLinesAreWipedWhereTheyLayOnALockAndWhenTheListGoes) {
                 ASSERT_EQ(utf16.size(), 1u);
                 ASSERT_TRUE(utf16[0].contains(QStringLiteral("northrup")));
             }
-            if (lock) {
-                navigator->lock();
-                // The list is gone from the top but not yet destroyed.
+            if (leave == Back) {
+                ASSERT_TRUE(back());
+            } else {
+                // A lock leaves the list retired, not yet destroyed; the end
+                // of the run forgets with it on top.
+                if (leave == Lock) {
+                    navigator->lock();
+                } else {
+                    navigator->forgetSecrets();
+                }
                 EXPECT_EQ(filter->kept().size(), 0);
                 EXPECT_TRUE(filter->kept().latin1Blocks().empty());
                 EXPECT_TRUE(filter->kept().utf16Blocks().empty());
-            } else {
-                ASSERT_TRUE(back());
             }
             settle();
             EXPECT_EQ(latin1[0], QByteArray(latin1[0].size(), '\0')) << "overwritten where it lay";
             for (const QString& block : utf16) {
                 EXPECT_EQ(block, QString(block.size(), QChar(0))) << "overwritten where it lay";
             }
-            if (lock) {
-                ASSERT_EQ(topClass(), "TavrelHome");
+            if (leave == Lock) ASSERT_EQ(topClass(), "TavrelHome");
+            if (leave != Back) {
                 context->vaultKey = VaultKey::fromDigits(kTestVaultKey); // as a log-in would
             }
         }
