@@ -20,12 +20,15 @@
 #include "bench_vault.h"
 #include "crypto/aes.h"
 #include "screens/record_list_screen.h"
+#include "searchable_lines.h"
+#include "storage/row_store.h"
 #include "support/ratio_reporter.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -41,7 +44,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +124,25 @@ struct Shown {
     long rowsReadKiB = 0; // resident memory once the screen has its rows
 };
 
+// Asks the window for a frame and waits for it to be swapped (10 s at
+// most); whether it came.
+bool nextFrame(Window& w) {
+    QEventLoop loop;
+    bool swapped = false;
+    QObject::connect(&w.window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    w.window.update();
+    loop.exec();
+    return swapped;
+}
+
 // Makes the list screen, loads its view into the window and waits for the
 // first frame the window swaps with it.
-Shown openInWindow(const BenchKind& kind) {
-    BenchVault& vault = benchVault(kRecords);
+Shown openInWindow(const BenchKind& kind, int records = kRecords) {
+    BenchVault& vault = benchVault(records);
     Window& w = theWindow();
     Shown shown;
     QElapsedTimer clock;
@@ -146,16 +166,7 @@ Shown openInWindow(const BenchKind& kind) {
     shown.view.reset(item);
     item->setParentItem(w.window.contentItem());
     item->setSize(w.window.size());
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(&w.window, &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    w.window.update();
-    loop.exec();
-    if (swapped) shown.millis = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (nextFrame(w)) shown.millis = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     return shown;
 }
 
@@ -326,16 +337,7 @@ void bareFirstFrame(benchmark::State& state, const BenchKind& kind) {
         }
         item->setParentItem(w.window.contentItem());
         item->setSize(w.window.size());
-        QEventLoop loop;
-        bool swapped = false;
-        QObject::connect(&w.window, &QQuickWindow::frameSwapped, &loop, [&] {
-            swapped = true;
-            loop.quit();
-        });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        w.window.update();
-        loop.exec();
-        if (!swapped) {
+        if (!nextFrame(w)) {
             state.SkipWithError("no frame");
             break;
         }
@@ -394,6 +396,322 @@ void reportOpen(const char* which, const BenchKind& kind) {
     close(shown);
 }
 
+// ---- a keystroke in the search field to the list drawn anew ----
+//
+// The list open in the window with its search field shown and searched once
+// (its folded lines kept), the field holding "7". Timed: a key event sent
+// to the field, "7" typed on ("77", a scan of the rows that matched "7") or
+// Backspace ("77" back to "7", a scan of every row), until the window has
+// swapped the frame that shows the whole result: the first frame after the
+// key, and when the scan is longer than its first 8 ms slice, the frame
+// after the remaining slices have run (here back to back, as the test
+// platform runs them, where the app runs them between events). The first
+// frame alone is reported beside it. Ours: RecordListView bound to the live
+// screen. The yardstick, in the same window: a bare text field above the
+// bare list of cards, its model a plain filter that on each edit scans the
+// same searchable lines, decrypted once beforehand (as ours are kept),
+// with QString::contains(query, Qt::CaseInsensitive), and resets.
+
+// The searchable lines the bare filter scans, and the rows it shows.
+class BareSearch : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    BareSearch(BareModel& rows, const std::vector<std::vector<QString>>& lines)
+        : rows_(rows), lines_(lines) {
+        setQuery(QString());
+    }
+
+    Q_INVOKABLE void setQuery(const QString& query) {
+        beginResetModel();
+        matches_.clear();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            bool hit = query.isEmpty();
+            for (const QString& line : lines_[i]) {
+                if (hit) break;
+                hit = line.contains(query, Qt::CaseInsensitive);
+            }
+            if (hit) matches_.push_back(static_cast<int>(i));
+        }
+        endResetModel();
+    }
+    int count() const { return static_cast<int>(matches_.size()); }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : count();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        return rows_.data(rows_.index(matches_[static_cast<std::size_t>(index.row())], 0), role);
+    }
+    QHash<int, QByteArray> roleNames() const override { return rows_.roleNames(); }
+
+private:
+    BareModel& rows_;
+    const std::vector<std::vector<QString>>& lines_;
+    std::vector<int> matches_;
+};
+
+// The bare field above the bare list; each edit goes to the filter.
+const char* const kBareField = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+TextField {
+    required property QtObject rows
+    objectName: "bareSearch"
+    onTextEdited: rows.setQuery(text)
+}
+)";
+
+// Sends a key to the field, pressed and released.
+void typeKey(QQuickItem* field, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &release);
+}
+
+// The whole results of a keystroke, for the two sides to agree on.
+std::map<std::string, int>& hitsSeen() {
+    static std::map<std::string, int> hits;
+    return hits;
+}
+
+void checkHits(benchmark::State& state, const std::string& pair, int hits) {
+    const auto [at, first] = hitsSeen().emplace(pair, hits);
+    if (!first && at->second != hits) state.SkipWithError("the sides found other rows");
+}
+
+// Times a keystroke (Backspace when `erase`, else "7") to the frame that
+// shows its whole result: the next frame, then `settle`, which runs what is
+// left of the scan and waits for the frame that shows it (nothing when the
+// scan is done). Untimed, the other key puts the field back. The first frame
+// after each timed key goes into `firstFrames`.
+template <class Settle>
+void timeKeystrokes(benchmark::State& state, QQuickItem* field, bool erase, Settle settle,
+                    std::vector<double>& firstFrames) {
+    Window& w = theWindow();
+    const auto key = [&](bool back) {
+        if (back) {
+            typeKey(field, Qt::Key_Backspace, QString());
+        } else {
+            typeKey(field, Qt::Key_7, QStringLiteral("7"));
+        }
+    };
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        key(erase);
+        if (!nextFrame(w)) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        firstFrames.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (!settle()) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        key(!erase);
+        nextFrame(w);
+        settle();
+    }
+}
+
+double medianOf(std::vector<double> values) {
+    return RatioReporter::median(std::move(values));
+}
+
+struct SearchShown {
+    Shown shown;
+    QQuickItem* field = nullptr;
+};
+
+struct BareShown {
+    BareRows rows;
+    std::vector<std::string> names;
+    std::vector<std::vector<QString>> lines;
+    std::unique_ptr<BareModel> model;
+    std::unique_ptr<BareSearch> search;
+    std::unique_ptr<QObject> list;
+    std::unique_ptr<QObject> field;
+
+    void setVisible(bool visible) {
+        for (QObject* made : {list.get(), field.get()}) {
+            if (auto* item = qobject_cast<QQuickItem*>(made)) item->setVisible(visible);
+        }
+    }
+};
+
+// Both sides' lists with their fields, kept for the run (as the user keeps
+// a list open while typing) and hidden while the other side is measured;
+// gone before the window.
+std::map<std::pair<const BenchKind*, int>, std::unique_ptr<SearchShown>> g_searches;
+std::map<std::pair<const BenchKind*, int>, std::unique_ptr<BareShown>> g_bareSearches;
+
+void closeSearches() {
+    for (auto& [key, at] : g_searches) {
+        close(at->shown);
+    }
+    g_searches.clear();
+    g_bareSearches.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Our list with its search open, searched once, holding "7".
+SearchShown& searchShown(const BenchKind& kind, int records) {
+    auto& at = g_searches[{&kind, records}];
+    if (at) return *at;
+    at = std::make_unique<SearchShown>();
+    at->shown = openInWindow(kind, records);
+    if (!at->shown.view) return *at;
+    RecordListScreen& screen = *at->shown.screen;
+    screen.search().open();
+    nextFrame(theWindow());
+    at->field = at->shown.view->findChild<QQuickItem*>(QStringLiteral("txtSearch"));
+    if (at->field) {
+        typeKey(at->field, Qt::Key_7, QStringLiteral("7"));
+        benchVault(records).platform.advance(0);
+        nextFrame(theWindow());
+    }
+    return *at;
+}
+
+void searchKeystroke(benchmark::State& state, const BenchKind& kind, int records, bool erase,
+                     const std::string& pair) {
+    SearchShown& at = searchShown(kind, records);
+    if (!at.field || at.shown.screen->records().count() != records) {
+        state.SkipWithError("no list with its search field");
+        return;
+    }
+    SearchFilter& filter = at.shown.screen->search().filter();
+    at.shown.view->setVisible(true);
+    if (erase) typeKey(at.field, Qt::Key_7, QStringLiteral("7")); // "77"
+    benchVault(records).platform.advance(0);
+    nextFrame(theWindow());
+    std::vector<double> firstFrames;
+    timeKeystrokes(
+        state, at.field, erase,
+        [&] {
+            if (filter.complete()) return true;
+            benchVault(records).platform.advance(0); // the remaining slices
+            return nextFrame(theWindow());
+        },
+        firstFrames);
+    if (erase) {
+        typeKey(at.field, Qt::Key_Backspace, QString()); // "7" again
+        benchVault(records).platform.advance(0);
+    }
+    checkHits(state, pair, filter.count());
+    at.shown.view->setVisible(false);
+    state.counters["rows"] = records;
+    state.counters["hits"] = filter.count();
+    state.counters["first frame ms"] = medianOf(firstFrames);
+    state.counters["kept MiB"] = static_cast<double>(filter.kept().heapBytes()) / (1 << 20);
+}
+
+// The bare field and list of the same rows, their lines decrypted once,
+// holding "7".
+BareShown& bareShown(const BenchKind& kind, int records) {
+    auto& at = g_bareSearches[{&kind, records}];
+    if (at) return *at;
+    at = std::make_unique<BareShown>();
+    BenchVault& vault = benchVault(records);
+    const ViewData data = categoryOf(kind, vault);
+    const RecordKind& record = recordKindFor(data.categoryCode);
+    const QString sql = listStatementFor(record, data.templateId);
+    if (!readBare(vault, sql.toStdString(), at->rows, at->names)) return *at;
+    {
+        // The same lines as ours, made once from the same rows.
+        RowListModel rows(
+            {[](const RowRef&) { return QString(); }, [](const RowRef&) { return QString(); }, {}});
+        Database db(QString::fromStdString(vault.path));
+        rows.setRows(RowStore::read(db, sql));
+        at->lines = searchableLines(vault, rows);
+    }
+    const auto columnOf = [&](const ListLine& line) {
+        for (int c = static_cast<int>(at->names.size()) - 1; c >= 0; --c) {
+            if (!line.column.isEmpty() &&
+                at->names[static_cast<std::size_t>(c)] == line.column.toStdString()) {
+                return c;
+            }
+        }
+        return -1;
+    };
+    at->model = std::make_unique<BareModel>(at->rows, columnOf(record.first),
+                                            columnOf(record.second), record);
+    at->search = std::make_unique<BareSearch>(*at->model, at->lines);
+    Window& w = theWindow();
+    const QVariantMap rows{
+        {QStringLiteral("rows"), QVariant::fromValue(static_cast<QObject*>(at->search.get()))}};
+    QQmlComponent list(&w.engine);
+    list.setData(kBareList, QUrl(QStringLiteral("bare_list.qml")));
+    at->list.reset(list.createWithInitialProperties(rows));
+    QQmlComponent field(&w.engine);
+    field.setData(kBareField, QUrl(QStringLiteral("bare_field.qml")));
+    at->field.reset(field.createWithInitialProperties(rows));
+    auto* listItem = qobject_cast<QQuickItem*>(at->list.get());
+    auto* fieldItem = qobject_cast<QQuickItem*>(at->field.get());
+    if (!listItem || !fieldItem) {
+        std::fprintf(stderr, "the bare search did not load: %s %s\n",
+                     list.errorString().toLocal8Bit().constData(),
+                     field.errorString().toLocal8Bit().constData());
+        return *at;
+    }
+    for (QQuickItem* item : {fieldItem, listItem}) {
+        item->setParentItem(w.window.contentItem());
+        item->setWidth(w.window.width());
+    }
+    listItem->setY(fieldItem->height());
+    listItem->setHeight(w.window.height() - fieldItem->height());
+    at->setVisible(false);
+    typeKey(fieldItem, Qt::Key_7, QStringLiteral("7"));
+    return *at;
+}
+
+void bareKeystroke(benchmark::State& state, const BenchKind& kind, int records, bool erase,
+                   const std::string& pair) {
+    BareShown& at = bareShown(kind, records);
+    auto* field = qobject_cast<QQuickItem*>(at.field.get());
+    if (!field || !at.list || at.rows.rows != records) {
+        state.SkipWithError("no bare list with its field");
+        return;
+    }
+    at.setVisible(true);
+    if (erase) typeKey(field, Qt::Key_7, QStringLiteral("7"));
+    nextFrame(theWindow());
+    std::vector<double> firstFrames;
+    timeKeystrokes(
+        state, field, erase, [] { return true; }, firstFrames);
+    if (erase) typeKey(field, Qt::Key_Backspace, QString());
+    checkHits(state, pair, at.search->count());
+    at.setVisible(false);
+    state.counters["rows"] = records;
+    state.counters["hits"] = at.search->count();
+}
+
+// The sizes the keystroke is measured at: --search_records=N[,N...],
+// 10,000 unless given (taken out of the arguments before Google Benchmark
+// reads them).
+std::vector<int> searchSizes(int& argc, char** argv) {
+    std::vector<int> sizes{10000};
+    const char* const flag = "--search_records=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) != 0) continue;
+        sizes.clear();
+        for (const QString& n : QString::fromLatin1(argv[i] + std::strlen(flag)).split(u',')) {
+            sizes.push_back(n.toInt());
+        }
+        for (int j = i; j + 1 < argc; ++j) {
+            argv[j] = argv[j + 1];
+        }
+        --argc;
+        --i;
+    }
+    return sizes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -415,13 +733,38 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
-    const int status = bench::runWithRatios(argc, argv, "tavrel", "bare", "ms", [] {
+    // A keystroke in the search field, beside the bare field and list.
+    const std::vector<int> sizes = searchSizes(argc, argv);
+    const BenchKind& banks = kBenchKinds[0];
+    for (const int records : sizes) {
+        for (const bool erase : {false, true}) {
+            const std::string pair = std::string("keystroke/") + banks.name + "/" +
+                                     std::to_string(records) + (erase ? "/77 to 7" : "/7 to 77");
+            for (const bool bare : {false, true}) {
+                benchmark::RegisterBenchmark(
+                    (pair + (bare ? "/bare" : "/tavrel")).c_str(),
+                    [&banks, records, erase, pair, bare](benchmark::State& s) {
+                        (bare ? bareKeystroke : searchKeystroke)(s, banks, records, erase, pair);
+                    })
+                    ->UseManualTime()
+                    ->Iterations(5)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    const int status = bench::runWithRatios(argc, argv, "tavrel", "bare", "ms", [&sizes] {
         benchVault(kRecords); // filled before any figure is taken
+        for (const int records : sizes) {
+            benchVault(records);
+        }
         g_window = std::make_unique<Window>();
         QCoreApplication::processEvents();
         reportOpen("cold", kBenchKinds[0]);
         reportOpen("again", kBenchKinds[0]);
     });
+    closeSearches();
     g_window.reset();
     return status;
 }
+
+#include "list_window_bench.moc"

@@ -1,9 +1,11 @@
 // Searching 10,000 records per category: a record list filtered as the
 // search does it, and the search of every category from the home screen,
-// each over every field shown in the clear, beside the same filter over the
-// two listed lines only, and beside a plain substring scan of the same
-// lines already decrypted (see the note at "searching" below).
+// each over every field shown in the clear, with its folded lines kept and
+// on its first search, beside a plain substring scan of the same lines
+// already decrypted and beside the same matching over them folded (see the
+// note at "searching" below).
 #include "app/field_cipher.h"
+#include "app/search_text.h"
 #include "app/test_platform.h"
 #include "bench_vault.h"
 #include "crypto/aes.h"
@@ -11,6 +13,7 @@
 #include "screens/record_list_screen.h"
 #include "screens/search_lines.h"
 #include "screens/search_screen.h"
+#include "searchable_lines.h"
 #include "storage/shipped_database.h"
 #include "support/ratio_reporter.h"
 
@@ -35,7 +38,6 @@ namespace {
 using namespace tavrel;
 
 constexpr int kRecords = 10000;
-using Lines = std::vector<std::pair<QString, QString>>;
 
 bench::BenchVault& vault() {
     return bench::benchVault(kRecords, true);
@@ -47,75 +49,33 @@ ViewData categoryOf(const bench::BenchKind& kind) {
 
 // ---- searching ----
 //
-// Tavrel's side: the real path. The list is open; each figure types a query into it
-// (after the empty one, so that no narrowing applies) and lets the scan run
-// to its end: every row's searchable lines made (search_lines.h: the two
-// listed lines and every field shown in the clear, decrypted where stored
-// encrypted), folded (NFKD, case, marks), matched word by word, the
-// temporary copies wiped.
-// Beside it, the two-line scan: the same filter over the same list, given
-// only the two listed lines (the model's FirstLine and SecondLine), as the
-// search read records before it read their fields.
-// The yardstick: the same lines decrypted once beforehand and held in
-// memory, scanned with QString::contains(query, Qt::CaseInsensitive) on each
-// line. What differs: no model or QVariant, no decryption, no folding (so no
-// accents or compatibility forms), no wiping. Each finds the same rows as
-// the yardstick over the same lines for this ASCII query, which is checked.
+// Tavrel's side: the real path. The list is open; each figure types a query
+// into it after the empty one (so that no narrowing applies) and lets the
+// scan run to its end. "kept": the list has been searched once, so the
+// folded lines of every row are kept (search_filter.h) and a query only
+// matches them word by word, as every keystroke after the first does.
+// "first": the kept lines forgotten before each figure, so each scan makes
+// every row's searchable lines (search_lines.h: the two listed lines and
+// every field shown in the clear, decrypted where stored encrypted), folds
+// them (NFKD, case, marks), keeps them and wipes the clear copies, as the
+// first query on a list shown does.
+// The yardsticks hold the same lines, made and decrypted once beforehand:
+// "plain" scans them with QString::contains(query, Qt::CaseInsensitive) on
+// each line (the yardstick of the search rows since they were first
+// measured); "folded" holds them folded as ours are and scans them with a
+// case-sensitive QString::contains of the folded query on each line, the
+// very matching work that ours does, without the filter and its model.
+// Each finds the same rows as the others for this ASCII query, which is
+// checked.
 const QString kQuery = QStringLiteral("42"); // 1 row in 50 or so of each kind
 
-// Every row's searchable lines, decrypted once (the yardstick's input for
-// the whole scan).
-std::vector<std::vector<QString>> decryptedFields(const RowListModel& model) {
-    Database db(QString::fromStdString(vault().path));
-    TemplateShapeCache shapes(
-        [&db](const QString& sql, const QVariantMap& params) { return db.run(sql, params); });
-    const QString key = vault().context.vaultKey.text();
-    std::vector<std::vector<QString>> rows;
-    rows.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (int i = 0; i < model.rowCount(); ++i) {
-        std::vector<QString> texts;
-        for (SearchLine& line : searchLinesOf(
-                 *model.refAt(i), [&](const QString& stored) { return decryptField(stored, key); },
-                 [&](qint64 id) { return shapes.shape(id); })) {
-            texts.push_back(std::move(line.text));
-        }
-        rows.push_back(std::move(texts));
-    }
-    return rows;
+std::vector<std::vector<QString>> decryptedFields(const RowListModel& model, bool fold = false) {
+    return bench::searchableLines(vault(), model, fold);
 }
 
-int yardstickCount(const std::vector<std::vector<QString>>& rows, const QString& query) {
-    int hits = 0;
-    for (const std::vector<QString>& lines : rows) {
-        if (std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-                return line.contains(query, Qt::CaseInsensitive);
-            })) {
-            ++hits;
-        }
-    }
-    return hits;
-}
-
-Lines decryptedLines(const QAbstractItemModel& model) {
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const QModelIndex at = model.index(i, 0);
-        lines.emplace_back(model.data(at, RowListModel::FirstLine).toString(),
-                           model.data(at, RowListModel::SecondLine).toString());
-    }
-    return lines;
-}
-
-int yardstickCount(const Lines& lines, const QString& query) {
-    int hits = 0;
-    for (const auto& [first, second] : lines) {
-        if (first.contains(query, Qt::CaseInsensitive) ||
-            second.contains(query, Qt::CaseInsensitive)) {
-            ++hits;
-        }
-    }
-    return hits;
+int yardstickCount(const std::vector<std::vector<QString>>& rows, const QString& query,
+                   Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
+    return bench::rowsHolding(rows, query, cs);
 }
 
 int searchFully(SearchFilter& filter, const QString& query) {
@@ -125,53 +85,38 @@ int searchFully(SearchFilter& filter, const QString& query) {
     return filter.count();
 }
 
-void BM_SearchList(benchmark::State& state) {
-    const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
-    list.created();
-    SearchFilter& filter = list.search().filter();
-    const int expected = yardstickCount(decryptedFields(list.records()), kQuery);
-    for (auto _ : state) {
-        if (searchFully(filter, kQuery) != expected) state.SkipWithError("not the same rows");
-    }
-    state.counters["rows"] = kRecords;
-    state.counters["hits"] = expected;
-}
-BENCHMARK(BM_SearchList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
 // What one keystroke costs the event loop: the query typed, the first slice
-// of the scan (at most SearchFilter::kSliceNanos), nothing more.
-void BM_SearchListKeystroke(benchmark::State& state) {
-    const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
-    state.SetLabel(kind.name);
-    RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
-    list.created();
-    SearchFilter& filter = list.search().filter();
+// of the scan (at most SearchFilter::kSliceNanos), nothing more; "kept" once
+// the list has been searched, "first" on a list never searched.
+template <class S> void keystroke(benchmark::State& state, S& screen, bool kept) {
+    SearchFilter& filter = screen.search().filter();
+    searchFully(filter, kQuery);
     for (auto _ : state) {
+        if (!kept) {
+            state.PauseTiming();
+            filter.forgetKept();
+            state.ResumeTiming();
+        }
         filter.setQuery(QString());
         filter.setQuery(kQuery);
     }
+    state.counters["kept KiB"] = static_cast<double>(filter.kept().heapBytes()) / 1024;
 }
-BENCHMARK(BM_SearchListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void BM_SearchListYardstick(benchmark::State& state) {
+void BM_SearchListKeystroke(benchmark::State& state) {
     const bench::BenchKind& kind = bench::kBenchKinds[state.range(0)];
-    state.SetLabel(kind.name);
+    state.SetLabel(std::string(kind.name) + (state.range(1) ? ", kept" : ", first"));
     RecordListScreen list(vault().context, QStringLiteral("bank_home"), categoryOf(kind));
     list.created();
-    const auto lines = decryptedFields(list.records());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(yardstickCount(lines, kQuery));
-    }
-    state.counters["rows"] = kRecords;
+    keystroke(state, list, state.range(1) != 0);
 }
-BENCHMARK(BM_SearchListYardstick)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchListKeystroke)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The search of every category: opening it (every category's statement read
 // into rows), what the screen's creation alone costs (the first category;
-// the others follow one per turn of the event loop), and a query over all
-// of them.
+// the others follow one per turn of the event loop), and a keystroke.
 void BM_SearchHomeOpen(benchmark::State& state) {
     for (auto _ : state) {
         SearchScreen search(vault().context, QStringLiteral("search_home"), {});
@@ -191,69 +136,61 @@ void BM_SearchHomeOpenFirstStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchHomeOpenFirstStep)->Unit(benchmark::kMillisecond);
 
-void BM_SearchHome(benchmark::State& state) {
-    SearchScreen search(vault().context, QStringLiteral("search_home"), {});
-    search.created();
-    search.finishLoading();
-    SearchFilter& filter = search.search().filter();
-    const int expected = yardstickCount(decryptedFields(search.records()), kQuery);
-    for (auto _ : state) {
-        if (searchFully(filter, kQuery) != expected) state.SkipWithError("not the same rows");
-    }
-    state.counters["rows"] = search.records().count();
-    state.counters["hits"] = expected;
-}
-BENCHMARK(BM_SearchHome)->Unit(benchmark::kMillisecond);
-
 void BM_SearchHomeKeystroke(benchmark::State& state) {
+    state.SetLabel(state.range(0) ? "kept" : "first");
     SearchScreen search(vault().context, QStringLiteral("search_home"), {});
     search.created();
     search.finishLoading();
-    SearchFilter& filter = search.search().filter();
-    for (auto _ : state) {
-        filter.setQuery(QString());
-        filter.setQuery(kQuery);
-    }
+    keystroke(state, search, state.range(0) != 0);
 }
-BENCHMARK(BM_SearchHomeKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchHomeKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_SearchHomeYardstick(benchmark::State& state) {
-    SearchScreen search(vault().context, QStringLiteral("search_home"), {});
-    search.created();
-    search.finishLoading();
-    const auto lines = decryptedFields(search.records());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(yardstickCount(lines, kQuery));
-    }
-    state.counters["rows"] = static_cast<double>(lines.size());
-}
-BENCHMARK(BM_SearchHomeYardstick)->Unit(benchmark::kMillisecond);
-
-// The whole scan beside the two-line scan, in pairs for the table at the
-// end: "fields" is the filter as the screens set it (every searchable line),
-// "lines" the same filter over the same rows given only the two listed
-// lines. Each is checked against the yardstick over its own lines. The
-// sides take turns, three times, so that both meet the same load.
-template <class S> void registerScanPair(const std::string& name, std::function<S*()> make) {
-    const auto side = [make](bool fields) {
-        return [make, fields](benchmark::State& state) {
+// The whole scan, in sides for the tables at the end: "kept" and "first"
+// (ours, see above) beside "plain" and "folded" (the yardsticks), each
+// checked against the plain yardstick's count. The sides take turns, three
+// times, so that all meet the same load.
+template <class S> void registerScanSides(const std::string& name, std::function<S*()> make) {
+    enum Side { Kept, First, Plain, Folded };
+    const auto side = [make](Side which) {
+        return [make, which](benchmark::State& state) {
             std::unique_ptr<S> screen(make());
-            SearchFilter twoLines(vault().platform, SearchFilter::EmptyQuery::ShowsAll);
-            twoLines.setSource(const_cast<RowListModel*>(&screen->records()));
-            SearchFilter& filter = fields ? screen->search().filter() : twoLines;
-            const int expected = fields ? yardstickCount(decryptedFields(screen->records()), kQuery)
-                                        : yardstickCount(decryptedLines(screen->records()), kQuery);
+            SearchFilter& filter = screen->search().filter();
+            const auto plain = decryptedFields(screen->records());
+            const int expected = yardstickCount(plain, kQuery);
+            const auto folded = which == Folded ? decryptedFields(screen->records(), true)
+                                                : std::vector<std::vector<QString>>{};
+            const QString foldedQuery = foldForSearch(kQuery);
+            if (which == Kept) searchFully(filter, kQuery);
             for (auto _ : state) {
-                if (searchFully(filter, kQuery) != expected) {
-                    state.SkipWithError("not the same rows");
+                int found = 0;
+                switch (which) {
+                case First:
+                    state.PauseTiming();
+                    filter.forgetKept();
+                    state.ResumeTiming();
+                    [[fallthrough]];
+                case Kept:
+                    found = searchFully(filter, kQuery);
+                    break;
+                case Plain:
+                    found = yardstickCount(plain, kQuery);
+                    break;
+                case Folded:
+                    found = yardstickCount(folded, foldedQuery, Qt::CaseSensitive);
+                    break;
                 }
+                if (found != expected) state.SkipWithError("not the same rows");
             }
             state.counters["rows"] = screen->records().count();
             state.counters["hits"] = expected;
+            if (which == Kept) {
+                state.counters["kept KiB"] = static_cast<double>(filter.kept().heapBytes()) / 1024;
+            }
         };
     };
-    for (const bool fields : {true, false}) {
-        benchmark::RegisterBenchmark((name + (fields ? "/fields" : "/lines")).c_str(), side(fields))
+    for (const auto& [which, tail] : {std::pair{Kept, "/kept"}, std::pair{First, "/first"},
+                                      std::pair{Plain, "/plain"}, std::pair{Folded, "/folded"}}) {
+        benchmark::RegisterBenchmark((name + tail).c_str(), side(which))
             ->Unit(benchmark::kMillisecond);
     }
 }
@@ -266,7 +203,7 @@ int main(int argc, char** argv) {
     vault(); // filled before any figure is taken
     for (int turn = 0; turn < 3; ++turn) {
         for (const bench::BenchKind& kind : bench::kBenchKinds) {
-            registerScanPair<RecordListScreen>(
+            registerScanSides<RecordListScreen>(
                 std::string("BM_SearchScan/") + kind.name, [&kind]() {
                     auto* list = new RecordListScreen(vault().context, QStringLiteral("bank_home"),
                                                       categoryOf(kind));
@@ -274,16 +211,18 @@ int main(int argc, char** argv) {
                     return list;
                 });
         }
-        registerScanPair<SearchScreen>("BM_SearchScan/every category", []() {
+        registerScanSides<SearchScreen>("BM_SearchScan/every category", []() {
             auto* search = new SearchScreen(vault().context, QStringLiteral("search_home"), {});
             search->created();
             search->finishLoading();
             return search;
         });
     }
-    bench::RatioReporter reporter("fields", "lines");
+    bench::RatioReporter reporter("kept", "plain");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios("ms");
+    reporter.printRatios("ms", "folded");
+    reporter.printRatios("ms", "plain", "first");
     benchmark::Shutdown();
     return 0;
 }

@@ -36,18 +36,21 @@ public:
     }
 
     // `unit` is "ns" or "ms": how the table shows the times. `theirs` names
-    // another yardstick than the one the reporter was made with. Beside each
+    // another yardstick than the one the reporter was made with, `ours`
+    // another side of ours. Beside each
     // median ratio, the ratios of the repetitions taken in pairs (the i-th
     // of ours over the i-th of theirs, run close together when interleaved):
     // their spread, the interquartile range over their median, and their
     // lowest and highest.
-    void printRatios(const char* unit = "ns", std::string theirs = {}) const {
+    void printRatios(const char* unit = "ns", std::string theirs = {},
+                     std::string ours = {}) const {
         if (theirs.empty()) theirs = theirs_;
+        if (ours.empty()) ours = ours_;
         const double scale = std::string(unit) == "ms" ? 1e-6 : 1.0;
         std::printf("\nmedians of the repetitions\n%-34s %12s %12s %8s %7s %15s\n", "operation",
-                    (ours_ + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio", "spread",
+                    (ours + " " + unit).c_str(), (theirs + " " + unit).c_str(), "ratio", "spread",
                     "paired range");
-        const std::string tail = "/" + ours_;
+        const std::string tail = "/" + ours;
         for (const auto& [name, runs] : nanos_) {
             if (name.size() < tail.size() ||
                 name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {

@@ -93,6 +93,11 @@ std::optional<DataRecord> RecordListScreen::placeToKeep() const {
     return DataRecord{std::move(place)};
 }
 
+void RecordListScreen::forgetShown(bool everywhere) {
+    Screen::forgetShown(everywhere);
+    search_->filter().forgetKept();
+}
+
 int RecordListScreen::rowOfKey(const QVariant& wanted) const {
     const QString key = kind_.editor.keyColumn;
     if (wanted.isValid() && !key.isEmpty()) {

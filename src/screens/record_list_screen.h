@@ -57,6 +57,8 @@ public:
     // The list as the user leaves it for an editor: the row, the search,
     // where the row stood.
     std::optional<DataRecord> placeToKeep() const override;
+    // The controls' texts, and the folded lines the search keeps.
+    void forgetShown(bool everywhere) override;
 
 protected:
     void onCreated() override;

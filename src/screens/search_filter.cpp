@@ -9,14 +9,18 @@ namespace tavrel {
 SearchFilter::SearchFilter(Platform& platform, EmptyQuery empty, QObject* parent)
     : QAbstractListModel(parent), platform_(platform), empty_(empty) {}
 
-SearchFilter::~SearchFilter() = default;
+SearchFilter::~SearchFilter() = default; // kept_ wipes what it holds
 
 void SearchFilter::setSource(QAbstractItemModel* source) {
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
+    kept_.wipe();
     if (source_) {
-        // The lists this filters reload as a whole.
-        connect(source_, &QAbstractItemModel::modelReset, this, [this] { restart(false); });
+        // The lists this filters reload as a whole: their rows are others.
+        connect(source_, &QAbstractItemModel::modelReset, this, [this] {
+            kept_.wipe();
+            restart(false);
+        });
         // The search of every category gains a category's rows at a time.
         connect(source_, &QAbstractItemModel::rowsInserted, this, [this] { rowsAdded(); });
     }
@@ -29,6 +33,7 @@ void SearchFilter::setSections(std::function<QString(int)> sectionOf) {
 
 void SearchFilter::setLines(Lines lines) {
     lines_ = std::move(lines);
+    kept_.wipe();
     restart(false);
 }
 
@@ -38,6 +43,7 @@ void SearchFilter::setQuery(const QString& typed) {
     // Only a finished scan of a real query is a complete set to narrow.
     const bool narrowing = complete_ && !query_.isEmpty() && query_.narrowedBy(next);
     query_ = std::move(next);
+    words_ = FoldedWords(query_.words());
     restart(narrowing);
 }
 
@@ -137,22 +143,34 @@ QString SearchFilter::matchedField(int sourceRow) const {
     return out;
 }
 
-bool SearchFilter::matchesRow(int sourceRow) const {
+void SearchFilter::keepRow(int sourceRow) {
+    std::vector<SearchLine> lines;
     if (lines_) {
-        std::vector<SearchLine> lines = lines_(sourceRow);
-        std::vector<QString> folded;
-        foldLines(lines, folded);
-        const bool hit = query_.matchesFoldedLines(folded);
-        wipeLines(lines, folded);
-        return hit;
+        lines = lines_(sourceRow);
+    } else {
+        const QModelIndex at = source_->index(sourceRow, 0);
+        lines.resize(2);
+        lines[0].text = source_->data(at, RowListModel::FirstLine).toString();
+        lines[1].text = source_->data(at, RowListModel::SecondLine).toString();
     }
-    const QModelIndex at = source_->index(sourceRow, 0);
-    QString first = source_->data(at, RowListModel::FirstLine).toString();
-    QString second = source_->data(at, RowListModel::SecondLine).toString();
-    const bool hit = query_.matches(first, second);
-    wipeText(first);
-    wipeText(second);
-    return hit;
+    std::vector<QString> folded;
+    foldLines(lines, folded);
+    kept_.append(folded);
+    wipeLines(lines, folded);
+}
+
+bool SearchFilter::matchesRow(int sourceRow) {
+    // A scan that is not narrowing looks at the rows in order, so the kept
+    // rows are the ones looked at before and this one is the next.
+    while (kept_.size() <= sourceRow) {
+        keepRow(kept_.size());
+    }
+    return kept_.matches(sourceRow, words_);
+}
+
+void SearchFilter::forgetKept() {
+    slices_.reset();
+    kept_.wipe();
 }
 
 void SearchFilter::scan(qint64 budgetNanos) {

@@ -1,10 +1,14 @@
 // A record list as a search narrows it: the rows of a source list whose
 // lines match the query, in the source's order. The lines are a record's
 // searchable lines (setLines; see search_lines.h), or without them the
-// FirstLine and SecondLine roles of RowListModel. They are made as the view
-// would make them (decrypted, in memory), matched and wiped; only the
-// indices of the matching rows are kept. A result whose match lies beyond
-// the two listed lines names the field that matched (MatchedField).
+// FirstLine and SecondLine roles of RowListModel. The first scan makes each
+// row's lines as the view would make them (decrypted, in memory), folds
+// them and wipes the clear copies; the folded lines are kept (FoldedRows)
+// while the filter lives, so that a later query only matches. They go,
+// overwritten where they lie, when the source reloads, at forgetKept() (the
+// screen's texts forgotten: a lock, the end of the run, the screen leaving)
+// and with the filter. A result whose match lies beyond the two listed lines
+// names the field that matched (MatchedField), from its lines made anew.
 //
 // A long list is scanned a slice at a time from the event loop, so typing
 // never waits for the whole list: the first slice runs at once, the rest
@@ -15,6 +19,7 @@
 
 #include "app/platform.h"
 #include "app/search_text.h"
+#include "screens/folded_rows.h"
 #include "screens/search_lines.h"
 
 #include <QAbstractListModel>
@@ -65,6 +70,10 @@ public:
     void finish();
     // The length of a slice (tests make it tiny to see the scan in parts).
     void setSliceNanos(qint64 nanos) { sliceNanos_ = nanos; }
+    // Overwrites the folded lines kept and stops the scan under way; the
+    // next scan makes them again.
+    void forgetKept();
+    const FoldedRows& kept() const { return kept_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -81,7 +90,9 @@ private:
     void rowsAdded();
     // Looks at candidates until the budget is spent (<= 0: no limit).
     void scan(qint64 budgetNanos);
-    bool matchesRow(int sourceRow) const;
+    bool matchesRow(int sourceRow);
+    // Makes, folds and keeps the lines of the next source row.
+    void keepRow(int sourceRow);
     void setComplete(bool complete);
 
     Platform& platform_;
@@ -89,7 +100,9 @@ private:
     QPointer<QAbstractItemModel> source_;
     std::function<QString(int)> sectionOf_;
     Lines lines_;
+    FoldedRows kept_;
     SearchQuery query_;
+    FoldedWords words_; // the query's, as the kept rows match them
     std::vector<int> matches_;
     // Narrowing: the rows that matched the query before; otherwise every
     // source row is a candidate.

@@ -58,6 +58,11 @@ std::optional<DataRecord> SearchScreen::placeToKeep() const {
     return DataRecord{std::move(place)};
 }
 
+void SearchScreen::forgetShown(bool everywhere) {
+    Screen::forgetShown(everywhere);
+    search_->filter().forgetKept();
+}
+
 void SearchScreen::listCategories() {
     pending_.clear();
     templateShapes_.clear();

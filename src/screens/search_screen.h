@@ -63,6 +63,8 @@ public:
     // The search as the user leaves it for an editor: its query, the result
     // opened (by its row among every category's) and where it stood.
     std::optional<DataRecord> placeToKeep() const override;
+    // The controls' texts, and the folded lines the search keeps.
+    void forgetShown(bool everywhere) override;
 
 protected:
     void onCreated() override;

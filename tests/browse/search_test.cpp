@@ -1,7 +1,15 @@
 // Searching: a record list narrowed as the user types, and the search of
 // every category from the home screen, grouped by category.
+#include "app/search_text.h"
 #include "browse_fixture.h"
+#include "screens/search_lines.h"
 #include "screens/search_screen.h"
+
+#include <QStringListModel>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
 
 namespace tavrel::testing {
 namespace {
@@ -27,6 +35,51 @@ protected:
             {{":T", templateId},
              {":A", encrypt(QString::fromUtf8(f1))},
              {":B", encrypt(QString::fromUtf8(f2))}});
+    }
+    // A record of kind `code` holding `texts` by column, each encrypted where
+    // its editor stores it so (and the kind's flag, for a kind that shares its
+    // table).
+    void insertRecord(int code, const std::vector<std::pair<const char*, QString>>& texts) {
+        const RecordKind& kind = recordKindFor(code);
+        QStringList columns;
+        QStringList binds;
+        QVariantMap values;
+        for (const auto& [column, text] : texts) {
+            const auto field = std::find_if(kind.editor.fields.begin(), kind.editor.fields.end(),
+                                            [&](const Field& x) { return x.column == column; });
+            ASSERT_NE(field, kind.editor.fields.end()) << column;
+            columns << QString::fromLatin1(column);
+            binds << u':' + QString::fromLatin1(column);
+            values.insert(binds.back(), field->encrypted ? encrypt(text) : text);
+        }
+        if (kind.flag) {
+            columns << kind.flag->column;
+            binds << QString::number(kind.flag->value);
+        }
+        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(kind.editor.table, columns.join(u','), binds.join(u',')),
+            values);
+    }
+
+    // The rows of `model` that a query matches when each row's lines are made,
+    // folded and matched anew, as every keystroke did before the folded lines
+    // were kept.
+    static std::vector<int>
+    matchedAnew(const RowListModel& model, const QString& query,
+                const std::function<Rows(const QString&, const QVariantMap&)>& run) {
+        const SearchQuery q(query);
+        TemplateShapeCache shapes(run);
+        std::vector<int> rows;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            std::vector<QString> folded;
+            for (const SearchLine& line : searchLinesOf(
+                     *model.refAt(i), [](const QString& s) { return decrypt(s); },
+                     [&](qint64 id) { return shapes.shape(id); })) {
+                folded.push_back(foldForSearch(line.text));
+            }
+            if (q.matchesFoldedLines(folded)) rows.push_back(i);
+        }
+        return rows;
     }
     // The query typed into the open search of the screen on top.
     void search(const QString& query) {
@@ -328,26 +381,11 @@ TEST_F(SearchTest, EveryFieldShownInTheClearIsSearchedAndNoMaskedOne) {
         return QStringLiteral("tok%1%2").arg(code).arg(QString::fromLatin1(column).toLower());
     };
     for (const auto& k : kinds) {
-        const RecordKind& kind = recordKindFor(k.code);
-        QStringList columns;
-        QStringList binds;
-        QVariantMap values;
+        std::vector<std::pair<const char*, QString>> texts;
         for (const Column& c : k.columns) {
-            const auto field = std::find_if(kind.editor.fields.begin(), kind.editor.fields.end(),
-                                            [&](const Field& f) { return f.column == c.column; });
-            ASSERT_NE(field, kind.editor.fields.end()) << c.column;
-            columns << QString::fromLatin1(c.column);
-            binds << u':' + QString::fromLatin1(c.column);
-            const QString text = token(k.code, c.column);
-            values.insert(binds.back(), field->encrypted ? encrypt(text) : text);
+            texts.emplace_back(c.column, token(k.code, c.column));
         }
-        if (kind.flag) {
-            columns << kind.flag->column;
-            binds << QString::number(kind.flag->value);
-        }
-        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(kind.editor.table, columns.join(u','), binds.join(u',')),
-            values);
+        insertRecord(k.code, texts);
     }
     // A template of four titled fields, the fourth marked secret, and one
     // without a title.
@@ -428,6 +466,268 @@ TEST_F(SearchTest, EveryFieldShownInTheClearIsSearchedAndNoMaskedOne) {
     search(QStringLiteral("tok5pwd"));
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(control("lblNoHits").isVisible());
+}
+
+std::vector<int> resultRows(const SearchFilter& filter) {
+    std::vector<int> rows;
+    for (int i = 0; i < filter.count(); ++i) {
+        rows.push_back(filter.sourceRow(i));
+    }
+    return rows;
+}
+
+// The folded lines a list keeps give, for every query, the rows that making
+// each row's lines anew gives: in every kind of list, with text that folds
+// to other lengths or other letters, lines of several lines, masked fields
+// and a template's secret one, as the user types on (narrowing), takes back
+// and types anew.
+TEST_F(SearchTest, TheKeptFoldedLinesMatchWhatTheLinesMadeAnewMatchForEveryQuery) {
+    insertRecord(5, {{"BANK", QStringLiteral("Straße Nord")},
+                     {"ACNO", QStringLiteral("DE 12")},
+                     {"BRANCH", QStringLiteral("Zoë's \uFB01le")}, // the "fi" ligature
+                     {"OWNER", QStringLiteral("\u1E9EIGRID")},     // capital sharp s
+                     {"LOGIN", QStringLiteral("İstanbul")},
+                     {"PWD", QStringLiteral("secretword")},
+                     {"ADDRESS", QStringLiteral("line one\nline two")}});
+    insertRecord(5, {{"BANK", QStringLiteral("STRASSE Süd")}, {"ACNO", QStringLiteral("13")}});
+    insertRecord(9, {{"DLNO", QStringLiteral("Ångström-7")},
+                     {"OWNER", QStringLiteral("Renée")},
+                     {"NOTES", QStringLiteral("café\nCAFÉ \U0001D49C")}}); // mathematical script A
+    insertRecord(9, {{"DLNO", QStringLiteral("angstrom")}, {"OWNER", QStringLiteral("Rene")}});
+    insertRecord(
+        7, {{"TITLE", QStringLiteral("Notiz \uFB00")}, {"NOTES", QStringLiteral("\u01C5 ŒUVRE")}});
+    const qint64 wifi = addTemplate(QStringLiteral("Wi-Fi"));
+    sql(QStringLiteral(
+            "INSERT INTO tmpl_def (TMPLID,F1,F2,F3) VALUES (:T,'Network','Key','Place')"),
+        {{":T", wifi}});
+    sql(QStringLiteral("INSERT INTO tmpl_secret (TMPLID,FIELD) VALUES (:T,2)"), {{":T", wifi}});
+    for (const auto& [f1, f2, f3] : {std::tuple{"Ωmega straße", "hiddenkey", "Dach oeuvre"},
+                                     std::tuple{"Büro", "ss", "line"}}) {
+        sql(QStringLiteral("INSERT INTO tmpl_data (TMPLID,F1,F2,F3) VALUES (:T,:A,:B,:C)"),
+            {{":T", wifi},
+             {":A", encrypt(QString::fromUtf8(f1))},
+             {":B", encrypt(QString::fromUtf8(f2))},
+             {":C", encrypt(QString::fromUtf8(f3))}});
+    }
+    const char* const queries[] = {
+        "s",
+        "st",
+        "str",
+        "stra",
+        "strasse",
+        "strasse n",
+        "strasse nord",
+        "strasse",
+        "ß",
+        "ss",
+        "STRASSE",
+        "\u1E9E",
+        "zoe",
+        "file",
+        "fi",
+        "sigrid",
+        "istanbul",
+        "i",
+        "angstrom",
+        "ÅNGSTRÖM 7",
+        "renee cafe",
+        "cafe cafe",
+        "secretword",
+        "hiddenkey",
+        "line one two",
+        "one\ntwo",
+        "a \U0001D49C",
+        "ff",
+        "dz",
+        "oeuvre",
+        "œuvre",
+        "omega",
+        "ω",
+        "nord 13",
+        "12 de",
+        "e",
+        "",
+        "x",
+    };
+    const auto run = [this](const QString& statement, const QVariantMap& params) {
+        return sql(statement, params);
+    };
+    // Each list, then the search of every category.
+    const struct {
+        QVariant code;
+        const char* title;
+        qint64 templateId;
+    } lists[] = {
+        {5, "Bank Accounts", 0}, {9, "Passports", 0}, {7, "Notes", 0}, {QVariant(), "Wi-Fi", wifi}};
+    std::size_t hits = 0;
+    for (std::size_t l = 0; l <= std::size(lists); ++l) {
+        const bool home = l == std::size(lists);
+        SCOPED_TRACE(home ? "every category" : lists[l].title);
+        const RowListModel* model = nullptr;
+        SearchFilter* filter = nullptr;
+        if (home) {
+            openHome();
+            tap("btnSearch");
+            top<SearchScreen>().finishLoading();
+            model = &top<SearchScreen>().records();
+            filter = &top<SearchScreen>().search().filter();
+        } else {
+            RecordListScreen& list =
+                openList(lists[l].code, QString::fromLatin1(lists[l].title), lists[l].templateId);
+            tap("btnSearch");
+            model = &list.records();
+            filter = &list.search().filter();
+        }
+        ASSERT_GE(model->rowCount(), 1);
+        for (const char* typed : queries) {
+            const QString query = QString::fromUtf8(typed);
+            SCOPED_TRACE(query.toStdString());
+            search(query);
+            filter->finish();
+            const std::vector<int> expected = matchedAnew(*model, query, run);
+            if (!query.isEmpty()) {
+                EXPECT_EQ(resultRows(*filter), expected);
+            } else {
+                EXPECT_EQ(filter->count(), home ? 0 : model->rowCount())
+                    << "the empty query shows every row of a list, none of every category";
+            }
+            if (!query.isEmpty()) hits += expected.size();
+            EXPECT_EQ(filter->kept().size(), model->rowCount()) << "every row kept once scanned";
+        }
+        if (home) {
+            // What the table stands on: the folding finds each record, and
+            // neither a masked field nor the template's secret one is kept.
+            for (const auto& [query, found] :
+                 std::initializer_list<std::pair<const char*, int>>{{"strasse", 3},
+                                                                    {"ß", 3},
+                                                                    {"angstrom 7", 1},
+                                                                    {"renee", 1},
+                                                                    {"oeuvre", 1},
+                                                                    {"œuvre", 1},
+                                                                    {"secretword", 0},
+                                                                    {"hiddenkey", 0},
+                                                                    {"a \U0001D49C", 5}}) {
+                search(QString::fromUtf8(query));
+                filter->finish();
+                EXPECT_EQ(filter->count(), found) << query;
+            }
+            for (const QByteArray& block : filter->kept().latin1Blocks()) {
+                EXPECT_FALSE(block.contains("secretword"));
+                EXPECT_FALSE(block.contains("hiddenkey"));
+            }
+            EXPECT_FALSE(filter->kept().utf16Blocks().empty()) << "the rows that need UTF-16";
+            for (const QString& block : filter->kept().utf16Blocks()) {
+                EXPECT_FALSE(block.contains(QStringLiteral("secretword")));
+                EXPECT_FALSE(block.contains(QStringLiteral("hiddenkey")));
+            }
+        }
+        back();
+        settle();
+    }
+    EXPECT_GT(hits, 60u) << "the queries find records";
+}
+
+// Once scanned, a query only matches the kept lines: no row's lines are made
+// again, and a list whose rows are read anew makes them anew.
+TEST(SearchFilterKept, AKeystrokeAfterTheFirstScanMakesNoLinesAndAReloadForgetsThem) {
+    TestPlatform platform;
+    QStringListModel source(QStringList{"a", "b", "c"});
+    SearchFilter filter(platform, SearchFilter::EmptyQuery::ShowsAll);
+    filter.setSource(&source);
+    int made = 0;
+    QStringList texts{QStringLiteral("Alpha one"), QStringLiteral("Beta\ntwo"),
+                      QStringLiteral("Gamma Ölé")};
+    filter.setLines([&](int row) {
+        ++made;
+        return std::vector<SearchLine>{{{}, texts[row]},
+                                       {QStringLiteral("Note"), QStringLiteral("x")}};
+    });
+    const auto found = [&](const char* query) {
+        filter.setQuery(QString::fromUtf8(query));
+        filter.finish();
+        return resultRows(filter);
+    };
+    EXPECT_EQ(found("a"), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(found("ole"), (std::vector<int>{2}));
+    EXPECT_EQ(found("ALPHA"), (std::vector<int>{0}));
+    EXPECT_EQ(found("beta two"), (std::vector<int>{1})) << "words on two lines of a field";
+    EXPECT_EQ(found("atwo"), (std::vector<int>{})) << "no word across the lines' join";
+    EXPECT_EQ(found("x"), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(made, 3) << "each keystroke only matched";
+
+    texts[0] = QStringLiteral("Delta");
+    source.setStringList({"a", "b", "c"}); // a reset: other rows, scanned anew
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(found("delta"), (std::vector<int>{0}));
+    EXPECT_EQ(made, 6);
+    filter.forgetKept();
+    EXPECT_EQ(found("gamma"), (std::vector<int>{2}));
+    EXPECT_EQ(made, 9);
+}
+
+// The kept lines are overwritten where they lie when the list goes: on a
+// lock, when back leaves the list, and at the end of the run (which forgets
+// the screens' secrets with the list still on top); for a record list and
+// the search of every category.
+TEST_F(SearchTest, TheKeptLinesAreWipedWhereTheyLayOnALockAndWhenTheListGoes) {
+    bank("Northwind", "007 north");     // kept as Latin-1
+    passport("N-1 \u2603", "Northrup"); // kept as UTF-16
+    enum Leave { Lock, Back, Quit };
+    for (const Leave leave : {Lock, Back, Quit}) {
+        for (const bool home : {false, true}) {
+            SCOPED_TRACE(std::string(leave == Lock   ? "lock"
+                                     : leave == Back ? "back"
+                                                     : "quit") +
+                         (home ? ", every category" : ", list"));
+            openHome();
+            SearchFilter* filter = nullptr;
+            if (home) {
+                tap("btnSearch");
+                top<SearchScreen>().finishLoading();
+                filter = &top<SearchScreen>().search().filter();
+            } else {
+                openList(5, QStringLiteral("Bank Accounts"));
+                tap("btnSearch");
+                filter = &top<RecordListScreen>().search().filter();
+            }
+            search(QStringLiteral("north"));
+            filter->finish();
+            ASSERT_GT(filter->count(), 0);
+            // Copies that share the blocks' storage, as nothing else does.
+            const std::vector<QByteArray> latin1 = filter->kept().latin1Blocks();
+            const std::vector<QString> utf16 = filter->kept().utf16Blocks();
+            ASSERT_EQ(latin1.size(), 1u);
+            ASSERT_TRUE(latin1[0].contains("northwind"));
+            if (home) {
+                ASSERT_EQ(utf16.size(), 1u);
+                ASSERT_TRUE(utf16[0].contains(QStringLiteral("northrup")));
+            }
+            if (leave == Back) {
+                ASSERT_TRUE(back());
+            } else {
+                // A lock leaves the list retired, not yet destroyed; the end
+                // of the run forgets with it on top.
+                if (leave == Lock) {
+                    navigator->lock();
+                } else {
+                    navigator->forgetSecrets();
+                }
+                EXPECT_EQ(filter->kept().size(), 0);
+                EXPECT_TRUE(filter->kept().latin1Blocks().empty());
+                EXPECT_TRUE(filter->kept().utf16Blocks().empty());
+            }
+            settle();
+            EXPECT_EQ(latin1[0], QByteArray(latin1[0].size(), '\0')) << "overwritten where it lay";
+            for (const QString& block : utf16) {
+                EXPECT_EQ(block, QString(block.size(), QChar(0))) << "overwritten where it lay";
+            }
+            if (leave == Lock) ASSERT_EQ(topClass(), "TavrelHome");
+            if (leave != Back) {
+                context->vaultKey = VaultKey::fromDigits(kTestVaultKey); // as a log-in would
+            }
+        }
+    }
 }
 
 // A long field is named by a piece of it around the word that matched, on
