@@ -110,6 +110,13 @@ VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const 
                          QStringLiteral("Backup progress"));
     progressLine_->setVisible(false);
     showPlan(false);
+    // A backup stops the moment the screen leaves the top (a push, back or
+    // the lock), not only when the event loop drops the screen later.
+    if (context.navigator) {
+        connect(context.navigator, &Navigator::screenChanged, this, [this] {
+            if (!onShow()) stopBackup();
+        });
+    }
 }
 
 VaultScreen::~VaultScreen() {
