@@ -138,6 +138,19 @@ QStringList dump(const QString& file) {
     return out;
 }
 
+// `n` notes of 1,000 characters each, written in one transaction.
+void addNotes(const QString& file, int n) {
+    Database vault(file);
+    vault.run(QStringLiteral("BEGIN"));
+    for (int i = 0; i < n; ++i) {
+        vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
+                                 "VALUES(:T,:N,0)"),
+                  {{QStringLiteral(":T"), QString::number(i)},
+                   {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
+    }
+    vault.run(QStringLiteral("COMMIT"));
+}
+
 QStringList integrity(const QString& file) {
     Database vault(file);
     QStringList lines;
@@ -149,17 +162,7 @@ QStringList integrity(const QString& file) {
 TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirmedRow) {
     const QString data = makeVault(QStringLiteral("data"));
     // Enough pages that the copy is not over before the writer gets going.
-    {
-        Database vault(db(data));
-        vault.run(QStringLiteral("BEGIN"));
-        for (int i = 0; i < 3000; ++i) {
-            vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
-                                     "VALUES(:T,:N,0)"),
-                      {{QStringLiteral(":T"), QString::number(i)},
-                       {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
-        }
-        vault.run(QStringLiteral("COMMIT"));
-    }
+    addNotes(db(data), 3000);
 
     // The writer adds websites one statement at a time, as the app saves,
     // and counts each row once its statement has returned (committed).
@@ -509,18 +512,7 @@ TEST_F(BackupRestoreTest, CopiesLeftByABackupCutShortGoAtTheNextBackup) {
 // left beside it and no backup time is recorded.
 TEST_F(BackupRestoreTest, AProgressHearsOfEveryStepAndAStopAnywhereKeepsNothing) {
     const QString data = makeVault(QStringLiteral("data"));
-    {
-        // About 4 MiB: a copy of several steps.
-        Database vault(db(data));
-        vault.run(QStringLiteral("BEGIN"));
-        for (int i = 0; i < 4000; ++i) {
-            vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
-                                     "VALUES(:T,:N,0)"),
-                      {{QStringLiteral(":T"), QString::number(i)},
-                       {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
-        }
-        vault.run(QStringLiteral("COMMIT"));
-    }
+    addNotes(db(data), 4000); // about 4 MiB: a copy of several steps
     const QString dest = path(QStringLiteral("dest"));
     std::vector<std::pair<qint64, qint64>> heard;
     const cli::CopyOutcome made = cli::backupVault(data, dest, [&heard](qint64 done, qint64 total) {
