@@ -283,6 +283,40 @@ TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserA
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
 }
 
+// Home's title bar has the vault button only on a wide window (a phone's
+// bar is full; there the about screen leads to the vault screen); hidden,
+// neither a tap nor its shortcut opens anything.
+TEST_F(VaultScreenTest, HomeOpensTheVaultFromItsTitleBarOnAWideWindowOnly) {
+    HomeScreen& home = openHome();
+    EXPECT_FALSE(control("btnVault").isVisible()) << "until the view tells its width";
+    const struct {
+        double width;
+        bool shown;
+    } cases[] = {{360, false}, {720, false}, {839.5, false},
+                 {840, true},  {1920, true}, {600, false}};
+    for (const auto& c : cases) {
+        home.setViewWidth(c.width);
+        EXPECT_EQ(control("btnVault").isVisible(), c.shown) << c.width;
+        EXPECT_EQ(home.viewWidth(), c.width);
+    }
+    tap("btnVault");
+    EXPECT_EQ(topClass(), "home");
+
+    // The keyboard on the button when the window narrows: it goes to the
+    // categories, not to nothing.
+    home.setViewWidth(1280);
+    control("btnVault").noteFocus();
+    ASSERT_EQ(home.focusControl(), "btnVault");
+    home.setViewWidth(720);
+    EXPECT_EQ(home.focusControl(), "lsHome");
+
+    home.setViewWidth(1280);
+    EXPECT_EQ(control("btnVault").caption(), "Back up, export, import");
+    tap("btnVault");
+    EXPECT_EQ(topClass(), "vault");
+    EXPECT_EQ(top<VaultScreen>().focusControl(), "btnImport");
+}
+
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
