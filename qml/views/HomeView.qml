@@ -43,6 +43,18 @@ Page {
             control: root.screen.aboutButton
             iconName: "about"
         }
+
+        // On a wide window only (the screen decides from the view's width).
+        BarButton {
+            control: root.screen.vaultButton
+            iconName: "save_glyph"
+        }
+    }
+
+    Binding {
+        target: root.screen
+        property: "viewWidth"
+        value: root.width
     }
 
     footer: FooterBanner {
@@ -136,6 +148,12 @@ Page {
     Shortcut {
         sequence: "Ctrl+Shift+T"
         onActivated: root.screen.trashButton.tap()
+    }
+
+    // Ignored while the button is hidden (a phone-width window).
+    Shortcut {
+        sequence: "Ctrl+Shift+B"
+        onActivated: root.screen.vaultButton.tap()
     }
 
     RecordList {

@@ -121,6 +121,29 @@ Page {
             Layout.alignment: Qt.AlignHCenter
         }
 
+        // While a backup runs: the pages copied, then the check of the copy.
+        ProgressBar {
+            objectName: "barBackup"
+            visible: root.screen.backingUp
+            from: 0
+            to: 1
+            value: root.screen.backupProgress
+            indeterminate: root.screen.backupChecking
+            Layout.fillWidth: true
+            Layout.maximumWidth: 360
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: root.screen.backupProgressLine.caption
+            Accessible.description: root.screen.backupProgressLine.text
+        }
+
+        ControlLabel {
+            control: root.screen.backupProgressLine
+            font.pixelSize: 15
+            color: Theme.secondaryText
+            Layout.alignment: Qt.AlignHCenter
+        }
+
         ControlLabel {
             control: root.screen.exportNote
             wrapMode: Text.Wrap

@@ -36,11 +36,22 @@ namespace {
 struct Failure {
     int status;
     QString message;
+    bool stopped = false;
 };
 
 [[noreturn]] void failWith(int status, QString message) {
     throw Failure{status, std::move(message)};
 }
+
+[[noreturn]] void stop() {
+    throw Failure{kExitOutputFailed,
+                  QStringLiteral("the backup was stopped; nothing of it was kept"), true};
+}
+
+// Pages copied in one step of the online backup: 1 MiB of the usual 4 KiB
+// pages, about a millisecond each, so that a caller hears of the copy often
+// and a stop comes soon, while the steps cost nothing that shows.
+constexpr int kPagesPerStep = 256;
 
 // Runs `work`; a database failure in it ends the command with `status`, its
 // message prefixed by `what`.
@@ -244,8 +255,9 @@ public:
     }
 
     // Copies the vault to the new file `to` (0600) with SQLite's online
-    // backup, inside this read transaction.
-    void copyTo(const QString& to) {
+    // backup, inside this read transaction, a step at a time; `progress`
+    // hears of each step and may stop the copy.
+    void copyTo(const QString& to, const CopyProgress& progress = {}) {
         {
             QFile file(to);
             if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
@@ -262,9 +274,20 @@ public:
             failWith(kExitOutputFailed, QStringLiteral("cannot copy the vault: %1")
                                             .arg(QString::fromUtf8(sqlite3_errmsg(targetHandle))));
         }
-        const int stepped = sqlite3_backup_step(backup, -1);
+        // The read transaction is held from step to step, so every step
+        // reads the same state of the vault and the copy never restarts.
+        int stepped = SQLITE_OK;
+        bool goOn = true;
+        do {
+            stepped = sqlite3_backup_step(backup, kPagesPerStep);
+            if (progress && (stepped == SQLITE_OK || stepped == SQLITE_DONE)) {
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                goOn = progress(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (stepped == SQLITE_OK && goOn);
         const int finished = sqlite3_backup_finish(backup);
         guarded(kExitUsage, reading_, [&] { db_.run(QStringLiteral("ROLLBACK")); });
+        if (!goOn) stop();
         if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
             const int code = stepped != SQLITE_DONE ? stepped : finished;
             const int primary = code & 0xff;
@@ -356,8 +379,9 @@ void checkCopy(const StagedCopy& copy, const SourceKey& key, Source& source, QSt
 }
 
 // Copies the vault into the staging directory, synced and checked.
-void stageCopy(Source& source, const SourceKey& key, const StagedCopy& copy, QStringList& report) {
-    source.copyTo(copy.database());
+void stageCopy(Source& source, const SourceKey& key, const StagedCopy& copy, QStringList& report,
+               const CopyProgress& progress = {}) {
+    source.copyTo(copy.database(), progress);
     writeKeyCopy(copy.key(), key);
     syncPath(copy.database(), O_RDONLY);
     checkCopy(copy, key, source, report);
@@ -403,6 +427,7 @@ CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
     } catch (const Failure& failure) {
         outcome.status = failure.status;
         outcome.error = failure.message;
+        outcome.stopped = failure.stopped;
         outcome.report.clear();
     }
     return outcome;
@@ -410,7 +435,8 @@ CopyOutcome outcomeOf(const std::function<void(QStringList&)>& command) {
 
 } // namespace
 
-CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
+CopyOutcome backupVault(const QString& dataDir, const QString& destDir,
+                        const CopyProgress& progress) {
     return outcomeOf([&](QStringList& report) {
         // A restore that was cut short is finished first: never a copy of
         // a vault beside the other vault's key.
@@ -460,7 +486,18 @@ CopyOutcome backupVault(const QString& dataDir, const QString& destDir) {
         }
 
         const StagedCopy copy(destDir);
-        stageCopy(source, key, copy, report);
+        qint64 pages = 0;
+        CopyProgress counting;
+        if (progress) {
+            counting = [&](qint64 done, qint64 total) {
+                pages = total;
+                return progress(done, total);
+            };
+        }
+        stageCopy(source, key, copy, report, counting);
+        // A stop asked for while the copy was checked comes here, the last
+        // moment before the copy takes the final names.
+        if (progress && !progress(pages, pages)) stop();
         // The key first: a copy is of no use without it.
         moveInto(copy.key(), destKey);
         moveInto(copy.database(), destDb);

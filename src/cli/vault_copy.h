@@ -14,10 +14,17 @@
 namespace tavrel::cli {
 
 struct CopyOutcome {
-    int status = 0;     // an ExitStatus of the command line
-    QString error;      // set when status is not 0; never holds a key or a field
-    QStringList report; // what was written and checked, one line each, on success
+    int status = 0;       // an ExitStatus of the command line
+    QString error;        // set when status is not 0; never holds a key or a field
+    QStringList report;   // what was written and checked, one line each, on success
+    bool stopped = false; // the caller's progress asked to stop; nothing was kept
 };
+
+// How far a backup's copy of the database has come: `done` of `total`
+// pages. It is called after every step of the copy (a few hundred pages),
+// from the thread the backup runs on; answering false stops the backup
+// there, and nothing of it is kept.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Copies `dataDir`/tavrel.db (through SQLite's online backup, in one read
 // transaction) and `dataDir`/vault.key (its bytes as they are, sealed or in
@@ -29,8 +36,11 @@ struct CopyOutcome {
 // `destDir` is replaced; a vault under another key, or a database without
 // its key, is never overwritten.
 // A backup made records its time in dataDir's settings.ini (backup/last),
-// for the app to say when the last one was.
-CopyOutcome backupVault(const QString& dataDir, const QString& destDir);
+// for the app to say when the last one was. `progress`, when given, hears
+// of the copy as it goes and may stop it; a stopped backup leaves `destDir`
+// as it was (but for the folder itself, when it was made).
+CopyOutcome backupVault(const QString& dataDir, const QString& destDir,
+                        const CopyProgress& progress = {});
 
 // The moments of a restore after which its outcome is settled on disk.
 enum class RestoreStep {

@@ -29,6 +29,9 @@ HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const Da
                                   [this] { openTemplates(); });
     aboutButton_ =
         &addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { openAbout(); });
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Back up, export, import"),
+                              [this] { openVault(); });
+    vaultButton_->setVisible(false); // until the view says it is wide
     categoryList_ =
         &add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
     categoryList_->setModel(&list_);
@@ -101,6 +104,21 @@ void HomeScreen::openCategory(int row) {
 
 void HomeScreen::openAbout() {
     push(QStringLiteral("about"));
+}
+
+void HomeScreen::openVault() {
+    push(QStringLiteral("vault"));
+}
+
+void HomeScreen::setViewWidth(double width) {
+    if (width == viewWidth_) return;
+    viewWidth_ = width;
+    const bool wide = width >= kWideView;
+    if (!wide && focusControl() == vaultButton_->name()) {
+        setFocus(categoryList_->name()); // the button that had the keyboard goes
+    }
+    vaultButton_->setVisible(wide);
+    emit viewWidthChanged();
 }
 
 } // namespace tavrel

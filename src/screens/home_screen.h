@@ -18,13 +18,18 @@ class HomeScreen : public tavrel::Screen {
     QML_ELEMENT
     QML_UNCREATABLE("The navigator makes the screens")
     // The controls the view binds (lsHome, btnTrash, btnSearch,
-    // btnTemplates, btnAbout, footer, and lblBackupDue: the line that says
+    // btnTemplates, btnAbout, btnVault, footer, and lblBackupDue: the line that says
     // the vault has not been backed up for kBackupDueDays, hidden until then).
     Q_PROPERTY(tavrel::Control* categoryList READ categoryList CONSTANT)
     Q_PROPERTY(tavrel::Control* trashButton READ trashButton CONSTANT)
     Q_PROPERTY(tavrel::Control* searchButton READ searchButton CONSTANT)
     Q_PROPERTY(tavrel::Control* templatesButton READ templatesButton CONSTANT)
     Q_PROPERTY(tavrel::Control* aboutButton READ aboutButton CONSTANT)
+    // btnVault: the vault screen, straight from the title bar of a wide
+    // window (a desktop's); a phone's title bar has no room for it, and
+    // there it stays on the about screen only. The view tells its width.
+    Q_PROPERTY(tavrel::Control* vaultButton READ vaultButton CONSTANT)
+    Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY viewWidthChanged)
     Q_PROPERTY(tavrel::Control* banner READ banner CONSTANT)
     Q_PROPERTY(tavrel::Control* backupDue READ backupDue CONSTANT)
     // The "Coming up" card (grpComingUp, its rows lsComingUp, btnSeeAll).
@@ -36,12 +41,20 @@ public:
     static constexpr const char* kCategories = kCategoryStatement;
     // How many dates the card shows.
     static constexpr std::size_t kComingUp = 3;
+    // A view at least this wide (in device-independent pixels) is a wide
+    // window, a desktop's or a tablet's held across: Material's "expanded"
+    // window class, from 840. Below it the window is a phone's.
+    static constexpr double kWideView = 840;
 
     HomeScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
 
     // A tap on the category list; a tap that selects no row does nothing.
     void openCategory(int row);
     void openAbout();
+    void openVault();
+
+    double viewWidth() const { return viewWidth_; }
+    void setViewWidth(double width);
 
     const RowListModel& categories() const { return list_; }
     const WatchListModel& comingUp() const { return comingUp_; }
@@ -52,6 +65,7 @@ public:
     Control* searchButton() const { return searchButton_; }
     Control* templatesButton() const { return templatesButton_; }
     Control* aboutButton() const { return aboutButton_; }
+    Control* vaultButton() const { return vaultButton_; }
     Control* banner() const { return &banner_.control(); }
     Control* backupDue() const { return backupDue_; }
     Control* comingUpCard() const { return comingUpCard_; }
@@ -65,6 +79,9 @@ public:
     // (the template list draws its rows the same way).
     static RowListModel::Renderer categoryRenderer();
 
+signals:
+    void viewWidthChanged();
+
 protected:
     void onCreated() override;
 
@@ -76,11 +93,13 @@ private:
     RowListModel list_;
     WatchListModel comingUp_;
     FooterBanner banner_;
+    double viewWidth_ = 0;
     // The controls, children of the screen.
     Control* trashButton_ = nullptr;
     Control* searchButton_ = nullptr;
     Control* templatesButton_ = nullptr;
     Control* aboutButton_ = nullptr;
+    Control* vaultButton_ = nullptr;
     Control* backupDue_ = nullptr;
     Control* categoryList_ = nullptr;
     Control* comingUpCard_ = nullptr;

@@ -11,7 +11,20 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace tavrel {
+
+// A backup under way: what its work tells the screen, and the screen's
+// word to stop. The work holds it as long as it runs, so the screen may go
+// first.
+struct VaultScreen::BackupRun {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+    // Written by the work; read by its answer, once the work has ended.
+    cli::CopyOutcome outcome;
+};
 
 using cli::ForeignImport;
 using cli::Importer;
@@ -93,7 +106,26 @@ VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const 
                                   [this] { importNow(); });
     cancelButton_ = &addButton(QStringLiteral("btnCancelImport"), QStringLiteral("Cancel"),
                                [this] { cancelImport(); });
+    progressLine_ = &add(QStringLiteral("lblBackupProgress"), Control::Kind::Label,
+                         QStringLiteral("Backup progress"));
+    progressLine_->setVisible(false);
     showPlan(false);
+    // A backup stops the moment the screen leaves the top (a push, back or
+    // the lock), not only when the event loop drops the screen later.
+    if (context.navigator) {
+        connect(context.navigator, &Navigator::screenChanged, this, [this] {
+            if (!onShow()) stopBackup();
+        });
+    }
+}
+
+VaultScreen::~VaultScreen() {
+    stopBackup();
+}
+
+void VaultScreen::forgetShown(bool everywhere) {
+    stopBackup();
+    Screen::forgetShown(everywhere);
 }
 
 void VaultScreen::onCreated() {
@@ -117,8 +149,78 @@ void VaultScreen::backUpTo(const QUrl& folder) {
     backUp(folder.isLocalFile() ? folder.toLocalFile() : folder.toString());
 }
 
+bool VaultScreen::onShow() const {
+    return context().navigator == nullptr || context().navigator->currentScreen() == this;
+}
+
+void VaultScreen::updateActions() {
+    const bool open = !backingUp();
+    for (Control* c : {backupButton_, exportCsvButton_, exportJsonButton_, importButton_,
+                       importNowButton_, cancelButton_}) {
+        c->setEnabled(open);
+    }
+}
+
 void VaultScreen::backUp(const QString& folder) {
-    const cli::CopyOutcome outcome = cli::backupVault(context().dataDir, folder);
+    if (backingUp()) return;
+    auto run = std::make_shared<BackupRun>();
+    backup_ = run;
+    progress_ = 0;
+    progressLine_->setText(QStringLiteral("Copying the vault…"));
+    progressLine_->setVisible(true);
+    updateActions();
+    emit backupProgressChanged();
+    backupTimer_ = context().platform.startTimer(kProgressMillis, [this] { followBackup(); });
+    // The work owns what it needs: the screen may be gone before it ends.
+    context().platform.runInBackground(
+        this,
+        [run, dataDir = context().dataDir, folder] {
+            run->outcome = cli::backupVault(dataDir, folder, [&run](qint64 done, qint64 total) {
+                run->total.store(total);
+                run->done.store(done);
+                return !run->stop.load();
+            });
+        },
+        [this, run, folder] {
+            if (backup_ != run) return; // stopped meanwhile
+            finishBackup(folder);
+        });
+}
+
+void VaultScreen::followBackup() {
+    if (!backup_) return;
+    const qint64 total = backup_->total.load();
+    const qint64 done = backup_->done.load();
+    const double progress = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
+    if (progress == progress_) return;
+    progress_ = progress;
+    progressLine_->setText(
+        done < total
+            ? QStringLiteral("Copying the vault… %1%").arg(static_cast<int>(progress * 100))
+            : QStringLiteral("Checking the copy…"));
+    emit backupProgressChanged();
+}
+
+void VaultScreen::stopBackup() {
+    if (!backup_) return;
+    backup_->stop.store(true);
+    backup_.reset();
+    backupTimer_.reset();
+}
+
+void VaultScreen::finishBackup(const QString& folder) {
+    const cli::CopyOutcome outcome = std::move(backup_->outcome);
+    backup_.reset();
+    backupTimer_.reset();
+    progress_ = outcome.status == 0 ? 1 : progress_;
+    progressLine_->setVisible(false);
+    updateActions();
+    emit backupProgressChanged();
+    // A screen that has left says nothing (it stopped the backup as it went).
+    if (!onShow()) return;
+    // Back up now was shut while the backup ran: the keyboard goes back to
+    // it once the outcome's box is answered.
+    setFocus(backupButton_->name());
     if (outcome.status != 0) {
         alert(QStringLiteral("The backup was not made: %1").arg(outcome.error),
               backupButton_->name());
@@ -135,6 +237,7 @@ void VaultScreen::backUp(const QString& folder) {
 }
 
 void VaultScreen::askExport(bool json) {
+    if (backingUp()) return;
     const QString from = (json ? exportJsonButton_ : exportCsvButton_)->name();
     showMessage(Message{MessageIcon::Alert, QStringLiteral("Export"),
                         QStringLiteral("The file will hold every secret of the vault in the "
@@ -158,6 +261,7 @@ void VaultScreen::exportTo(const QUrl& file) {
 }
 
 void VaultScreen::exportFile(const QString& chosen) {
+    if (backingUp()) return;
     // A name typed without a suffix gets the format's, as save dialogs do.
     QString path = chosen;
     if (QFileInfo(path).suffix().isEmpty()) {
@@ -195,6 +299,7 @@ void VaultScreen::planImportOf(const QUrl& file) {
 }
 
 void VaultScreen::planImport(const QString& path) {
+    if (backingUp()) return;
     showPlan(false);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -243,7 +348,7 @@ void VaultScreen::planImport(const QString& path) {
 }
 
 void VaultScreen::importNow() {
-    if (file_.isEmpty()) return;
+    if (file_.isEmpty() || backingUp()) return;
     const std::string name = importer_.toStdString();
     const Importer* importer = cli::importerNamed(name);
     QFile file(file_);

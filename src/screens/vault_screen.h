@@ -9,6 +9,12 @@
 // becomes, the fields that go into the notes), then Import writes it all or
 // Cancel drops it; after an import the record list of the first category
 // that received records opens.
+//
+// The backup runs off the user interface thread (backupVault opens its own
+// connections to the vault and to the copy): the screen follows its
+// progress, keeps its other actions shut meanwhile, and says the outcome.
+// Leaving the screen (back, home, the lock, the end of the app) stops the
+// backup; a stopped backup keeps nothing under the backup's names.
 #pragma once
 
 #include "screens/screen.h"
@@ -16,6 +22,7 @@
 #include <QAbstractListModel>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
 
 namespace tavrel {
@@ -60,15 +67,32 @@ class VaultScreen : public tavrel::Screen {
     Q_PROPERTY(tavrel::Control* planList READ planList CONSTANT)
     Q_PROPERTY(tavrel::Control* importNowButton READ importNowButton CONSTANT)
     Q_PROPERTY(tavrel::Control* cancelButton READ cancelButton CONSTANT)
+    // While a backup runs: how far it has come (0 to 1, the pages of the
+    // vault copied so far), whether the copy is being checked (the last
+    // part, of no known length), and the line that says so
+    // (lblBackupProgress, shown only then; its caption names the bar for a
+    // screen reader).
+    Q_PROPERTY(bool backingUp READ backingUp NOTIFY backupProgressChanged)
+    Q_PROPERTY(double backupProgress READ backupProgress NOTIFY backupProgressChanged)
+    Q_PROPERTY(bool backupChecking READ backupChecking NOTIFY backupProgressChanged)
+    Q_PROPERTY(tavrel::Control* backupProgressLine READ backupProgressLine CONSTANT)
 
 public:
+    // How often the progress of a backup is looked at, in milliseconds.
+    static constexpr int kProgressMillis = 50;
+
     VaultScreen(AppContext& context, const QString& screenClass, const DataRecord& data);
+    ~VaultScreen() override;
 
     // The folder the view's folder dialog chose: the vault and its key are
-    // copied into it and checked (backupVault); the outcome is said in a
-    // box.
+    // copied into it and checked (backupVault), away from the user
+    // interface thread; the outcome is said in a box. Nothing happens while
+    // a backup runs.
     Q_INVOKABLE void backUpTo(const QUrl& folder);
     void backUp(const QString& folder);
+    bool backingUp() const { return backup_ != nullptr; }
+    double backupProgress() const { return progress_; }
+    bool backupChecking() const { return backingUp() && progress_ >= 1; }
 
     // Export as CSV / as JSON: a question first, No its default, saying that
     // the file will hold every secret in the clear; Yes asks the view for its
@@ -107,8 +131,13 @@ public:
     Control* planList() const { return planList_; }
     Control* importNowButton() const { return importNowButton_; }
     Control* cancelButton() const { return cancelButton_; }
+    Control* backupProgressLine() const { return progressLine_; }
+
+    // Stops a backup under way as the screen leaves.
+    void forgetShown(bool everywhere) override;
 
 signals:
+    void backupProgressChanged();
     // Import a file was pressed: the view opens its file dialog and hands
     // the chosen file to planImportOf.
     void fileWanted();
@@ -126,12 +155,27 @@ protected:
     void onCreated() override;
 
 private:
+    struct BackupRun;
+
     void showPlan(bool shown);
+    // The actions that are open: none of them while a backup runs.
+    void updateActions();
+    // Reads how far the backup under way has come.
+    void followBackup();
+    void finishBackup(const QString& folder);
+    void stopBackup();
+    // Whether this screen is the one on show (a screen that has left may
+    // live on until the event loop drops it).
+    bool onShow() const;
 
     ImportPlanModel plan_;
     QString file_;      // the file whose plan is shown; empty for none
     QString importer_;  // its importer's --from name
     bool json_ = false; // the export's format
+    // The backup under way, shared with its work; none when no backup runs.
+    std::shared_ptr<BackupRun> backup_;
+    std::unique_ptr<TimerHandle> backupTimer_;
+    double progress_ = 0;
     // The controls, children of the screen.
     Control* backupNote_ = nullptr;
     Control* backupButton_ = nullptr;
@@ -144,6 +188,7 @@ private:
     Control* planList_ = nullptr;
     Control* importNowButton_ = nullptr;
     Control* cancelButton_ = nullptr;
+    Control* progressLine_ = nullptr;
 };
 
 } // namespace tavrel

@@ -138,7 +138,13 @@ road() {
     wait_title "Custom Templates"
     walk_new_record 9 Passwords
 
+    note "the vault screen, from home's title bar on this wide window"
     go_home
+    walk press "Back up, export, import"
+    wait_title Vault
+    walk screen Vault "Back up now"
+    press Escape
+    wait_title Home
     walk press About
     wait_title About
     walk screen About "View login log"

@@ -8,6 +8,7 @@
 #include "support/contrast.h"
 #include "support/view_harness.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
@@ -106,6 +107,51 @@ TEST_F(BrowseViewTest, HomeViewBindsItsControlsAndOpensARowFromTheKeyboard) {
     ASSERT_EQ(topClass(), "bank_home");
     ASSERT_NE(topData(), nullptr);
     EXPECT_EQ(topData()->title, second);
+}
+
+// The vault button of home's title bar: not on a phone-width window (its
+// shortcut does nothing there); on a wide one, after About and before the
+// lock, reached by Tab with its focus ring, and Ctrl+Shift+B opens the
+// vault screen.
+TEST_F(BrowseViewTest, HomeViewOffersTheVaultInTheTitleBarOfAWideWindow) {
+    HomeScreen& home = openHome();
+    QQuickItem* root = load(QStringLiteral("HomeView.qml"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(item("btnVault"), nullptr);
+    EXPECT_EQ(home.viewWidth(), root->width()) << "the view tells the screen its width";
+    EXPECT_FALSE(shown("btnVault"));
+    activateWindow();
+    keyThatMoves(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(topClass(), "home");
+
+    harness.window().resize(1280, 900);
+    root->setSize(QSizeF(1280, 900));
+    harness.settle();
+    EXPECT_EQ(home.viewWidth(), 1280);
+    ASSERT_TRUE(shown("btnVault"));
+    QQuickItem* vault = item("btnVault");
+    const auto left = [](QQuickItem* i) { return i->mapToScene(QPointF(0, 0)).x(); };
+    EXPECT_GT(left(vault), left(item("btnAbout")));
+    EXPECT_LT(left(vault), left(item("btnLock")));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(vault);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Back up, export, import");
+
+    item("btnAbout")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "btnVault");
+    QQuickItem* ring = nullptr;
+    for (QQuickItem* child : vault->childItems()) {
+        if (child->objectName() == QLatin1String("focusRing")) ring = child;
+    }
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible()) << "the keyboard's focus shows";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "btnLock");
+
+    keyThatMoves(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(topClass(), "vault");
 }
 
 TEST_F(BrowseViewTest, HomeViewShowsTheBackupReminderAboveTheCategories) {
@@ -362,6 +408,44 @@ TEST_F(BrowseViewTest, AboutViewBindsItsControlsAndDrawsEveryTextBold) {
 // The vault view: the dialogs are there unopened (the export's a save
 // dialog in the working directory), the plan appears with a row per record,
 // and the keyboard alone imports it.
+// While a backup runs, the bar and its line show below Back up now, which
+// is shut with the other actions; both go when it is over.
+TEST_F(BrowseViewTest, VaultViewShowsTheBackupsProgressWhileItRuns) {
+    openHome();
+    tap("btnAbout");
+    tap("btnVault");
+    auto& vault = top<VaultScreen>();
+    ASSERT_NE(load(QStringLiteral("VaultView.qml")), nullptr);
+    ASSERT_NE(item("barBackup"), nullptr);
+    EXPECT_FALSE(shown("barBackup"));
+    EXPECT_FALSE(shown("lblBackupProgress"));
+    platform.holdBackground = true;
+    vault.backUp(dir.filePath("backups"));
+    harness.settle();
+    ASSERT_TRUE(shown("barBackup"));
+    QQuickItem* bar = item("barBackup");
+    EXPECT_EQ(bar->property("value").toDouble(), 0);
+    EXPECT_FALSE(bar->property("indeterminate").toBool());
+    bar->parentItem()->ensurePolished(); // the column lays the bar out
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_GE(bar->y(), item("btnBackUp")->y() + item("btnBackUp")->height());
+    EXPECT_TRUE(shown("lblBackupProgress"));
+    EXPECT_EQ(item("lblBackupProgress")->property("text").toString(), "Copying the vault…");
+    for (const char* name : {"btnBackUp", "btnExportCsv", "btnExportJson", "btnImport"})
+        EXPECT_FALSE(item(QString::fromLatin1(name))->isEnabled()) << name;
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Backup progress");
+
+    platform.releaseBackground();
+    harness.settle();
+    EXPECT_FALSE(shown("barBackup"));
+    EXPECT_FALSE(shown("lblBackupProgress"));
+    EXPECT_TRUE(item("btnBackUp")->isEnabled());
+    EXPECT_TRUE(openMessageText().startsWith("The vault and its key file were copied to "));
+}
+
 TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     openHome();
     tap("btnAbout");

@@ -10,6 +10,7 @@
 #include "screens/backup_age.h"
 #include "screens/vault_screen.h"
 #include "storage/database.h"
+#include "support/unwritable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string>
 
 namespace tavrel::testing {
 namespace {
@@ -277,6 +281,149 @@ TEST_F(VaultScreenTest, ExportAsksFirstThenWritesEverySecretDecryptedForTheUserA
     EXPECT_TRUE(openMessageText().contains("is a directory"));
     answer(MessageButton::Ok);
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
+}
+
+// Home's title bar has the vault button only on a wide window (a phone's
+// bar is full; there the about screen leads to the vault screen); hidden,
+// neither a tap nor its shortcut opens anything.
+TEST_F(VaultScreenTest, HomeOpensTheVaultFromItsTitleBarOnAWideWindowOnly) {
+    HomeScreen& home = openHome();
+    EXPECT_FALSE(control("btnVault").isVisible()) << "until the view tells its width";
+    const struct {
+        double width;
+        bool shown;
+    } cases[] = {{360, false}, {720, false}, {839.5, false},
+                 {840, true},  {1920, true}, {600, false}};
+    for (const auto& c : cases) {
+        home.setViewWidth(c.width);
+        EXPECT_EQ(control("btnVault").isVisible(), c.shown) << c.width;
+        EXPECT_EQ(home.viewWidth(), c.width);
+    }
+    tap("btnVault");
+    EXPECT_EQ(topClass(), "home");
+
+    // The keyboard on the button when the window narrows: it goes to the
+    // categories, not to nothing.
+    home.setViewWidth(1280);
+    control("btnVault").noteFocus();
+    ASSERT_EQ(home.focusControl(), "btnVault");
+    home.setViewWidth(720);
+    EXPECT_EQ(home.focusControl(), "lsHome");
+
+    home.setViewWidth(1280);
+    EXPECT_EQ(control("btnVault").caption(), "Back up, export, import");
+    tap("btnVault");
+    EXPECT_EQ(topClass(), "vault");
+    EXPECT_EQ(top<VaultScreen>().focusControl(), "btnImport");
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// While the backup's work runs (held here until the test lets it go), the
+// screen says so and takes no other action; once it is over the bar is
+// full, the actions are open again and the outcome is said.
+TEST_F(VaultScreenTest, ABackupUnderWayShutsTheOtherActionsAndEndsFullWithItsOutcome) {
+    VaultScreen& vault = openVault();
+    const char* const actions[] = {"btnBackUp", "btnExportCsv", "btnExportJson", "btnImport"};
+    int changes = 0;
+    QObject::connect(&vault, &VaultScreen::backupProgressChanged, [&changes] { ++changes; });
+    platform.holdBackground = true;
+    const QString folder = dir.filePath("backups/held");
+    tap("btnBackUp");
+    vault.backUp(folder);
+    EXPECT_TRUE(vault.backingUp());
+    EXPECT_EQ(vault.backupProgress(), 0);
+    EXPECT_FALSE(vault.backupChecking());
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(control("lblBackupProgress").isVisible());
+    EXPECT_EQ(control("lblBackupProgress").text(), "Copying the vault…");
+    for (const char* name : actions)
+        EXPECT_FALSE(control(name).isEnabled()) << name;
+
+    // Nothing else starts meanwhile, whatever asks for it.
+    tap("btnExportCsv");
+    vault.backUp(dir.filePath("backups/second"));
+    vault.exportFile(dir.filePath("meanwhile.csv"));
+    vault.planImport(writeFile("bw.json", fixture("bitwarden.json")));
+    EXPECT_TRUE(platform.messages.empty()) << openMessageText().toStdString();
+    EXPECT_EQ(platform.heldBackground(), 1);
+    EXPECT_FALSE(control("lstPlan").isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("meanwhile.csv")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("tavrel.db")));
+
+    EXPECT_EQ(platform.releaseBackground(), 1);
+    EXPECT_FALSE(vault.backingUp());
+    EXPECT_EQ(vault.backupProgress(), 1);
+    EXPECT_FALSE(control("lblBackupProgress").isVisible());
+    for (const char* name : actions)
+        EXPECT_TRUE(control(name).isEnabled()) << name;
+    EXPECT_TRUE(openMessageText().startsWith("The vault and its key file were copied to " +
+                                             QDir::toNativeSeparators(folder)))
+        << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+    EXPECT_EQ(vault.focusControl(), "btnBackUp");
+    EXPECT_EQ(entriesOf(folder), (QStringList{"tavrel.db", "vault.key"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("backups/second")));
+}
+
+// A folder the backup cannot write into: the box says so, nothing is left
+// in it, and no backup time is recorded.
+TEST_F(VaultScreenTest, ABackupIntoAReadOnlyFolderSaysWhyAndLeavesNothing) {
+    VaultScreen& vault = openVault();
+    const QString folder = dir.filePath("read-only");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const Unwritable shut(folder);
+    if (!shut.ok()) GTEST_SKIP() << "cannot make a folder read-only here";
+    vault.backUp(folder);
+    EXPECT_TRUE(openMessageText().startsWith("The backup was not made: "))
+        << openMessageText().toStdString();
+    EXPECT_FALSE(vault.backingUp());
+    EXPECT_TRUE(control("btnBackUp").isEnabled());
+    answer(MessageButton::Ok);
+    EXPECT_EQ(vault.focusControl(), "btnBackUp");
+    EXPECT_EQ(entriesOf(folder), QStringList{});
+    EXPECT_EQ(Settings(context->dataDir).lastBackupMillis(), 0);
+}
+
+// Leaving the screen while its backup runs stops the backup: the work,
+// let go after the move (and before or after the screen is dropped), keeps
+// nothing and says nothing, and the screen that is shown now is not
+// disturbed.
+TEST_F(VaultScreenTest, LeavingOrLockingMidBackupStopsItAndKeepsNothing) {
+    // The lock comes last: it forgets the vault key.
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        const char* shown;
+        bool dropFirst; // the screen is dropped before its work goes on
+    } cases[] = {
+        {"back", [this] { ASSERT_TRUE(back()); }, "about", false},
+        {"home", [this] { tap("btnHome"); }, "home", true},
+        {"lock", [this] { ASSERT_TRUE(navigator->lock()); }, "TavrelHome", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openVault();
+        platform.holdBackground = true;
+        const QString folder = dir.filePath(QStringLiteral("left/") + QLatin1String(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        control("btnBackUp").tap();
+        top<VaultScreen>().backUp(folder);
+        const std::size_t boxes = platform.messages.size();
+        c.leave();
+        ASSERT_EQ(topClass(), QLatin1String(c.shown));
+        if (c.dropFirst) navigator->reap();
+        // The backup's work, and the next screen's own (home reads its watch).
+        EXPECT_GE(platform.releaseBackground(), 1);
+        navigator->reap();
+        platform.holdBackground = false;
+        EXPECT_EQ(platform.messages.size(), boxes) << "a screen that left says nothing";
+        EXPECT_EQ(topClass(), QLatin1String(c.shown));
+        EXPECT_EQ(entriesOf(folder), QStringList{});
+        EXPECT_EQ(Settings(context->dataDir).lastBackupMillis(), 0);
+    }
 }
 
 // The home screen's reminder: 30 days after the last backup, or after the

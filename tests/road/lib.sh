@@ -363,7 +363,11 @@ open_category() {
 # fourth from its end.
 open_templates() {
     note "open the templates"
-    tap -172 28
+    # Home's title bar from its right end: log out, lock, on a window 840
+    # pixels wide or more the vault button, About, then the templates.
+    local WIDTH
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^WIDTH=')"
+    if [ "$WIDTH" -ge 840 ]; then tap -220 28; else tap -172 28; fi
     wait_title "Custom Templates"
 }
 

@@ -24,6 +24,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -136,6 +138,19 @@ QStringList dump(const QString& file) {
     return out;
 }
 
+// `n` notes of 1,000 characters each, written in one transaction.
+void addNotes(const QString& file, int n) {
+    Database vault(file);
+    vault.run(QStringLiteral("BEGIN"));
+    for (int i = 0; i < n; ++i) {
+        vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
+                                 "VALUES(:T,:N,0)"),
+                  {{QStringLiteral(":T"), QString::number(i)},
+                   {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
+    }
+    vault.run(QStringLiteral("COMMIT"));
+}
+
 QStringList integrity(const QString& file) {
     Database vault(file);
     QStringList lines;
@@ -147,17 +162,7 @@ QStringList integrity(const QString& file) {
 TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirmedRow) {
     const QString data = makeVault(QStringLiteral("data"));
     // Enough pages that the copy is not over before the writer gets going.
-    {
-        Database vault(db(data));
-        vault.run(QStringLiteral("BEGIN"));
-        for (int i = 0; i < 3000; ++i) {
-            vault.run(QStringLiteral("INSERT INTO notes_master ('TITLE','NOTES','SAFE') "
-                                     "VALUES(:T,:N,0)"),
-                      {{QStringLiteral(":T"), QString::number(i)},
-                       {QStringLiteral(":N"), QString(1000, QLatin1Char('n'))}});
-        }
-        vault.run(QStringLiteral("COMMIT"));
-    }
+    addNotes(db(data), 3000);
 
     // The writer adds websites one statement at a time, as the app saves,
     // and counts each row once its statement has returned (committed).
@@ -498,6 +503,58 @@ TEST_F(BackupRestoreTest, CopiesLeftByABackupCutShortGoAtTheNextBackup) {
     EXPECT_TRUE(r.out.contains("removed " + left.toUtf8())) << r.out.toStdString();
     EXPECT_EQ(entries(dest), (QStringList{".tavrel-copy-Live99", "tavrel.db", "vault.key"}));
     ::close(held);
+}
+
+// A backup's progress, as the vault screen follows it: every step of the
+// copy, in order, to the whole vault; and a stop asked for at any of them
+// (the first step, midway, or once the copy is checked) keeps nothing: an
+// earlier backup in the folder stays as it was, byte for byte, no copy is
+// left beside it and no backup time is recorded.
+TEST_F(BackupRestoreTest, AProgressHearsOfEveryStepAndAStopAnywhereKeepsNothing) {
+    const QString data = makeVault(QStringLiteral("data"));
+    addNotes(db(data), 4000); // about 4 MiB: a copy of several steps
+    const QString dest = path(QStringLiteral("dest"));
+    std::vector<std::pair<qint64, qint64>> heard;
+    const cli::CopyOutcome made = cli::backupVault(data, dest, [&heard](qint64 done, qint64 total) {
+        heard.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_EQ(made.status, 0) << made.error.toStdString();
+    EXPECT_FALSE(made.stopped);
+    ASSERT_GE(heard.size(), 4u) << "a copy of several steps, and the check";
+    const qint64 total = heard.front().second;
+    EXPECT_EQ(total * 4096, QFileInfo(db(dest)).size()) << "the pages of the whole vault";
+    EXPECT_GT(heard.front().first, 0);
+    EXPECT_LT(heard.front().first, total);
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        EXPECT_EQ(heard[i].second, total);
+        EXPECT_GE(heard[i].first, heard[i - 1].first);
+    }
+    EXPECT_EQ(heard.back().first, total);
+    EXPECT_EQ(heard[heard.size() - 2].first, total) << "the copy's end, then the check's";
+    const qint64 lastBackup = Settings(data).lastBackupMillis();
+    const QByteArray earlier = contentOf(db(dest));
+
+    // The vault changes; a stopped backup must not replace the earlier one.
+    {
+        Database vault(db(data));
+        vault.run(QStringLiteral("DELETE FROM notes_master WHERE rowid % 2 = 0"));
+    }
+    const std::size_t calls = heard.size();
+    for (const std::size_t stopAt : {std::size_t{1}, calls / 2, calls}) {
+        SCOPED_TRACE(stopAt);
+        std::size_t call = 0;
+        const cli::CopyOutcome stopped = cli::backupVault(
+            data, dest, [&call, stopAt](qint64, qint64) { return ++call < stopAt; });
+        EXPECT_EQ(call, stopAt) << "nothing more is heard once it stops";
+        EXPECT_TRUE(stopped.stopped);
+        EXPECT_NE(stopped.status, 0);
+        EXPECT_EQ(stopped.error, "the backup was stopped; nothing of it was kept");
+        EXPECT_EQ(entries(dest), (QStringList{"tavrel.db", "vault.key"}));
+        EXPECT_EQ(contentOf(db(dest)), earlier);
+        EXPECT_EQ(contentOf(key(dest)), contentOf(key(data)));
+        EXPECT_EQ(Settings(data).lastBackupMillis(), lastBackup);
+    }
 }
 
 // A backup taken while restores switch the data directory's pair back and

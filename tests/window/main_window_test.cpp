@@ -5,6 +5,7 @@
 #include "app/qt_platform.h"
 #include "app/window.h"
 #include "screens/registry.h"
+#include "screens/vault_screen.h"
 #include "storage/database.h"
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tavrel::testing {
 namespace {
@@ -349,6 +352,17 @@ TEST_F(MainWindowTest, EveryControlShowsItsFocusAndHasAnAccessibleName) {
     expectEveryControlMarksItsFocus("first code");
     logIn();
     expectEveryControlMarksItsFocus("home");
+    // A desktop's window: the title bar adds the vault button.
+    const QSize phone = window->size();
+    window->resize(1280, 1000);
+    ASSERT_TRUE(until([&] {
+        QQuickItem* vault = item(QStringLiteral("btnVault"));
+        return vault && vault->isVisible();
+    }));
+    expectEveryControlMarksItsFocus("home, wide");
+    window->resize(phone);
+    ASSERT_TRUE(until([&] { return !item(QStringLiteral("btnVault"))->isVisible(); }));
+    item(QStringLiteral("lsHome"))->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
     expectScreen("bank_home");
     expectEveryControlMarksItsFocus("record list");
@@ -572,6 +586,88 @@ TEST_F(MainWindowTest, ARefusedCodeIsSelectedAndSettingTheCodeIsConfirmed) {
     EXPECT_EQ(input->property("text").toString(), "12");
     key(Qt::Key_Return);
     expectScreen("home");
+}
+
+// Back up now on a vault of some 64 MB, in the window with the app's own
+// platform: the copy runs on a thread of its own while the window goes on
+// drawing, the bar shows and fills as it goes, and the outcome is said.
+// Backups left midway, by back and by the lock, stop and keep nothing, and
+// nothing comes of them once they end.
+TEST_F(MainWindowTest, ABackupShowsItsProgressAndOneLeftMidwayKeepsNothing) {
+    logIn();
+    {
+        Database db(QDir(dir.path()).filePath(QStringLiteral("tavrel.db")));
+        db.run(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 32000; ++i) {
+            db.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES (:T,:N,0)"),
+                   {{QStringLiteral(":T"), QString::number(i)},
+                    {QStringLiteral(":N"), QString(2000, QLatin1Char('n'))}});
+        }
+        db.run(QStringLiteral("COMMIT"));
+    }
+    QTemporaryDir target;
+    const auto openVault = [&] {
+        navigator.push(QStringLiteral("vault"));
+        expectScreen("vault");
+        return qobject_cast<VaultScreen*>(navigator.screen());
+    };
+    // Frames until `done`, at most about 20 seconds of them.
+    const auto drawUntil = [&](auto done) {
+        for (int i = 0; i < 2000 && !done(); ++i)
+            frames(1);
+        return done();
+    };
+
+    VaultScreen* vault = openVault();
+    ASSERT_NE(vault, nullptr);
+    QQuickItem* bar = item(QStringLiteral("barBackup"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    const QString made = target.filePath(QStringLiteral("made"));
+    vault->backUp(made);
+    std::vector<double> seen;
+    ASSERT_TRUE(drawUntil([&] {
+        if (bar->isVisible()) seen.push_back(bar->property("value").toDouble());
+        return !vault->backingUp();
+    }));
+    ASSERT_FALSE(seen.empty()) << "the bar was never drawn";
+    bool between = false;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        between = between || (seen[i] > 0 && seen[i] < 1);
+        if (i > 0) EXPECT_GE(seen[i], seen[i - 1]) << "the bar never goes back";
+    }
+    EXPECT_TRUE(between) << "the bar moved between empty and full (" << seen.size() << " frames)";
+    ASSERT_TRUE(until([&] {
+        return boxOpened() &&
+               boxText().startsWith(QStringLiteral("The vault and its key file were copied to "));
+    })) << boxText().toStdString();
+    EXPECT_FALSE(bar->isVisible());
+    key(Qt::Key_Return);
+    expectNoBox();
+    ASSERT_TRUE(until([&] { return focused() == "btnBackUp"; })) << focused().toStdString();
+    EXPECT_EQ(QDir(made).entryList(QDir::Files), (QStringList{"tavrel.db", "vault.key"}));
+
+    for (const char* how : {"back", "lock"}) {
+        SCOPED_TRACE(how);
+        vault = how == std::string("back") ? vault : openVault();
+        bar = item(QStringLiteral("barBackup"));
+        const QString left = target.filePath(QString::fromLatin1(how));
+        vault->backUp(left);
+        ASSERT_TRUE(drawUntil([&] { return vault->backupProgress() > 0; }));
+        ASSERT_TRUE(vault->backingUp()) << "the backup ended before it could be left";
+        if (how == std::string("back")) {
+            key(Qt::Key_Escape);
+            expectScreen("home");
+        } else {
+            ASSERT_TRUE(navigator.lock());
+            expectScreen("TavrelHome");
+        }
+        platform.finishBackground();
+        frames();
+        EXPECT_FALSE(platform.messageOpen()) << boxText().toStdString();
+        EXPECT_EQ(QDir(left).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-# The vault screen: from the about screen, Back up now into a folder chosen
-# in the platform's folder dialog, then another app's export chosen in its
+# The vault screen: from the about screen (a phone's home title bar has no
+# room for its button, and its shortcut does nothing there), Back up now of
+# a vault of some 90 MB into a folder chosen in the platform's folder
+# dialog, copied away from the window while its bar fills, then another
+# app's export chosen in its
 # file dialog (Qt's own, in the window, driven by keyboard), its plan,
 # Cancel, then Import; the records land in their categories, the secrets
 # encrypted, and the list of what came in opens. Back on the vault screen,
@@ -21,6 +24,19 @@ road() {
     cp "$fixtures/bitwarden.json" "$work/exports/bitwarden.json"
     cd "$work/exports"
     set_code_and_log_in 2468
+    note "on a phone's window home has no vault button: its shortcut does nothing"
+    press ctrl+shift+b
+    sleep 0.5
+    [ "$(title)" = "Home — Tavrel" ] || fail "the shortcut left home on a phone's window"
+
+    note "a vault large enough that its backup takes a while"
+    # Versions of a record no list shows: they weigh on the copy, not on the
+    # export or the import below.
+    vault "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)
+           INSERT INTO history (KIND,RECKEY,CHANGED,ROWDATA)
+           SELECT 'web', 999999, i, randomblob(400) FROM n" >/dev/null
+    expect_vault "SELECT count(*) FROM history" 200000
+
     note "open the about screen, then the vault screen"
     tap -124 28
     wait_title About
@@ -40,6 +56,10 @@ road() {
         fail "the backup's key file is not the vault's"
     [ "$(sqlite3 "$work/exports/backups/tavrel.db" "PRAGMA integrity_check")" = ok ] ||
         fail "the backup is damaged"
+    [ "$(sqlite3 "$work/exports/backups/tavrel.db" "SELECT count(*) FROM history")" = 200000 ] ||
+        fail "the backup is not the whole vault"
+    [ -z "$(ls -A "$work/exports/backups" | grep -v '^tavrel.db$' | grep -v '^vault.key$')" ] ||
+        fail "the backup left something beside its two files"
     answer Return Vault
 
     note "Esc closes the file dialog and nothing is planned"
