@@ -1,5 +1,6 @@
 #include "app/file_lock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         }
         if (fd < 0) {
             if (error) {
-                *error = QStringLiteral("cannot open the lock file %1: %2")
+                *error = QCoreApplication::translate("FileLock", "cannot open the lock file %1: %2")
                              .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             }
             return lock;
@@ -99,14 +100,16 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         ::close(fd);
         if (why != EWOULDBLOCK && why != EINTR) {
             if (error) {
-                *error = QStringLiteral("cannot lock %1: %2")
+                *error = QCoreApplication::translate("FileLock", "cannot lock %1: %2")
                              .arg(path, QString::fromLocal8Bit(std::strerror(why)));
             }
             return lock;
         }
         if (waited.elapsed() >= waitMs) {
             lock.busy_ = true;
-            if (error) *error = QStringLiteral("%1 is held by another program").arg(path);
+            if (error)
+                *error = QCoreApplication::translate("FileLock", "%1 is held by another program")
+                             .arg(path);
             return lock;
         }
         QThread::msleep(kPollMs);

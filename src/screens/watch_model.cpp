@@ -157,7 +157,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
     case When: {
         if (dated) return watchWhen(*entry, watch.today());
         const QString stored = watch.storedDateText(*entry);
-        return QStringLiteral("%1 \u201c%2\u201d is not a date")
+        return tr("%1 \u201c%2\u201d is not a date")
             .arg(watchDateCaption(entry->what),
                  Watch::dateTextEncrypted(entry->what) ? decrypt_(stored) : stored);
     }

@@ -1,0 +1,27 @@
+// The app's language: the German catalogue (or any other compiled in) when
+// the system's language asks for it or --language names it, English, the
+// language of the sources, otherwise.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrel {
+
+// The value of --language CODE (or --language=CODE) among the program's
+// arguments; empty when it is not given. Read before the options are
+// parsed, so that the help is already in the chosen language.
+QString languageArgument(const QStringList& arguments);
+
+// Chooses the catalogue: `code` when not empty (a language such as "de" or
+// "de_DE"; "en" and "C" are English), else the system's languages
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). From then on every application
+// object made in this process translates through it, one made already
+// too. Returns false when `code` names a language that has no catalogue
+// (the app then speaks English); the system's choice is never an error.
+bool chooseLanguage(const QString& code);
+
+// The languages that have a catalogue, besides English: "de".
+QStringList catalogueLanguages();
+
+} // namespace tavrel
