@@ -112,39 +112,35 @@ int main(int argc, char* argv[]) {
     // speak it: --language, else the system's (LANG, LC_MESSAGES, ...).
     const QString language = tavrel::languageArgument(arguments);
     const bool languageKnown = tavrel::chooseLanguage(language);
-    // The options' texts are translated through an application object of
-    // their own; it ends before the ones that check the vault and show the
-    // window are made.
-    std::optional<QCoreApplication> parsing(std::in_place, argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "main", "Tavrel, a personal vault for bank logins, cards and documents."));
+    parser.setApplicationDescription(tavrel::translated(
+        "main", QT_TRANSLATE_NOOP(
+                    "main", "Tavrel, a personal vault for bank logins, cards and documents.")));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
-        QCoreApplication::translate("main",
-                                    "Keep the vault (tavrel.db and vault.key) in <dir> instead "
-                                    "of the per-user application data location."),
-        QCoreApplication::translate("main", "dir"));
+        tavrel::translated(
+            "main",
+            QT_TRANSLATE_NOOP("main", "Keep the vault (tavrel.db and vault.key) in <dir> instead "
+                                      "of the per-user application data location.")),
+        tavrel::translated("main", QT_TRANSLATE_NOOP("main", "dir")));
     parser.addOption(dataDirOption);
     const QCommandLineOption languageOption(
         QStringLiteral("language"),
-        QCoreApplication::translate("main",
-                                    "Speak <code> (de for German, en for English) instead of "
-                                    "the system's language (LANG, LC_MESSAGES)."),
-        QCoreApplication::translate("main", "code"));
+        tavrel::translated(
+            "main",
+            QT_TRANSLATE_NOOP("main", "Speak <code> (de for German, en for English) instead of "
+                                      "the system's language (LANG, LC_MESSAGES).")),
+        tavrel::translated("main", QT_TRANSLATE_NOOP("main", "code")));
     parser.addOption(languageOption);
     if (!parser.parse(arguments)) {
-        return fail(parser.errorText() + QCoreApplication::translate("main", " (see --help)"));
+        return fail(parser.errorText() +
+                    tavrel::translated("main", QT_TRANSLATE_NOOP("main", " (see --help)")));
     }
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         QString help = parser.helpText();
-        // The usage line names the program as it is called, whatever path started it.
-        const QString called = QCoreApplication::arguments().value(0);
-        if (const qsizetype at = help.indexOf(called); !called.isEmpty() && at >= 0) {
-            help.replace(at, called.size(), QStringLiteral("tavrel"));
-        }
+        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("tavrel"));
         std::fputs(qPrintable(help), stdout);
         return 0;
     }
@@ -153,17 +149,17 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return fail(QCoreApplication::translate("main", "unexpected argument %1 (see --help)")
+        return fail(tavrel::translated(
+                        "main", QT_TRANSLATE_NOOP("main", "unexpected argument %1 (see --help)"))
                         .arg(parser.positionalArguments().constFirst()));
     }
     if (!languageKnown) {
         std::fprintf(stderr, "tavrel: %s\n",
-                     qPrintable(QCoreApplication::translate(
-                                    "main", "there is no translation for %1; the app speaks "
-                                            "English")
+                     qPrintable(tavrel::translated(
+                                    "main", QT_TRANSLATE_NOOP("main", "there is no translation for "
+                                                                      "%1; the app speaks English"))
                                     .arg(language)));
     }
-    parsing.reset();
 
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));
     if (const QString error = tavrel::ensureDataDir(dataDir); !error.isEmpty()) {

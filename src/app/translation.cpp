@@ -86,6 +86,14 @@ bool chooseLanguage(const QString& code) {
     return loaded || code.isEmpty();
 }
 
+QString translated(const char* context, const char* sourceText) {
+    if (QCoreApplication::instance()) {
+        return QCoreApplication::translate(context, sourceText);
+    }
+    const QString text = loaded ? translator().translate(context, sourceText) : QString();
+    return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
+}
+
 QStringList catalogueLanguages() {
     QStringList languages;
     const QStringList files =

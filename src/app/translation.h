@@ -21,6 +21,13 @@ QString languageArgument(const QStringList& arguments);
 // (the app then speaks English); the system's choice is never an error.
 bool chooseLanguage(const QString& code);
 
+// `sourceText` (marked for lupdate with QT_TRANSLATE_NOOP(context, ...)) in
+// the chosen language, also before any application object exists: main
+// reads its options before it makes one, and may make none that early (an
+// application object that ended before the window's would take Qt Quick's
+// accessibility with it).
+QString translated(const char* context, const char* sourceText);
+
 // The languages that have a catalogue, besides English: "de".
 QStringList catalogueLanguages();
 

@@ -171,7 +171,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
     case Date:
         return dated ? QLocale::c().toString(entry->date, QStringLiteral("d MMM yyyy")) : QString();
     case Section:
-        return dated ? QString() : QString::fromLatin1(kUnreadableSection);
+        return dated ? QString() : tr(kUnreadableSection);
     default:
         return {};
     }

@@ -36,7 +36,7 @@ RecordKind bankAccounts() {
                             .typing(InputHint::Phone)
                             .with("btnDial", FieldAction::Dial,
                                   QT_TRANSLATE_NOOP("Kinds", "Call the bank")),
-                        Field::line("txtEmail", "EMAIL", "E-mail")
+                        Field::line("txtEmail", "EMAIL", QT_TRANSLATE_NOOP("Kinds", "E-mail"))
                             .typing(InputHint::Email)
                             .with("btnEmail", FieldAction::Email,
                                   QT_TRANSLATE_NOOP("Kinds", "Write an e-mail")),
