@@ -112,6 +112,13 @@ int main(int argc, char* argv[]) {
     // speak it: --language, else the system's (LANG, LC_MESSAGES, ...).
     const QString language = tavrel::languageArgument(arguments);
     const bool languageKnown = tavrel::chooseLanguage(language);
+    if (!languageKnown) {
+        std::fprintf(stderr, "tavrel: %s\n",
+                     qPrintable(tavrel::translated(
+                                    "main", QT_TRANSLATE_NOOP("main", "there is no translation for "
+                                                                      "%1; the app speaks English"))
+                                    .arg(language)));
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(tavrel::translated(
         "main", QT_TRANSLATE_NOOP(
@@ -152,13 +159,6 @@ int main(int argc, char* argv[]) {
         return fail(tavrel::translated(
                         "main", QT_TRANSLATE_NOOP("main", "unexpected argument %1 (see --help)"))
                         .arg(parser.positionalArguments().constFirst()));
-    }
-    if (!languageKnown) {
-        std::fprintf(stderr, "tavrel: %s\n",
-                     qPrintable(tavrel::translated(
-                                    "main", QT_TRANSLATE_NOOP("main", "there is no translation for "
-                                                                      "%1; the app speaks English"))
-                                    .arg(language)));
     }
 
     const QString dataDir = tavrel::resolveDataDir(parser.value(dataDirOption));

@@ -20,6 +20,11 @@ QTranslator& translator() {
 
 bool loaded = false;
 
+QLocale& chosenLocale() {
+    static QLocale locale = QLocale::c();
+    return locale;
+}
+
 // Every application object of the run (the app makes one for the checks
 // before the window and another for the window) gets the catalogue as it
 // is made; Qt keeps this routine and calls it at each construction.
@@ -56,6 +61,7 @@ bool chooseLanguage(const QString& code) {
     if (loaded) {
         QCoreApplication::removeTranslator(&translator());
         loaded = false;
+        chosenLocale() = QLocale::c();
     }
     if (!code.isEmpty() && isEnglish(code)) {
         return true;
@@ -71,6 +77,7 @@ bool chooseLanguage(const QString& code) {
         if (translator().load(QLocale(language), kCatalogueName, QStringLiteral("_"),
                               kCatalogueDir)) {
             loaded = true;
+            chosenLocale() = QLocale(language);
             break;
         }
     }
@@ -92,6 +99,10 @@ QString translated(const char* context, const char* sourceText) {
     }
     const QString text = loaded ? translator().translate(context, sourceText) : QString();
     return text.isEmpty() ? QString::fromUtf8(sourceText) : text;
+}
+
+QLocale shownLocale() {
+    return chosenLocale();
 }
 
 QStringList catalogueLanguages() {

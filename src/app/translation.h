@@ -3,6 +3,7 @@
 // language of the sources, otherwise.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,11 @@ bool chooseLanguage(const QString& code);
 // application object that ended before the window's would take Qt Quick's
 // accessibility with it).
 QString translated(const char* context, const char* sourceText);
+
+// The locale that dates and times on show are written in ("d MMM yyyy"):
+// the chosen catalogue's language, or C (English month names) without one.
+// What is typed and stored keeps its one form (DD/MM/YYYY) whatever it is.
+QLocale shownLocale();
 
 // The languages that have a catalogue, besides English: "de".
 QStringList catalogueLanguages();

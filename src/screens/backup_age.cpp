@@ -1,6 +1,7 @@
 #include "screens/backup_age.h"
 
 #include "app/settings.h"
+#include "app/translation.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,7 +22,7 @@ QString lastBackupText(const Settings& settings) {
                                            "No backup of the vault has been made yet.");
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(last).toLocalTime();
     return QCoreApplication::translate("BackupAge", "Last backup: %1.")
-        .arg(QLocale::c().toString(at, QStringLiteral("d MMM yyyy, HH:mm")));
+        .arg(shownLocale().toString(at, QStringLiteral("d MMM yyyy, HH:mm")));
 }
 
 QString backupReminder(Settings& settings, qint64 nowMillis) {

@@ -4,6 +4,7 @@
 #include "app/field_cipher.h"
 #include "app/guard.h"
 #include "app/platform.h"
+#include "app/translation.h"
 #include "screens/screen.h"
 #include "storage/shipped_database.h"
 
@@ -169,7 +170,8 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
     case StateName:
         return dated ? watchStateName(entry->state) : QString();
     case Date:
-        return dated ? QLocale::c().toString(entry->date, QStringLiteral("d MMM yyyy")) : QString();
+        return dated ? shownLocale().toString(entry->date, QStringLiteral("d MMM yyyy"))
+                     : QString();
     case Section:
         return dated ? QString() : tr(kUnreadableSection);
     default:

@@ -1,5 +1,6 @@
 #include "screens/nets/record_nets.h"
 
+#include "app/translation.h"
 #include "screens/template_fields.h"
 
 #include <QCoreApplication>
@@ -154,7 +155,8 @@ QString entryLine(const TrashEntry& entry, const std::vector<StoredRow>& rows, b
 }
 
 QString shownTime(qint64 millis) {
-    return QDateTime::fromMSecsSinceEpoch(millis).toString(QStringLiteral("d MMM yyyy, HH:mm"));
+    return shownLocale().toString(QDateTime::fromMSecsSinceEpoch(millis),
+                                  QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
 namespace {
