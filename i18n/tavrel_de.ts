@@ -616,23 +616,23 @@
     </message>
     <message>
         <source>Safe</source>
-        <translation>Tresorfach</translation>
+        <translation>Safe</translation>
     </message>
     <message>
         <source>Safe code</source>
-        <translation>Fachcode</translation>
+        <translation>Safe-Kombination</translation>
     </message>
     <message>
         <source>Show safe code</source>
-        <translation>Fachcode anzeigen</translation>
+        <translation>Safe-Kombination anzeigen</translation>
     </message>
     <message>
         <source>Generate a safe code</source>
-        <translation>Fachcode erzeugen</translation>
+        <translation>Safe-Kombination erzeugen</translation>
     </message>
     <message>
         <source>Enter Safe Code!</source>
-        <translation>Bitte den Fachcode eingeben!</translation>
+        <translation>Bitte die Safe-Kombination eingeben!</translation>
     </message>
     <message>
         <source>Template number</source>
@@ -981,6 +981,17 @@
     <message>
         <source>there is not enough memory</source>
         <translation>es ist nicht genug Speicher frei</translation>
+    </message>
+</context>
+<context>
+    <name>VaultView</name>
+    <message>
+        <source>Exports (*.csv *.xml *.json)</source>
+        <translation>Exporte (*.csv *.xml *.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,7 +19,16 @@ QTranslator& translator() {
     return instance;
 }
 
+// Qt's own texts in the same language (the file dialogs' buttons and
+// places), where Debian's qt6-translations-l10n put them; without them
+// they stay English.
+QTranslator& qtTranslator() {
+    static QTranslator instance;
+    return instance;
+}
+
 bool loaded = false;
+bool qtLoaded = false;
 
 QLocale& chosenLocale() {
     static QLocale locale = QLocale::c();
@@ -31,6 +41,7 @@ QLocale& chosenLocale() {
 void installIntoApplication() {
     if (loaded && QCoreApplication::instance()) {
         QCoreApplication::installTranslator(&translator());
+        if (qtLoaded) QCoreApplication::installTranslator(&qtTranslator());
     }
 }
 
@@ -60,6 +71,8 @@ bool chooseLanguage(const QString& code) {
     static bool routineAdded = false;
     if (loaded) {
         QCoreApplication::removeTranslator(&translator());
+        QCoreApplication::removeTranslator(&qtTranslator());
+        qtLoaded = false;
         loaded = false;
         chosenLocale() = QLocale::c();
     }
@@ -78,6 +91,9 @@ bool chooseLanguage(const QString& code) {
                               kCatalogueDir)) {
             loaded = true;
             chosenLocale() = QLocale(language);
+            qtLoaded =
+                qtTranslator().load(QLocale(language), QStringLiteral("qt"), QStringLiteral("_"),
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
             break;
         }
     }
