@@ -2,7 +2,7 @@
 # with its check's message and the about screen, each read as a screen
 # reader hears it; every text on show must be German (a translation from
 # the catalogue) or the vault's own data (the categories' names stay as the
-# vault holds them).
+# vault holds them). A date is still typed and stored DD/MM/YYYY.
 
 # Fails the step when a text on show is not in German, once the screen
 # titled `$1` is up, or when none reads `$2` (tools/untranslated.py; the
@@ -30,7 +30,7 @@ all_german() {
 
 road() {
     catalogue="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/i18n/tavrel_de.ts"
-    typed_texts=(1357)
+    typed_texts=(1357 P1234 31/02/2030 31/12/2030)
     # Only the app runs in German (the locale need not be generated: Qt
     # reads the language from LANG itself).
     printf '#!/bin/sh\nLANG=de_DE.UTF-8 exec "%s" "$@"\n' "$tavrel" >"$work/tavrel-de"
@@ -62,9 +62,27 @@ road() {
     all_german Hinweis "Bitte den Namen der Bank eingeben!"
     answer Return "Bank Accounts"
 
+    note "a date is typed DD/MM/YYYY in German too, and stored so"
+    press Escape
+    press Escape
+    wait_title Startseite
+    open_category 7 Passports
+    press ctrl+n
+    typed P1234
+    repeat Tab 3
+    typed 31/02/2030
+    press ctrl+s
+    all_german Hinweis "Bitte ein gültiges Ablaufdatum eingeben!"
+    answer Return Passports
+    press ctrl+a
+    typed 31/12/2030
+    press ctrl+s
+    all_german Hinweis "Gespeichert"
+    expect_vault "SELECT EXPDT FROM dppass_master" "31/12/2030"
+    answer Return Passports
+
     note "go home, then about"
-    press Escape
-    press Escape
+    tap 28 28
     wait_title Startseite
     tap -124 28
     all_german "Über" "Ihr persönlicher Tresor für Bankkonten, Karten, Dokumente und Passwörter. Jedes Geheimnis wird auf diesem Gerät verschlüsselt."
