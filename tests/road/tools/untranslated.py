@@ -21,6 +21,12 @@ import xml.etree.ElementTree as ET
 import pyatspi
 
 
+GERMAN_MONTHS = "Jan.|Feb.|März|Apr.|Mai|Juni|Juli|Aug.|Sept.|Okt.|Nov.|Dez."
+GERMAN_DATE = re.compile(
+    r"^\d{1,2} (%s) \d{4}(, \d\d:\d\d)?$" % GERMAN_MONTHS.replace(".", "\\.")
+)
+
+
 def catalogue_patterns(path):
     patterns = []
     for message in ET.parse(path).getroot().iter("message"):
@@ -67,15 +73,18 @@ def passes_whole(text, patterns, allowed):
         return True
     if " " not in text and re.search(r"[/.]", text):
         return True
+    # A date on show, its month in German ("16 Jan. 2027, 09:30").
+    if GERMAN_DATE.match(text):
+        return True
     return any(p.match(text) for p in patterns)
 
 
 def passes(text, patterns, allowed):
     """Whole, or as parts joined by ", " or ": " (a caption and its text;
-    a part may hold the separator itself)."""
+    a part may hold the separator itself; " · " between two lines)."""
     if passes_whole(text, patterns, allowed):
         return True
-    for separator in (", ", ": "):
+    for separator in (", ", ": ", " · "):
         parts = text.split(separator)
         for k in range(1, len(parts)):
             if passes_whole(separator.join(parts[:k]), patterns, allowed) and passes(
