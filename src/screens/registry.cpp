@@ -8,9 +8,9 @@
 #include "screens/home_screen.h"
 #include "screens/record_list_screen.h"
 #include "screens/search_screen.h"
-#include "screens/trash_screen.h"
-#include "screens/vault_screen.h"
 #include "screens/watch_screen.h"
+#include "screens/vault_screen.h"
+#include "screens/trash_screen.h"
 // Record editors
 #include "screens/history_screen.h"
 #include "screens/record_editor.h"
