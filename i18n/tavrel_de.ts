@@ -675,6 +675,19 @@
     </message>
 </context>
 <context>
+    <name>MessageBox</name>
+    <message>
+        <source>Y</source>
+        <extracomment>The key that answers Yes: the first letter of the Yes button.</extracomment>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <extracomment>The key that answers No: the first letter of the No button.</extracomment>
+        <translation>N</translation>
+    </message>
+</context>
+<context>
     <name>Platform</name>
     <message>
         <source>OK</source>

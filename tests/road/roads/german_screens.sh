@@ -61,7 +61,7 @@ road() {
     note "Delete asks in German; the trash holds the website"
     press_cancel_or_delete
     expect_german Hinweis "Möchten Sie das löschen?"
-    answer y Websites
+    answer j Websites
     expect_vault "SELECT count(*) FROM web_master" 0
     go_home_de
     press ctrl+shift+t
