@@ -2,7 +2,7 @@
 """Reads what a screen reader hears of the running app's window (AT-SPI):
 the name of every object on show, and says which of them are not in the
 app's language. A name passes when it is a translation of the catalogue
-(its %1, %2, ... standing for any text), a text the road allows (the
+(its %1, %2, ... standing for texts that pass in turn), a text the road allows (the
 vault's own data: the categories' names, what the road typed), a number,
 path or address, or such parts joined by ", " or ": " (a row: "Bank
 Accounts, Your bank accounts"; a caption and its text). Prints each name that fails, one a line, and ends with status
@@ -76,7 +76,14 @@ def passes_whole(text, patterns, allowed):
     # A date on show, its month in German ("16 Jan. 2027, 09:30").
     if GERMAN_DATE.match(text):
         return True
-    return any(p.match(text) for p in patterns)
+    # A translation whose placeholders hold texts that pass in turn (a
+    # German word, data, a number): "Stärke: Stark (87 Bit)", never
+    # "Stärke: Strong (87 Bit)".
+    for pattern in patterns:
+        match = pattern.match(text)
+        if match and all(passes(arg, patterns, allowed) for arg in match.groups()):
+            return True
+    return False
 
 
 def passes(text, patterns, allowed):
