@@ -1,6 +1,7 @@
 #include "app/file_lock.h"
 
-#include <QCoreApplication>
+#include "app/translation.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -73,8 +74,10 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         }
         if (fd < 0) {
             if (error) {
-                *error = QCoreApplication::translate("FileLock", "cannot open the lock file %1: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                *error =
+                    translated("FileLock",
+                               QT_TRANSLATE_NOOP("FileLock", "cannot open the lock file %1: %2"))
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             }
             return lock;
         }
@@ -100,7 +103,7 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         ::close(fd);
         if (why != EWOULDBLOCK && why != EINTR) {
             if (error) {
-                *error = QCoreApplication::translate("FileLock", "cannot lock %1: %2")
+                *error = translated("FileLock", QT_TRANSLATE_NOOP("FileLock", "cannot lock %1: %2"))
                              .arg(path, QString::fromLocal8Bit(std::strerror(why)));
             }
             return lock;
@@ -108,7 +111,8 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         if (waited.elapsed() >= waitMs) {
             lock.busy_ = true;
             if (error)
-                *error = QCoreApplication::translate("FileLock", "%1 is held by another program")
+                *error = translated("FileLock",
+                                    QT_TRANSLATE_NOOP("FileLock", "%1 is held by another program"))
                              .arg(path);
             return lock;
         }

@@ -1,8 +1,9 @@
 #include "app/vault_switch.h"
 
+#include "app/translation.h"
+
 #include "app/vault_key.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,8 +62,9 @@ Journal readJournal(const QString& dataDir) {
     const QString path = journalPath(dataDir);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        journal.error = QCoreApplication::translate("VaultSwitch", "cannot read %1: %2")
-                            .arg(path, file.errorString());
+        journal.error =
+            translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot read %1: %2"))
+                .arg(path, file.errorString());
         return journal;
     }
     const QStringList lines = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'));
@@ -73,10 +75,12 @@ Journal readJournal(const QString& dataDir) {
         !plainName(staging, kCopyFolderPrefix) ||
         !(lines.value(2) == QLatin1String("kept") ||
           (lines.value(2).startsWith(QLatin1String("kept ")) && plainName(kept, ".replaced-")))) {
-        journal.error = QCoreApplication::translate(
-                            "VaultSwitch", "%1 is not a restore journal Tavrel wrote; move it away "
-                                           "once you have checked tavrel.db and vault.key")
-                            .arg(path);
+        journal.error =
+            translated("VaultSwitch",
+                       QT_TRANSLATE_NOOP("VaultSwitch",
+                                         "%1 is not a restore journal Tavrel wrote; move it away "
+                                         "once you have checked tavrel.db and vault.key"))
+                .arg(path);
         return journal;
     }
     journal.staging = staging;
@@ -98,17 +102,22 @@ FileLock takeRunLock(const QString& dataDir, const char* holder, QString* error)
         if (!lock.busy()) {
             *error = why;
         } else if (by == QLatin1String(kAppHolder)) {
-            *error = QCoreApplication::translate(
-                         "VaultSwitch", "Tavrel is open on the vault in %1; close it first")
-                         .arg(dataDir);
+            *error =
+                translated("VaultSwitch",
+                           QT_TRANSLATE_NOOP("VaultSwitch",
+                                             "Tavrel is open on the vault in %1; close it first"))
+                    .arg(dataDir);
         } else if (by == QLatin1String(kRestoreHolder)) {
-            *error = QCoreApplication::translate(
-                         "VaultSwitch", "a restore into %1 is under way; try again when it is done")
+            *error = translated("VaultSwitch",
+                                QT_TRANSLATE_NOOP(
+                                    "VaultSwitch",
+                                    "a restore into %1 is under way; try again when it is done"))
                          .arg(dataDir);
         } else {
-            *error =
-                QCoreApplication::translate("VaultSwitch", "the vault in %1 is in use (%2 is held)")
-                    .arg(dataDir, runLockPath(dataDir));
+            *error = translated(
+                         "VaultSwitch",
+                         QT_TRANSLATE_NOOP("VaultSwitch", "the vault in %1 is in use (%2 is held)"))
+                         .arg(dataDir, runLockPath(dataDir));
         }
     }
     return lock;
@@ -143,8 +152,10 @@ StagingFolder StagingFolder::make(const QString& beside, const char* prefix, QSt
     QByteArray name = QFile::encodeName(QDir(beside).filePath(QLatin1String(prefix))) + "XXXXXX";
     if (::mkdtemp(name.data()) == nullptr) { // 0700
         if (error) {
-            *error = QCoreApplication::translate("VaultSwitch", "cannot create a folder in %1: %2")
-                         .arg(beside, systemError(errno));
+            *error =
+                translated("VaultSwitch",
+                           QT_TRANSLATE_NOOP("VaultSwitch", "cannot create a folder in %1: %2"))
+                    .arg(beside, systemError(errno));
         }
         return folder;
     }
@@ -154,7 +165,8 @@ StagingFolder StagingFolder::make(const QString& beside, const char* prefix, QSt
         if (fd >= 0) ::close(fd);
         ::rmdir(name.constData());
         if (error) {
-            *error = QCoreApplication::translate("VaultSwitch", "cannot lock the folder %1: %2")
+            *error = translated("VaultSwitch",
+                                QT_TRANSLATE_NOOP("VaultSwitch", "cannot lock the folder %1: %2"))
                          .arg(QFile::decodeName(name), systemError(why));
         }
         return folder;
@@ -221,7 +233,7 @@ QString writeRestoreJournal(const QString& dataDir, const QString& stagingName,
     const QByteArray from = QFile::encodeName(temporary);
     const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return QCoreApplication::translate("VaultSwitch", "cannot write %1: %2")
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
             .arg(temporary, systemError(errno));
     }
     const bool written = ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) ==
@@ -230,7 +242,7 @@ QString writeRestoreJournal(const QString& dataDir, const QString& stagingName,
     const int why = errno;
     ::close(fd);
     if (!written) {
-        return QCoreApplication::translate("VaultSwitch", "cannot write %1: %2")
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
             .arg(temporary, systemError(why));
     }
     // The staged files must be named in their folder before the journal
@@ -238,7 +250,7 @@ QString writeRestoreJournal(const QString& dataDir, const QString& stagingName,
     if (!syncDirectory(staging) ||
         ::rename(from.constData(), QFile::encodeName(journalPath(dataDir)).constData()) != 0 ||
         !syncDirectory(dataDir)) {
-        return QCoreApplication::translate("VaultSwitch", "cannot write %1: %2")
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
             .arg(journalPath(dataDir), systemError(errno));
     }
     return {};
@@ -263,22 +275,25 @@ QString finishRestore(const QString& dataDir) {
             // a file; where hard links are not supported, moved aside.
             if (!exists(kept) && ::link(to.constData(), kept.constData()) != 0 &&
                 ::rename(to.constData(), kept.constData()) != 0) {
-                return QCoreApplication::translate("VaultSwitch", "cannot keep %1 as %2: %3")
+                return translated("VaultSwitch",
+                                  QT_TRANSLATE_NOOP("VaultSwitch", "cannot keep %1 as %2: %3"))
                     .arg(target, target + journal.kept, systemError(errno));
             }
         }
         if (::rename(from.constData(), to.constData()) != 0) {
-            return QCoreApplication::translate("VaultSwitch", "cannot put %1 in place: %2")
+            return translated("VaultSwitch",
+                              QT_TRANSLATE_NOOP("VaultSwitch", "cannot put %1 in place: %2"))
                 .arg(target, systemError(errno));
         }
     }
     if (!syncDirectory(dataDir)) {
-        return QCoreApplication::translate("VaultSwitch", "cannot sync %1 to disk: %2")
+        return translated("VaultSwitch",
+                          QT_TRANSLATE_NOOP("VaultSwitch", "cannot sync %1 to disk: %2"))
             .arg(dataDir, systemError(errno));
     }
     if (::unlink(QFile::encodeName(journalPath(dataDir)).constData()) != 0 ||
         !syncDirectory(dataDir)) {
-        return QCoreApplication::translate("VaultSwitch", "cannot remove %1: %2")
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot remove %1: %2"))
             .arg(journalPath(dataDir), systemError(errno));
     }
     QDir(staging).removeRecursively();

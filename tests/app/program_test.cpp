@@ -122,6 +122,13 @@ TEST(Program, SpeaksTheSystemsLanguageOrTheOneAskedFor) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("enthält keinen Tresorschlüssel")))
         << refused.err.toStdString();
+    // Also before any application object exists (the data directory).
+    const Outcome notADirectory =
+        tavrel({QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("--data-dir"),
+                QDir(dir.path()).filePath(QStringLiteral("vault.key"))});
+    EXPECT_EQ(notADirectory.status, 2);
+    EXPECT_TRUE(notADirectory.err.contains(QStringLiteral("ist aber kein Verzeichnis")))
+        << notADirectory.err.toStdString();
 }
 
 TEST(Program, AMalformedVaultKeyStopsTheStartAndNothingIsWritten) {
