@@ -1,7 +1,6 @@
 #include "app/translation.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -119,16 +118,6 @@ QString translated(const char* context, const char* sourceText) {
 
 QLocale shownLocale() {
     return chosenLocale();
-}
-
-QStringList catalogueLanguages() {
-    QStringList languages;
-    const QStringList files =
-        QDir(kCatalogueDir).entryList({kCatalogueName + QStringLiteral("_*.qm")});
-    for (const QString& file : files) {
-        languages << file.mid(kCatalogueName.size() + 1).chopped(3);
-    }
-    return languages;
 }
 
 } // namespace tavrel

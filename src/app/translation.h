@@ -34,7 +34,4 @@ QString translated(const char* context, const char* sourceText);
 // What is typed and stored keeps its one form (DD/MM/YYYY) whatever it is.
 QLocale shownLocale();
 
-// The languages that have a catalogue, besides English: "de".
-QStringList catalogueLanguages();
-
 } // namespace tavrel
