@@ -5,18 +5,20 @@ import QtQuick.Layouts
 import Tavrel
 
 // Why the app could not start: the message (which names the file and the
-// fault) and one button. Enter, Space and Esc close it; closing ends the
-// app.
+// fault) and one button, their texts translated on the C++ side. Enter,
+// Space and Esc close it; closing ends the app.
 ApplicationWindow {
     id: window
 
     required property string message
+    required property string heading
+    required property string closeText
 
     objectName: "startupError"
     width: 440
     height: Math.min(Math.max(content.implicitHeight + 48, 200), 600)
     visible: true
-    title: "Tavrel cannot start"
+    title: window.heading
     Material.primary: Theme.primary
     Material.accent: Theme.accent
 
@@ -54,7 +56,7 @@ ApplicationWindow {
             id: close
 
             objectName: "startupClose"
-            text: "Close"
+            text: window.closeText
             focus: true
             highlighted: true
             Layout.alignment: Qt.AlignRight

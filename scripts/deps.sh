@@ -11,6 +11,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtqml-models qml6-module-qtqml
   qml6-module-qtquick-dialogs
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   libzxcvbn-dev libsodium-dev wamerican
   xvfb xauth xdotool xclip sqlite3 time desktop-file-utils appstream

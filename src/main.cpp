@@ -8,6 +8,7 @@
 #include "app/secret_memory.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/translation.h"
 #include "app/vault_check_run.h"
 #include "app/vault_switch.h"
 #include "app/window.h"
@@ -68,7 +69,9 @@ int failAtStart(int& argc, char** argv, const QString& message,
 }
 
 // The text of a second start on a vault whose app is open.
-constexpr char kAlreadyOpen[] = "Tavrel is already open on this vault";
+QString alreadyOpen() {
+    return QCoreApplication::translate("main", "Tavrel is already open on this vault");
+}
 
 // Brings the window forward as far as the window system lets an app do
 // that itself; where it does not, the window asks for attention.
@@ -105,19 +108,42 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
+    // The language first, so that the help and every message after it
+    // speak it: --language, else the system's (LANG, LC_MESSAGES, ...).
+    const QString language = tavrel::languageArgument(arguments);
+    const bool languageKnown = tavrel::chooseLanguage(language);
+    if (!languageKnown) {
+        std::fprintf(stderr, "tavrel: %s\n",
+                     qPrintable(tavrel::translated(
+                                    "main", QT_TRANSLATE_NOOP("main", "there is no translation for "
+                                                                      "%1; the app speaks English"))
+                                    .arg(language)));
+    }
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Tavrel, a personal vault for bank logins, cards and documents."));
+    parser.setApplicationDescription(tavrel::translated(
+        "main", QT_TRANSLATE_NOOP(
+                    "main", "Tavrel, a personal vault for bank logins, cards and documents.")));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
-        QStringLiteral("Keep the vault (tavrel.db and vault.key) in <dir> instead of the "
-                       "per-user application data location."),
-        QStringLiteral("dir"));
+        tavrel::translated(
+            "main",
+            QT_TRANSLATE_NOOP("main", "Keep the vault (tavrel.db and vault.key) in <dir> instead "
+                                      "of the per-user application data location.")),
+        tavrel::translated("main", QT_TRANSLATE_NOOP("main", "dir")));
     parser.addOption(dataDirOption);
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        tavrel::translated(
+            "main",
+            QT_TRANSLATE_NOOP("main", "Speak <code> (de for German, en for English) instead of "
+                                      "the system's language (LANG, LC_MESSAGES).")),
+        tavrel::translated("main", QT_TRANSLATE_NOOP("main", "code")));
+    parser.addOption(languageOption);
     if (!parser.parse(arguments)) {
-        return fail(parser.errorText() + QStringLiteral(" (see --help)"));
+        return fail(parser.errorText() +
+                    tavrel::translated("main", QT_TRANSLATE_NOOP("main", " (see --help)")));
     }
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         QString help = parser.helpText();
@@ -130,7 +156,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return fail(QStringLiteral("unexpected argument %1 (see --help)")
+        return fail(tavrel::translated(
+                        "main", QT_TRANSLATE_NOOP("main", "unexpected argument %1 (see --help)"))
                         .arg(parser.positionalArguments().constFirst()));
     }
 
@@ -154,8 +181,9 @@ int main(int argc, char* argv[]) {
         const QString holder = tavrel::FileLock::holderOf(tavrel::runLockPath(dataDir));
         if (holder == QLatin1String(tavrel::kRestoreHolder)) {
             return failAtStart(argc, argv,
-                               QStringLiteral("A restore into %1 is under way; start Tavrel when "
-                                              "it is done.")
+                               QCoreApplication::translate("main",
+                                                           "A restore into %1 is under way; "
+                                                           "start Tavrel when it is done.")
                                    .arg(dataDir));
         }
         bool broughtForward = false;
@@ -167,10 +195,13 @@ int main(int argc, char* argv[]) {
             broughtForward = tavrel::askToBringForward(dataDir);
         }
         if (broughtForward) {
-            std::fprintf(stderr, "tavrel: %s; its window was brought forward\n", kAlreadyOpen);
+            std::fprintf(stderr, "tavrel: %s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "main", "Tavrel is already open on this vault; its window was "
+                                     "brought forward")));
             return 0;
         }
-        return failAtStart(argc, argv, QString::fromLatin1(kAlreadyOpen), &gui);
+        return failAtStart(argc, argv, alreadyOpen(), &gui);
     }
     // The vault's files and its key are looked at before any window, so a
     // bad one is reported the same with or without a display. Where a
@@ -207,8 +238,10 @@ int main(int argc, char* argv[]) {
     // The round keys the cipher derives from the vault key stay out of swap,
     // as the key itself does.
     if (!tavrel::lockCipherKeyCache()) {
-        std::fprintf(stderr, "tavrel: the cipher's key cache could not be locked into memory; "
-                             "its keys may be written to swap\n");
+        std::fprintf(stderr, "tavrel: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                         "main", "the cipher's key cache could not be locked into memory; its "
+                                 "keys may be written to swap")));
     }
 
     tavrel::QtPlatform platform;
@@ -223,7 +256,7 @@ int main(int argc, char* argv[]) {
     QQmlApplicationEngine engine;
     QQuickWindow* const window = tavrel::showMainWindow(engine, navigator, platform);
     if (!window) {
-        return fail(QStringLiteral("the user interface could not be loaded"));
+        return fail(QCoreApplication::translate("main", "the user interface could not be loaded"));
     }
     // A failed check stops everything as a check before the window did: its
     // message on stderr and in the start-up error window, status 2.

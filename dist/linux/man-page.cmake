@@ -13,6 +13,9 @@ foreach(var PROGRAM NAME SUMMARY VERSION DATE SEE_ALSO FILES OUTPUT)
 endforeach()
 set(ENV{HOME} "~")
 unset(ENV{XDG_DATA_HOME})
+# The page is the English one, whatever the language of the build's shell.
+unset(ENV{LANGUAGE})
+set(ENV{LC_ALL} "C.UTF-8")
 
 function(help_of out)
   execute_process(COMMAND "${PROGRAM}" ${ARGN} --help RESULT_VARIABLE rc OUTPUT_VARIABLE text

@@ -6,7 +6,7 @@ import Tavrel.App
 
 // The modal message box. Enter presses the focused button (the box's
 // default button when it opens), Esc answers Cancel or No (OK in a box with
-// only OK), and Y and N answer a Yes/No box.
+// only OK), and Y and N (in German J and N) answer a Yes/No box.
 // The footer holds two fixed button slots that take the names of the box on
 // show; a set with one button hides the second. Nothing in the footer's
 // layout is made or destroyed when one box follows another: Qt 6.4 crashes
@@ -157,13 +157,15 @@ Dialog {
     }
 
     Shortcut {
-        sequence: "Y"
+        //: The key that answers Yes: the first letter of the Yes button.
+        sequence: qsTr("Y")
         enabled: dialog.answering && dialog.shownYesNo
         onActivated: dialog.model.answer(MessageButton.Yes)
     }
 
     Shortcut {
-        sequence: "N"
+        //: The key that answers No: the first letter of the No button.
+        sequence: qsTr("N")
         enabled: dialog.answering && dialog.shownYesNo
         onActivated: dialog.model.answer(MessageButton.No)
     }

@@ -35,7 +35,7 @@ Page {
             objectName: "importFileDialog"
             title: root.screen.importButton.caption
             fileMode: FileDialog.OpenFile
-            nameFilters: ["Exports (*.csv *.xml *.json)", "All files (*)"]
+            nameFilters: [qsTr("Exports (*.csv *.xml *.json)"), qsTr("All files (*)")]
             onAccepted: {
                 root.screen.planImportOf(selectedFile);
                 destroy();

@@ -1,5 +1,7 @@
 #include "app/data_dir.h"
 
+#include "app/translation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,19 +36,25 @@ QString resolveDataDir(const QString& overrideDir) {
 
 QString ensureDataDir(const QString& dir) {
     if (dir.isEmpty()) {
-        return QStringLiteral("No data directory could be determined.");
+        return translated("DataDir",
+                          QT_TRANSLATE_NOOP("DataDir", "No data directory could be determined."));
     }
     const QFileInfo info(dir);
     if (info.isDir()) {
         return {};
     }
     if (info.exists() || info.isSymLink()) {
-        return QStringLiteral("The data directory %1 exists but is not a directory.").arg(dir);
+        return translated("DataDir",
+                          QT_TRANSLATE_NOOP("DataDir",
+                                            "The data directory %1 exists but is not a directory."))
+            .arg(dir);
     }
     const QString path = QDir::cleanPath(QDir(dir).absolutePath());
     const QString parent = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(parent)) {
-        return QStringLiteral("Could not create the directory %1.").arg(parent);
+        return translated("DataDir",
+                          QT_TRANSLATE_NOOP("DataDir", "Could not create the directory %1."))
+            .arg(parent);
     }
     constexpr auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     // Created with its final permissions, so it is never open to others, not
@@ -56,10 +64,14 @@ QString ensureDataDir(const QString& dir) {
         if (QFileInfo(path).isDir()) {
             return {};
         }
-        return QStringLiteral("Could not create the data directory %1.").arg(path);
+        return translated("DataDir",
+                          QT_TRANSLATE_NOOP("DataDir", "Could not create the data directory %1."))
+            .arg(path);
     }
     if (!QFile::setPermissions(path, userOnly)) {
-        return QStringLiteral("Could not restrict the permissions of %1.").arg(path);
+        return translated("DataDir",
+                          QT_TRANSLATE_NOOP("DataDir", "Could not restrict the permissions of %1."))
+            .arg(path);
     }
     return {};
 }

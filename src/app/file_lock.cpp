@@ -1,5 +1,7 @@
 #include "app/file_lock.h"
 
+#include "app/translation.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -72,8 +74,10 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         }
         if (fd < 0) {
             if (error) {
-                *error = QStringLiteral("cannot open the lock file %1: %2")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                *error =
+                    translated("FileLock",
+                               QT_TRANSLATE_NOOP("FileLock", "cannot open the lock file %1: %2"))
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
             }
             return lock;
         }
@@ -99,14 +103,17 @@ FileLock FileLock::take(const QString& path, int waitMs, const QString& holder, 
         ::close(fd);
         if (why != EWOULDBLOCK && why != EINTR) {
             if (error) {
-                *error = QStringLiteral("cannot lock %1: %2")
+                *error = translated("FileLock", QT_TRANSLATE_NOOP("FileLock", "cannot lock %1: %2"))
                              .arg(path, QString::fromLocal8Bit(std::strerror(why)));
             }
             return lock;
         }
         if (waited.elapsed() >= waitMs) {
             lock.busy_ = true;
-            if (error) *error = QStringLiteral("%1 is held by another program").arg(path);
+            if (error)
+                *error = translated("FileLock",
+                                    QT_TRANSLATE_NOOP("FileLock", "%1 is held by another program"))
+                             .arg(path);
             return lock;
         }
         QThread::msleep(kPollMs);

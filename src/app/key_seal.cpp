@@ -2,6 +2,7 @@
 
 #include "crypto/aes.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
 
@@ -211,7 +212,8 @@ std::optional<SealedKey> parseSealedKey(const QByteArray& text, QString* why) {
         return std::nullopt;
     };
     if (!looksSealed(text)) {
-        return refuse(QStringLiteral("it does not begin with the sealed key's tag"));
+        return refuse(
+            QCoreApplication::translate("KeySeal", "it does not begin with the sealed key's tag"));
     }
     QList<QByteArray> lines = text.split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) {
@@ -221,16 +223,19 @@ std::optional<SealedKey> parseSealedKey(const QByteArray& text, QString* why) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 7 || fields[0] != "seal" || fields[1] != kAlgorithm) {
-            return refuse(QStringLiteral("line %1 is not a seal").arg(i + 1));
+            return refuse(
+                QCoreApplication::translate("KeySeal", "line %1 is not a seal").arg(i + 1));
         }
         Seal seal;
         if (!parseNumber(fields[2], seal.params.memoryBytes) ||
             !parseNumber(fields[3], seal.params.passes)) {
-            return refuse(QStringLiteral("line %1 has no readable cost").arg(i + 1));
+            return refuse(
+                QCoreApplication::translate("KeySeal", "line %1 has no readable cost").arg(i + 1));
         }
         if (!within(seal.params)) {
             return refuse(
-                QStringLiteral("line %1 asks for a cost outside %2 to %3 MiB and %4 to %5 passes")
+                QCoreApplication::translate(
+                    "KeySeal", "line %1 asks for a cost outside %2 to %3 MiB and %4 to %5 passes")
                     .arg(i + 1)
                     .arg(kMinimumKdf.memoryBytes >> 20)
                     .arg(kMaximumKdf.memoryBytes >> 20)
@@ -239,13 +244,16 @@ std::optional<SealedKey> parseSealedKey(const QByteArray& text, QString* why) {
         }
         if (!decodeInto(fields[4], seal.salt) || !decodeInto(fields[5], seal.nonce) ||
             !decodeInto(fields[6], seal.sealed)) {
-            return refuse(QStringLiteral("line %1 has a damaged salt, nonce or seal").arg(i + 1));
+            return refuse(
+                QCoreApplication::translate("KeySeal", "line %1 has a damaged salt, nonce or seal")
+                    .arg(i + 1));
         }
         sealed.seals.push_back(seal);
     }
     if (sealed.seals.empty() || sealed.seals.size() > 2) {
         return refuse(
-            QStringLiteral("it holds %1 seals, where one or two belong").arg(sealed.seals.size()));
+            QCoreApplication::translate("KeySeal", "it holds %1 seals, where one or two belong")
+                .arg(sealed.seals.size()));
     }
     return sealed;
 }

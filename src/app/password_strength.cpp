@@ -1,6 +1,7 @@
 #include "app/password_strength.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <zxcvbn.h>
 
@@ -31,9 +32,14 @@ PasswordStrength strengthOfBits(double bits) {
     while (out.score < 4 && log10Guesses >= steps[static_cast<std::size_t>(out.score)]) {
         ++out.score;
     }
-    static const std::array<const char*, 5> labels = {"Very weak", "Weak", "Fair", "Strong",
-                                                      "Very strong"};
-    out.label = QString::fromLatin1(labels[static_cast<std::size_t>(out.score)]);
+    static const std::array<const char*, 5> labels = {
+        QT_TRANSLATE_NOOP("PasswordStrength", "Very weak"),
+        QT_TRANSLATE_NOOP("PasswordStrength", "Weak"),
+        QT_TRANSLATE_NOOP("PasswordStrength", "Fair"),
+        QT_TRANSLATE_NOOP("PasswordStrength", "Strong"),
+        QT_TRANSLATE_NOOP("PasswordStrength", "Very strong")};
+    out.label = QCoreApplication::translate("PasswordStrength",
+                                            labels[static_cast<std::size_t>(out.score)]);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include <QCoreApplication>
+
 namespace tavrel {
 
 QString messageIconName(MessageIcon icon) {
@@ -33,13 +35,13 @@ QString messageIconName(MessageIcon icon) {
 QString messageButtonName(MessageButton button) {
     switch (button) {
     case MessageButton::Ok:
-        return QStringLiteral("OK");
+        return QCoreApplication::translate("Platform", "OK");
     case MessageButton::Cancel:
-        return QStringLiteral("Cancel");
+        return QCoreApplication::translate("Platform", "Cancel");
     case MessageButton::Yes:
-        return QStringLiteral("Yes");
+        return QCoreApplication::translate("Platform", "Yes");
     case MessageButton::No:
-        return QStringLiteral("No");
+        return QCoreApplication::translate("Platform", "No");
     }
     return {};
 }

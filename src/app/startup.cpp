@@ -6,6 +6,7 @@
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,11 +31,13 @@ QString makePrivate(const QString& path) {
         return {};
     }
     if (::chmod(name.constData(), st.st_mode & 0700) != 0) {
-        return QStringLiteral("%1 can be used by other users of this computer, and its "
+        return QCoreApplication::translate(
+                   "Startup", "%1 can be used by other users of this computer, and its "
                               "permissions could not be changed; make it readable by you alone.")
             .arg(path);
     }
-    return QStringLiteral("%1 could be used by other users of this computer; it is now readable "
+    return QCoreApplication::translate(
+               "Startup", "%1 could be used by other users of this computer; it is now readable "
                           "and writable by you alone.")
         .arg(path);
 }
@@ -68,7 +71,8 @@ namespace {
 QString addMissingOwnTables(const QString& vault, const QString& keyPath) {
     QLockFile lock(keyPath + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs)) {
-        return QStringLiteral("Could not lock %1.lock to add Tavrel's tables to the vault; they "
+        return QCoreApplication::translate(
+                   "Startup", "Could not lock %1.lock to add Tavrel's tables to the vault; they "
                               "are added at the next start.")
             .arg(keyPath);
     }
@@ -76,7 +80,8 @@ QString addMissingOwnTables(const QString& vault, const QString& keyPath) {
         Database db(vault);
         addOwnTables(db);
     } catch (const StorageError& e) {
-        return QStringLiteral("Tavrel's own tables could not be added to %1 (%2); they are "
+        return QCoreApplication::translate(
+                   "Startup", "Tavrel's own tables could not be added to %1 (%2); they are "
                               "added at the next start.")
             .arg(vault, e.reason());
     }
@@ -108,7 +113,8 @@ StartCheck prepareVaultFiles(const QString& dataDir) {
         // goes when this one is released.
         QLockFile lock(keyPath + QStringLiteral(".lock"));
         if (!lock.tryLock(kLockTimeoutMs)) {
-            start.error = QStringLiteral("Could not lock %1.lock to prepare the vault; is another "
+            start.error = QCoreApplication::translate(
+                              "Startup", "Could not lock %1.lock to prepare the vault; is another "
                                          "Tavrel starting?")
                               .arg(keyPath);
             return start;
@@ -116,14 +122,16 @@ StartCheck prepareVaultFiles(const QString& dataDir) {
         // A restore that was killed once its copy was complete goes on to
         // its end, so that the vault and the key are a pair again.
         if (const QString error = finishRestore(dataDir); !error.isEmpty()) {
-            start.error = QStringLiteral("A restore into %1 was cut short and cannot be "
+            start.error = QCoreApplication::translate(
+                              "Startup", "A restore into %1 was cut short and cannot be "
                                          "finished: %2.")
                               .arg(dataDir, error);
             return start;
         }
         removeLeftovers(dataDir);
         for (const QString& name : removeLeftoverFolders(dataDir, kCopyFolderPrefix)) {
-            start.notes << QStringLiteral("Removed %1, the copy a backup or restore that was "
+            start.notes << QCoreApplication::translate(
+                               "Startup", "Removed %1, the copy a backup or restore that was "
                                           "cut short left behind.")
                                .arg(QDir(dataDir).filePath(name));
         }
@@ -159,7 +167,8 @@ StartCheck checkStartingVault(const QString& dataDir, KeyFile::Kind keyFile) {
     }
     if (keyFile == KeyFile::Kind::Missing && !check.fresh) {
         start.error =
-            QStringLiteral("There is no vault key file %1, but the vault %2 already holds a "
+            QCoreApplication::translate(
+                "Startup", "There is no vault key file %1, but the vault %2 already holds a "
                            "login code or records, which only its own key can open. Put that "
                            "vault's key (the vault.key kept with its backups) at %1 and start "
                            "again. Nothing was changed.")

@@ -1,5 +1,6 @@
 #include "app/vault_key.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,17 +28,19 @@ bool isHexDigit(char16_t c) {
 // The messages describe what is expected and never what was found: the
 // content may be (nearly) the key.
 QString malformedMessage(const QString& path) {
-    return QStringLiteral("The vault key file %1 does not hold a vault key: it must contain "
-                          "exactly %2 hexadecimal digits (0-9, A-F), optionally followed by a "
-                          "newline. The file was left unchanged.")
+    return QCoreApplication::translate(
+               "VaultKey", "The vault key file %1 does not hold a vault key: it must contain "
+                           "exactly %2 hexadecimal digits (0-9, A-F), optionally followed by a "
+                           "newline. The file was left unchanged.")
         .arg(path)
         .arg(kVaultKeyLength);
 }
 
 QString damagedMessage(const QString& path, const QString& why) {
-    return QStringLiteral("The vault key file %1 is damaged: %2. Without it the vault cannot be "
-                          "opened; put back the vault.key of a backup made with this vault. The "
-                          "file was left unchanged.")
+    return QCoreApplication::translate(
+               "VaultKey", "The vault key file %1 is damaged: %2. Without it the vault cannot be "
+                           "opened; put back the vault.key of a backup made with this vault. The "
+                           "file was left unchanged.")
         .arg(path, why);
 }
 
@@ -52,18 +55,21 @@ bool exists(const QString& path) {
 // or why not.
 QString readBytes(const QString& path, QByteArray& bytes) {
     if (!QFileInfo(path).isFile()) {
-        return QStringLiteral("The vault key file %1 is not a regular file.").arg(path);
+        return QCoreApplication::translate("VaultKey",
+                                           "The vault key file %1 is not a regular file.")
+            .arg(path);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("Could not read the vault key file %1: %2.")
+        return QCoreApplication::translate("VaultKey", "Could not read the vault key file %1: %2.")
             .arg(path, file.errorString());
     }
     bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         wipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
         bytes.clear();
-        return QStringLiteral("Could not read the vault key file %1.").arg(path);
+        return QCoreApplication::translate("VaultKey", "Could not read the vault key file %1.")
+            .arg(path);
     }
     return {};
 }
@@ -108,15 +114,18 @@ QString writePrivately(const QString& path, QByteArray& content) {
     QSaveFile file(path);
     QString error;
     if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Could not create the vault key file %1: %2.")
-                    .arg(path, file.errorString());
+        error =
+            QCoreApplication::translate("VaultKey", "Could not create the vault key file %1: %2.")
+                .arg(path, file.errorString());
     } else if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
         file.cancelWriting();
-        error = QStringLiteral("Could not restrict the permissions of %1.").arg(path);
+        error = QCoreApplication::translate("VaultKey", "Could not restrict the permissions of %1.")
+                    .arg(path);
     } else if (file.write(content) != content.size() || !file.commit()) {
         file.cancelWriting();
-        error = QStringLiteral("Could not write the vault key file %1: %2.")
-                    .arg(path, file.errorString());
+        error =
+            QCoreApplication::translate("VaultKey", "Could not write the vault key file %1: %2.")
+                .arg(path, file.errorString());
     } else {
         syncFolder(path);
     }
@@ -147,7 +156,8 @@ KeyFile readKeyFile(const QString& dataDir) {
     out.path = vaultKeyPath(dataDir);
     if (!exists(out.path)) {
         out.kind = KeyFile::Kind::Missing;
-        out.error = QStringLiteral("There is no vault key file %1.").arg(out.path);
+        out.error =
+            QCoreApplication::translate("VaultKey", "There is no vault key file %1.").arg(out.path);
         return out;
     }
     QByteArray bytes;
@@ -156,7 +166,7 @@ KeyFile readKeyFile(const QString& dataDir) {
         return out;
     }
     if (looksSealed(bytes)) {
-        QString why = QStringLiteral("it is too large");
+        QString why = QCoreApplication::translate("VaultKey", "it is too large");
         std::optional<SealedKey> sealed =
             bytes.size() > kMaxFileSize ? std::nullopt : parseSealedKey(bytes, &why);
         if (!sealed) {

@@ -1,5 +1,7 @@
 #include "app/vault_switch.h"
 
+#include "app/translation.h"
+
 #include "app/vault_key.h"
 
 #include <QDir>
@@ -60,7 +62,9 @@ Journal readJournal(const QString& dataDir) {
     const QString path = journalPath(dataDir);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        journal.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        journal.error =
+            translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot read %1: %2"))
+                .arg(path, file.errorString());
         return journal;
     }
     const QStringList lines = QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'));
@@ -71,9 +75,12 @@ Journal readJournal(const QString& dataDir) {
         !plainName(staging, kCopyFolderPrefix) ||
         !(lines.value(2) == QLatin1String("kept") ||
           (lines.value(2).startsWith(QLatin1String("kept ")) && plainName(kept, ".replaced-")))) {
-        journal.error = QStringLiteral("%1 is not a restore journal Tavrel wrote; move it away "
-                                       "once you have checked tavrel.db and vault.key")
-                            .arg(path);
+        journal.error =
+            translated("VaultSwitch",
+                       QT_TRANSLATE_NOOP("VaultSwitch",
+                                         "%1 is not a restore journal Tavrel wrote; move it away "
+                                         "once you have checked tavrel.db and vault.key"))
+                .arg(path);
         return journal;
     }
     journal.staging = staging;
@@ -96,12 +103,20 @@ FileLock takeRunLock(const QString& dataDir, const char* holder, QString* error)
             *error = why;
         } else if (by == QLatin1String(kAppHolder)) {
             *error =
-                QStringLiteral("Tavrel is open on the vault in %1; close it first").arg(dataDir);
+                translated("VaultSwitch",
+                           QT_TRANSLATE_NOOP("VaultSwitch",
+                                             "Tavrel is open on the vault in %1; close it first"))
+                    .arg(dataDir);
         } else if (by == QLatin1String(kRestoreHolder)) {
-            *error = QStringLiteral("a restore into %1 is under way; try again when it is done")
+            *error = translated("VaultSwitch",
+                                QT_TRANSLATE_NOOP(
+                                    "VaultSwitch",
+                                    "a restore into %1 is under way; try again when it is done"))
                          .arg(dataDir);
         } else {
-            *error = QStringLiteral("the vault in %1 is in use (%2 is held)")
+            *error = translated(
+                         "VaultSwitch",
+                         QT_TRANSLATE_NOOP("VaultSwitch", "the vault in %1 is in use (%2 is held)"))
                          .arg(dataDir, runLockPath(dataDir));
         }
     }
@@ -138,7 +153,9 @@ StagingFolder StagingFolder::make(const QString& beside, const char* prefix, QSt
     if (::mkdtemp(name.data()) == nullptr) { // 0700
         if (error) {
             *error =
-                QStringLiteral("cannot create a folder in %1: %2").arg(beside, systemError(errno));
+                translated("VaultSwitch",
+                           QT_TRANSLATE_NOOP("VaultSwitch", "cannot create a folder in %1: %2"))
+                    .arg(beside, systemError(errno));
         }
         return folder;
     }
@@ -148,7 +165,8 @@ StagingFolder StagingFolder::make(const QString& beside, const char* prefix, QSt
         if (fd >= 0) ::close(fd);
         ::rmdir(name.constData());
         if (error) {
-            *error = QStringLiteral("cannot lock the folder %1: %2")
+            *error = translated("VaultSwitch",
+                                QT_TRANSLATE_NOOP("VaultSwitch", "cannot lock the folder %1: %2"))
                          .arg(QFile::decodeName(name), systemError(why));
         }
         return folder;
@@ -215,7 +233,8 @@ QString writeRestoreJournal(const QString& dataDir, const QString& stagingName,
     const QByteArray from = QFile::encodeName(temporary);
     const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return QStringLiteral("cannot write %1: %2").arg(temporary, systemError(errno));
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
+            .arg(temporary, systemError(errno));
     }
     const bool written = ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) ==
                              static_cast<ssize_t>(text.size()) &&
@@ -223,14 +242,16 @@ QString writeRestoreJournal(const QString& dataDir, const QString& stagingName,
     const int why = errno;
     ::close(fd);
     if (!written) {
-        return QStringLiteral("cannot write %1: %2").arg(temporary, systemError(why));
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
+            .arg(temporary, systemError(why));
     }
     // The staged files must be named in their folder before the journal
     // can send a later start to them.
     if (!syncDirectory(staging) ||
         ::rename(from.constData(), QFile::encodeName(journalPath(dataDir)).constData()) != 0 ||
         !syncDirectory(dataDir)) {
-        return QStringLiteral("cannot write %1: %2").arg(journalPath(dataDir), systemError(errno));
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot write %1: %2"))
+            .arg(journalPath(dataDir), systemError(errno));
     }
     return {};
 }
@@ -254,20 +275,26 @@ QString finishRestore(const QString& dataDir) {
             // a file; where hard links are not supported, moved aside.
             if (!exists(kept) && ::link(to.constData(), kept.constData()) != 0 &&
                 ::rename(to.constData(), kept.constData()) != 0) {
-                return QStringLiteral("cannot keep %1 as %2: %3")
+                return translated("VaultSwitch",
+                                  QT_TRANSLATE_NOOP("VaultSwitch", "cannot keep %1 as %2: %3"))
                     .arg(target, target + journal.kept, systemError(errno));
             }
         }
         if (::rename(from.constData(), to.constData()) != 0) {
-            return QStringLiteral("cannot put %1 in place: %2").arg(target, systemError(errno));
+            return translated("VaultSwitch",
+                              QT_TRANSLATE_NOOP("VaultSwitch", "cannot put %1 in place: %2"))
+                .arg(target, systemError(errno));
         }
     }
     if (!syncDirectory(dataDir)) {
-        return QStringLiteral("cannot sync %1 to disk: %2").arg(dataDir, systemError(errno));
+        return translated("VaultSwitch",
+                          QT_TRANSLATE_NOOP("VaultSwitch", "cannot sync %1 to disk: %2"))
+            .arg(dataDir, systemError(errno));
     }
     if (::unlink(QFile::encodeName(journalPath(dataDir)).constData()) != 0 ||
         !syncDirectory(dataDir)) {
-        return QStringLiteral("cannot remove %1: %2").arg(journalPath(dataDir), systemError(errno));
+        return translated("VaultSwitch", QT_TRANSLATE_NOOP("VaultSwitch", "cannot remove %1: %2"))
+            .arg(journalPath(dataDir), systemError(errno));
     }
     QDir(staging).removeRecursively();
     return {};

@@ -44,7 +44,11 @@ void prepareQmlEngine(QQmlEngine& engine) {
 
 QQuickWindow* showStartupError(QQmlApplicationEngine& engine, const QString& message) {
     prepareQmlEngine(engine);
-    engine.setInitialProperties({{QStringLiteral("message"), message}});
+    engine.setInitialProperties(
+        {{QStringLiteral("message"), message},
+         {QStringLiteral("heading"),
+          QCoreApplication::translate("StartupError", "Tavrel cannot start")},
+         {QStringLiteral("closeText"), QCoreApplication::translate("StartupError", "Close")}});
     engine.load(QUrl(QStringLiteral("qrc:/Tavrel/StartupError.qml")));
     const auto roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

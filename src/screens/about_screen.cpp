@@ -14,53 +14,45 @@ namespace tavrel {
 
 AboutScreen::AboutScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), banner_(*this) {
-    setTitle(QStringLiteral("About"));
+    setTitle(tr("About"));
     addTitleBar();
     // The information button stands in the title bar and does nothing here.
-    infoButton_ =
-        &add(QStringLiteral("btnInfo"), Control::Kind::Button, QStringLiteral("Information"));
+    infoButton_ = &add(QStringLiteral("btnInfo"), Control::Kind::Button, tr("Information"));
 
-    productIcon_ =
-        &add(QStringLiteral("imgIcon"), Control::Kind::Image, QStringLiteral("Tavrel icon"));
+    productIcon_ = &add(QStringLiteral("imgIcon"), Control::Kind::Image, tr("Tavrel icon"));
     productIcon_->setImage(assetUrl(QStringLiteral("tavrel.png")));
     productName_ = &add(QStringLiteral("lblName"), Control::Kind::Label);
-    productName_->setText(QStringLiteral("Tavrel"));
+    productName_->setText(tr("Tavrel"));
     description_ = &add(QStringLiteral("lblDescription"), Control::Kind::Label);
-    description_->setText(
-        QStringLiteral("Your personal vault for bank accounts, cards, documents "
-                       "and passwords. Every secret is encrypted on this device."));
+    description_->setText(tr("Your personal vault for bank accounts, cards, documents "
+                             "and passwords. Every secret is encrypted on this device."));
     const QString shownVersion = QCoreApplication::applicationVersion();
     version_ = &add(QStringLiteral("lblVersion"), Control::Kind::Label);
-    version_->setText(shownVersion.isEmpty() ? QString()
-                                             : QStringLiteral("Version ") + shownVersion);
+    version_->setText(shownVersion.isEmpty() ? QString() : tr("Version %1").arg(shownVersion));
     version_->setVisible(!shownVersion.isEmpty());
 
-    webAddress_ = &add(QStringLiteral("txtUrl"), Control::Kind::Label, QStringLiteral("Web site"));
+    webAddress_ = &add(QStringLiteral("txtUrl"), Control::Kind::Label, tr("Web site"));
     webAddress_->setText(QString::fromLatin1(addresses::kMakerSiteShown));
-    webButton_ = &addButton(QStringLiteral("btnWeb"), QStringLiteral("Visit the web site"),
+    webButton_ = &addButton(QStringLiteral("btnWeb"), tr("Visit the web site"),
                             [this] { openWebAddress(webAddress_->text()); });
-    logButton_ = &addButton(QStringLiteral("btnLogs"), QStringLiteral("View login log"),
-                            [this] { openLoginLog(); });
-    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Back up, export, import"),
+    logButton_ =
+        &addButton(QStringLiteral("btnLogs"), tr("View login log"), [this] { openLoginLog(); });
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), tr("Back up, export, import"),
                               [this] { openVault(); });
 
     // Where the vault is kept, so that it can be backed up with its key.
     const QDir dataDir(context.dataDir);
-    vaultFile_ =
-        &add(QStringLiteral("lblVaultFile"), Control::Kind::Label, QStringLiteral("Vault file"));
+    vaultFile_ = &add(QStringLiteral("lblVaultFile"), Control::Kind::Label, tr("Vault file"));
     vaultFile_->setText(
         QDir::toNativeSeparators(dataDir.filePath(QString::fromLatin1(kDatabaseFileName))));
-    keyFile_ =
-        &add(QStringLiteral("lblKeyFile"), Control::Kind::Label, QStringLiteral("Vault key file"));
+    keyFile_ = &add(QStringLiteral("lblKeyFile"), Control::Kind::Label, tr("Vault key file"));
     keyFile_->setText(
         QDir::toNativeSeparators(dataDir.filePath(QString::fromLatin1(kVaultKeyFileName))));
     backupNote_ = &add(QStringLiteral("lblBackupNote"), Control::Kind::Label);
-    backupNote_->setText(
-        QStringLiteral("Keep a copy of the key file with every backup of the vault: "
-                       "without it, the encrypted fields of the copy cannot be "
-                       "read. Keep both where only you can reach them."));
-    lastBackup_ =
-        &add(QStringLiteral("lblLastBackup"), Control::Kind::Label, QStringLiteral("Last backup"));
+    backupNote_->setText(tr("Keep a copy of the key file with every backup of the vault: "
+                            "without it, the encrypted fields of the copy cannot be "
+                            "read. Keep both where only you can reach them."));
+    lastBackup_ = &add(QStringLiteral("lblLastBackup"), Control::Kind::Label, tr("Last backup"));
     lastBackup_->setText(lastBackupText(Settings(context.dataDir)));
     setFocus(webButton_->name());
 }

@@ -2,6 +2,7 @@
 
 #include "screens/validation.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace tavrel {
@@ -25,6 +26,11 @@ QString parameterList(const QStringList& columns) {
 }
 
 } // namespace
+
+QString shownText(const QString& text) {
+    if (text.isEmpty()) return text;
+    return QCoreApplication::translate("Kinds", text.toUtf8().constData());
+}
 
 // ---- fields ----
 

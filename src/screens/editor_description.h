@@ -141,6 +141,13 @@ struct EditorDescription {
 // The save statement of an editor: "INSERT OR REPLACE" with the key column
 // first for an update, without it for a new row; then the fields' columns and
 // the fixed values' columns.
+// A text of a description (a caption, a placeholder, a section's title, a
+// check's message) in the app's language, as the screens show it. The
+// descriptions themselves keep the English: the command line prints it, and
+// an export names fields by it, whatever the app's language. A text that is
+// not in the catalogue (a template's own titles) comes back as it is.
+QString shownText(const QString& text);
+
 QString saveStatement(const EditorDescription& description, bool update);
 QString deleteStatement(const EditorDescription& description);
 

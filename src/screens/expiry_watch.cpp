@@ -3,6 +3,7 @@
 #include "screens/validation.h"
 #include "storage/database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -95,16 +96,28 @@ int fullMonths(const QDate& from, const QDate& to) {
 
 // How far apart two days are (from <= to, at least two days), in the
 // largest unit that still reads precisely enough.
+// A span of time as the watch's words use it, after "in" and before "ago"
+// (where German, for one, needs the dative: "in 3 Tagen", "vor 3 Tagen").
 QString span(const QDate& from, const QDate& to) {
     const auto count = [](qint64 n, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+        return QCoreApplication::translate("ExpiryWatch", n == 1 ? one : many).arg(n);
     };
     const qint64 days = from.daysTo(to);
-    if (days < 14) return count(days, "day", "days");
+    if (days < 14) {
+        return count(days, QT_TRANSLATE_NOOP("ExpiryWatch", "%1 day"),
+                     QT_TRANSLATE_NOOP("ExpiryWatch", "%1 days"));
+    }
     const int months = fullMonths(from, to);
-    if (months < 2) return count(days / 7, "week", "weeks");
-    if (months < 24) return count(months, "month", "months");
-    return count(months / 12, "year", "years");
+    if (months < 2) {
+        return count(days / 7, QT_TRANSLATE_NOOP("ExpiryWatch", "%1 week"),
+                     QT_TRANSLATE_NOOP("ExpiryWatch", "%1 weeks"));
+    }
+    if (months < 24) {
+        return count(months, QT_TRANSLATE_NOOP("ExpiryWatch", "%1 month"),
+                     QT_TRANSLATE_NOOP("ExpiryWatch", "%1 months"));
+    }
+    return count(months / 12, QT_TRANSLATE_NOOP("ExpiryWatch", "%1 year"),
+                 QT_TRANSLATE_NOOP("ExpiryWatch", "%1 years"));
 }
 
 void sortByDate(std::vector<WatchEntry>& entries) {
@@ -273,44 +286,56 @@ Watch readWatch(Database& db, const QDate& today, const Settings::WatchLeadDays&
 QString watchKindName(WatchedDate what) {
     switch (what) {
     case WatchedDate::PassportExpiry:
-        return QStringLiteral("Passport");
+        return QCoreApplication::translate("ExpiryWatch", "Passport");
     case WatchedDate::LicenceExpiry:
-        return QStringLiteral("Driving licence");
+        return QCoreApplication::translate("ExpiryWatch", "Driving licence");
     case WatchedDate::PolicyRenewal:
     case WatchedDate::PolicyExpiry:
-        return QStringLiteral("Insurance policy");
+        return QCoreApplication::translate("ExpiryWatch", "Insurance policy");
     case WatchedDate::CardExpiry:
         break;
     }
-    return QStringLiteral("Credit card");
+    return QCoreApplication::translate("ExpiryWatch", "Credit card");
 }
 
 QString watchDateCaption(WatchedDate what) {
-    return what == WatchedDate::PolicyRenewal ? QStringLiteral("Renewal date")
-                                              : QStringLiteral("Expiry date");
+    return what == WatchedDate::PolicyRenewal
+               ? QCoreApplication::translate("ExpiryWatch", "Renewal date")
+               : QCoreApplication::translate("ExpiryWatch", "Expiry date");
 }
 
 QString watchWhen(const WatchEntry& entry, const QDate& today) {
     const bool renewal = entry.what == WatchedDate::PolicyRenewal;
     if (entry.days == 0) {
-        return renewal ? QStringLiteral("renews today") : QStringLiteral("expires today");
+        return renewal ? QCoreApplication::translate("ExpiryWatch", "renews today")
+                       : QCoreApplication::translate("ExpiryWatch", "expires today");
+    }
+    if (entry.days == 1) {
+        return renewal ? QCoreApplication::translate("ExpiryWatch", "renews tomorrow")
+                       : QCoreApplication::translate("ExpiryWatch", "expires tomorrow");
     }
     if (entry.days > 0) {
-        const QString ahead = entry.days == 1 ? QStringLiteral("tomorrow")
-                                              : QStringLiteral("in ") + span(today, entry.date);
-        return (renewal ? QStringLiteral("renews ") : QStringLiteral("expires ")) + ahead;
+        //: %1 is a span of time: "3 weeks".
+        return (renewal ? QCoreApplication::translate("ExpiryWatch", "renews in %1")
+                        : QCoreApplication::translate("ExpiryWatch", "expires in %1"))
+            .arg(span(today, entry.date));
     }
-    const QString ago = entry.days == -1 ? QStringLiteral("yesterday")
-                                         : span(entry.date, today) + QStringLiteral(" ago");
-    return (renewal ? QStringLiteral("renewal was ") : QStringLiteral("expired ")) + ago;
+    if (entry.days == -1) {
+        return renewal ? QCoreApplication::translate("ExpiryWatch", "renewal was yesterday")
+                       : QCoreApplication::translate("ExpiryWatch", "expired yesterday");
+    }
+    //: %1 is a span of time: "3 weeks".
+    return (renewal ? QCoreApplication::translate("ExpiryWatch", "renewal was %1 ago")
+                    : QCoreApplication::translate("ExpiryWatch", "expired %1 ago"))
+        .arg(span(entry.date, today));
 }
 
 QString watchStateName(WatchState state) {
     switch (state) {
     case WatchState::Expired:
-        return QStringLiteral("Expired");
+        return QCoreApplication::translate("ExpiryWatch", "Expired");
     case WatchState::Due:
-        return QStringLiteral("Due");
+        return QCoreApplication::translate("ExpiryWatch", "Due");
     case WatchState::Later:
         break;
     }
@@ -401,9 +426,10 @@ WatchNotice watchNotice(const Watch& watch, const std::vector<const WatchEntry*>
                      watchWhen(entry, watch.today());
     }
     if (entries.size() > kLines) {
-        lines << QStringLiteral("and %1 more").arg(entries.size() - kLines);
+        lines << QCoreApplication::translate("ExpiryWatch", "and %1 more")
+                     .arg(entries.size() - kLines);
     }
-    return {QStringLiteral("Coming up"), lines.join(u'\n')};
+    return {QCoreApplication::translate("ExpiryWatch", "Coming up"), lines.join(u'\n')};
 }
 
 // ---- the calendar ----
@@ -463,8 +489,11 @@ QString calendarSummary(const Watch& watch, const WatchEntry& entry) {
     }
     const QString holder = watch.holder(entry);
     if (!holder.isEmpty()) name += QStringLiteral(" (%1)").arg(holder);
-    return name + (entry.what == WatchedDate::PolicyRenewal ? QStringLiteral(" renews")
-                                                            : QStringLiteral(" expires"));
+    //: %1 names the record: "Passport P1234567 (J. Morgan)".
+    return (entry.what == WatchedDate::PolicyRenewal
+                ? QCoreApplication::translate("ExpiryWatch", "%1 renews")
+                : QCoreApplication::translate("ExpiryWatch", "%1 expires"))
+        .arg(name);
 }
 
 } // namespace
@@ -504,7 +533,7 @@ QByteArray watchCalendar(const Watch& watch, const WatchKeys& keys, const QDateT
 
 QString writeCalendarFile(const QString& path, const QByteArray& calendar) {
     if (QFileInfo(path).isDir()) {
-        return QStringLiteral("%1 is a folder").arg(path);
+        return QCoreApplication::translate("ExpiryWatch", "%1 is a folder").arg(path);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();

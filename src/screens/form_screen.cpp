@@ -26,8 +26,8 @@ void FormScreen::addSaveAndCancel(std::function<void()> onSave, std::function<vo
 }
 
 void FormScreen::captionSaveAndCancel(bool stored) {
-    saveButton_->setCaption(stored ? QStringLiteral("Update") : QStringLiteral("Save"));
-    cancelButton_->setCaption(stored ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    saveButton_->setCaption(stored ? tr("Update") : tr("Save"));
+    cancelButton_->setCaption(stored ? tr("Delete") : tr("Cancel"));
 }
 
 QByteArray FormScreen::digestOfInputs() const {
@@ -104,9 +104,8 @@ bool FormScreen::mayLeave(std::function<void()> leave) {
     if (!changed()) {
         return true;
     }
-    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"),
-                        QStringLiteral("Discard your changes?"), MessageButtons::YesNo,
-                        MessageButton::No},
+    showMessage(Message{MessageIcon::Alert, tr("Alert"), tr("Discard your changes?"),
+                        MessageButtons::YesNo, MessageButton::No},
                 [leave = std::move(leave)](MessageButton answer) {
                     if (answer == MessageButton::Yes && leave) {
                         runGuarded("leaving the editor", leave);

@@ -1,5 +1,7 @@
 #include "screens/generator_panel.h"
 
+#include <QCoreApplication>
+
 #include "app/password_strength.h"
 #include "app/search_text.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 QString strengthLine(const PasswordStrength& s) {
     if (s.label.isEmpty()) return {};
-    return QStringLiteral("Strength: %1 (%2 bits)")
+    return QCoreApplication::translate("tavrel::GeneratorPanel", "Strength: %1 (%2 bits)")
         .arg(s.label)
         .arg(static_cast<qint64>(std::floor(s.bits)));
 }
@@ -36,24 +38,24 @@ GeneratorPanel::~GeneratorPanel() {
 
 QVariantMap GeneratorPanel::texts() const {
     return {
-        {QStringLiteral("characters"), QStringLiteral("Characters")},
-        {QStringLiteral("wordsMode"), QStringLiteral("Words")},
-        {QStringLiteral("digitsMode"), QStringLiteral("Digits (PIN)")},
-        {QStringLiteral("mode"), QStringLiteral("What to make")},
-        {QStringLiteral("length"), QStringLiteral("Length")},
-        {QStringLiteral("lower"), QStringLiteral("Lower case letters (a-z)")},
-        {QStringLiteral("upper"), QStringLiteral("Upper case letters (A-Z)")},
-        {QStringLiteral("digits"), QStringLiteral("Digits (0-9)")},
-        {QStringLiteral("symbols"), QStringLiteral("Symbols (!#$%&…)")},
-        {QStringLiteral("avoid"), QStringLiteral("Avoid look-alike characters (0 O 1 l I …)")},
-        {QStringLiteral("words"), QStringLiteral("Number of words")},
-        {QStringLiteral("separator"), QStringLiteral("Between the words")},
-        {QStringLiteral("digitCount"), QStringLiteral("Number of digits")},
-        {QStringLiteral("use"), QStringLiteral("Use")},
-        {QStringLiteral("cancel"), QStringLiteral("Cancel")},
-        {QStringLiteral("again"), QStringLiteral("Generate again")},
-        {QStringLiteral("preview"), QStringLiteral("Generated text")},
-        {QStringLiteral("none"), QStringLiteral("Choose at least one kind of character.")},
+        {QStringLiteral("characters"), tr("Characters")},
+        {QStringLiteral("wordsMode"), tr("Words")},
+        {QStringLiteral("digitsMode"), tr("Digits (PIN)")},
+        {QStringLiteral("mode"), tr("What to make")},
+        {QStringLiteral("length"), tr("Length")},
+        {QStringLiteral("lower"), tr("Lower case letters (a-z)")},
+        {QStringLiteral("upper"), tr("Upper case letters (A-Z)")},
+        {QStringLiteral("digits"), tr("Digits (0-9)")},
+        {QStringLiteral("symbols"), tr("Symbols (!#$%&…)")},
+        {QStringLiteral("avoid"), tr("Avoid look-alike characters (0 O 1 l I …)")},
+        {QStringLiteral("words"), tr("Number of words")},
+        {QStringLiteral("separator"), tr("Between the words")},
+        {QStringLiteral("digitCount"), tr("Number of digits")},
+        {QStringLiteral("use"), tr("Use")},
+        {QStringLiteral("cancel"), tr("Cancel")},
+        {QStringLiteral("again"), tr("Generate again")},
+        {QStringLiteral("preview"), tr("Generated text")},
+        {QStringLiteral("none"), tr("Choose at least one kind of character.")},
     };
 }
 
@@ -63,8 +65,7 @@ void GeneratorPanel::openFor(const QString& input, const QString& caption, Gener
         mode_ = first;
         emit optionsChanged();
     }
-    title_ =
-        caption.isEmpty() ? QStringLiteral("Generate") : QStringLiteral("Generate: ") + caption;
+    title_ = caption.isEmpty() ? tr("Generate") : tr("Generate: %1").arg(caption);
     regenerate();
     emit openChanged();
 }

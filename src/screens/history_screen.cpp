@@ -27,33 +27,29 @@ HistoryScreen::HistoryScreen(AppContext& context, const QString& screenClass,
              [this](const RowRef& row) {
                  const auto found = changed_.find(row.value(QStringLiteral("HID")).toLongLong());
                  if (found == changed_.end()) return QString();
-                 return found->second.isEmpty() ? QStringLiteral("No field changed")
-                                                : QStringLiteral("Changed: ") +
-                                                      found->second.join(QStringLiteral(", "));
+                 return found->second.isEmpty()
+                            ? tr("No field changed")
+                            : tr("Changed: %1").arg(found->second.join(QStringLiteral(", ")));
              },
              {}},
             this) {
-    setTitle(QStringLiteral("History"));
+    setTitle(tr("History"));
     addTitleBar([this] {
         if (Navigator* navigator = this->context().navigator) navigator->back();
     });
-    versionList_ =
-        &add(QStringLiteral("lstHistory"), Control::Kind::List, QStringLiteral("Earlier versions"));
+    versionList_ = &add(QStringLiteral("lstHistory"), Control::Kind::List, tr("Earlier versions"));
     versionList_->setModel(&list_);
     versionList_->onActivated = [this](int row) {
         chooseVersion(row);
         if (chosen_ >= 0) setFocus(restoreButton_->name());
     };
     emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
-    emptyNote_->setText(QStringLiteral("No earlier versions of this record are kept."));
-    details_ =
-        &add(QStringLiteral("lblVersion"), Control::Kind::Label, QStringLiteral("The version"));
-    showSecrets_ = &add(QStringLiteral("chkShowSecrets"), Control::Kind::Check,
-                        QStringLiteral("Show secrets"));
+    emptyNote_->setText(tr("No earlier versions of this record are kept."));
+    details_ = &add(QStringLiteral("lblVersion"), Control::Kind::Label, tr("The version"));
+    showSecrets_ = &add(QStringLiteral("chkShowSecrets"), Control::Kind::Check, tr("Show secrets"));
     showSecrets_->onToggled = [this] { describeChosen(); };
-    restoreButton_ =
-        &addButton(QStringLiteral("btnRestoreVersion"), QStringLiteral("Restore this version"),
-                   [this] { restoreChosen(); });
+    restoreButton_ = &addButton(QStringLiteral("btnRestoreVersion"), tr("Restore this version"),
+                                [this] { restoreChosen(); });
     if (const auto& record = viewDataOf(*this).record) key_ = record->key;
 }
 
@@ -71,13 +67,13 @@ void HistoryScreen::onCreated() {
             if (field.kind == FieldKind::Label) continue;
             const QString title = titles.value(field.column).toString();
             shown_.push_back(
-                {&field, title.isEmpty() ? QStringLiteral("Field ") + field.column.mid(1) : title});
+                {&field, title.isEmpty() ? tr("Field %1").arg(field.column.mid(1)) : title});
         }
     } else {
         description_ = kind_.description();
         for (const Field& field : description_.fields) {
             if (field.column.isEmpty() || field.kind == FieldKind::Label) continue;
-            shown_.push_back({&field, field.caption});
+            shown_.push_back({&field, shownText(field.caption)});
         }
     }
     runStatements(
@@ -161,7 +157,7 @@ void HistoryScreen::describeChosen() {
     details_->wipeText(false);
     if (!version) return;
     if (!version->row) {
-        details_->setText(QStringLiteral("This version cannot be read with this vault's key."));
+        details_->setText(tr("This version cannot be read with this vault's key."));
         return;
     }
     const QStringList changed = changedFields(chosen_);
@@ -176,8 +172,7 @@ void HistoryScreen::describeChosen() {
                                   [this](const QString& c) { return decrypt(c); });
         lines << s.caption + QStringLiteral(": ") + value;
     }
-    details_->setText(lines.isEmpty() ? QStringLiteral("No field changed.")
-                                      : lines.join(QLatin1Char('\n')));
+    details_->setText(lines.isEmpty() ? tr("No field changed.") : lines.join(QLatin1Char('\n')));
 }
 
 void HistoryScreen::restoreChosen() {
@@ -202,7 +197,7 @@ void HistoryScreen::restoreChosen() {
                            context().platform.nowMillis(), keep);
         database().run(statement, params);
     });
-    alert(QStringLiteral("Saved"), {}, [this] { backToRecordList(key_); });
+    alert(tr("Saved"), {}, [this] { backToRecordList(key_); });
 }
 
 } // namespace tavrel

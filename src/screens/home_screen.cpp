@@ -19,35 +19,31 @@ HomeScreen::HomeScreen(AppContext& context, const QString& screenClass, const Da
     : Screen(context, screenClass, data), list_(categoryRenderer(), this),
       comingUp_([this](const QString& stored) { return decryptSecret(stored); }, this),
       banner_(*this) {
-    setTitle(QStringLiteral("Home"));
+    setTitle(tr("Home"));
     addTitleBar();
-    trashButton_ = &addButton(QStringLiteral("btnTrash"), QStringLiteral("Trash"),
+    trashButton_ = &addButton(QStringLiteral("btnTrash"), tr("Trash"),
                               [this] { push(QStringLiteral("trash")); });
-    searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search every category"),
+    searchButton_ = &addButton(QStringLiteral("btnSearch"), tr("Search every category"),
                                [this] { push(QStringLiteral("search_home")); });
-    templatesButton_ = &addButton(QStringLiteral("btnTemplates"), QStringLiteral("Templates"),
-                                  [this] { openTemplates(); });
-    aboutButton_ =
-        &addButton(QStringLiteral("btnAbout"), QStringLiteral("About"), [this] { openAbout(); });
-    vaultButton_ = &addButton(QStringLiteral("btnVault"), QStringLiteral("Back up, export, import"),
+    templatesButton_ =
+        &addButton(QStringLiteral("btnTemplates"), tr("Templates"), [this] { openTemplates(); });
+    aboutButton_ = &addButton(QStringLiteral("btnAbout"), tr("About"), [this] { openAbout(); });
+    vaultButton_ = &addButton(QStringLiteral("btnVault"), tr("Back up, export, import"),
                               [this] { openVault(); });
     vaultButton_->setVisible(false); // until the view says it is wide
-    categoryList_ =
-        &add(QStringLiteral("lsHome"), Control::Kind::List, QStringLiteral("Categories"));
+    categoryList_ = &add(QStringLiteral("lsHome"), Control::Kind::List, tr("Categories"));
     categoryList_->setModel(&list_);
     categoryList_->onActivated = [this](int row) { openCategory(row); };
     backupDue_ = &add(QStringLiteral("lblBackupDue"), Control::Kind::Label);
     Settings settings(context.dataDir);
     backupDue_->setText(backupReminder(settings, context.platform.nowMillis()));
     backupDue_->setVisible(!backupDue_->text().isEmpty());
-    comingUpCard_ =
-        &add(QStringLiteral("grpComingUp"), Control::Kind::Group, QStringLiteral("Coming up"));
+    comingUpCard_ = &add(QStringLiteral("grpComingUp"), Control::Kind::Group, tr("Coming up"));
     comingUpCard_->setVisible(false);
-    comingUpList_ =
-        &add(QStringLiteral("lsComingUp"), Control::Kind::List, QStringLiteral("Coming up"));
+    comingUpList_ = &add(QStringLiteral("lsComingUp"), Control::Kind::List, tr("Coming up"));
     comingUpList_->setModel(&comingUp_);
     comingUpList_->onActivated = [this](int row) { openComingUp(row); };
-    seeAllButton_ = &addButton(QStringLiteral("btnSeeAll"), QStringLiteral("See all"),
+    seeAllButton_ = &addButton(QStringLiteral("btnSeeAll"), tr("See all"),
                                [this] { push(QStringLiteral("watch_home")); });
 }
 

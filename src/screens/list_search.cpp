@@ -9,10 +9,8 @@ namespace tavrel {
 ListSearch::ListSearch(Screen& screen, Control& list, QAbstractItemModel& source, Shown shown,
                        SearchFilter::EmptyQuery empty, const Texts& texts)
     : QObject(&screen), screen_(screen), list_(list),
-      input_(
-          screen.add(QStringLiteral("txtSearch"), Control::Kind::Input, QStringLiteral("Search"))),
-      noHits_(screen.add(QStringLiteral("lblNoHits"), Control::Kind::Label,
-                         QStringLiteral("Search results"))),
+      input_(screen.add(QStringLiteral("txtSearch"), Control::Kind::Input, tr("Search"))),
+      noHits_(screen.add(QStringLiteral("lblNoHits"), Control::Kind::Label, tr("Search results"))),
       shown_(shown), filter_(screen.context().platform, empty, this) {
     input_.setPlaceholder(texts.placeholder);
     input_.setVisible(shown_ == Shown::Always);

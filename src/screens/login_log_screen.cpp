@@ -9,23 +9,19 @@ LoginLogScreen::LoginLogScreen(AppContext& context, const QString& screenClass,
                                const DataRecord& data)
     : Screen(context, screenClass, data),
       list_({[](const RowRef& row) { return row.text(QStringLiteral("LGDATE")); },
-             [](const RowRef& row) {
-                 return succeeded(row) ? QStringLiteral("Success") : QStringLiteral("Failed");
-             },
+             [](const RowRef& row) { return succeeded(row) ? tr("Success") : tr("Failed"); },
              [](const RowRef& row) {
                  return assetUrl(succeeded(row) ? QStringLiteral("ok.png")
                                                 : QStringLiteral("alert.png"));
              }},
             this) {
-    setTitle(QStringLiteral("Logs"));
+    setTitle(tr("Logs"));
     addTitleBar();
-    attemptList_ =
-        &add(QStringLiteral("lstLog"), Control::Kind::List, QStringLiteral("Login attempts"));
+    attemptList_ = &add(QStringLiteral("lstLog"), Control::Kind::List, tr("Login attempts"));
     attemptList_->setModel(&list_);
     emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
-    emptyNote_->setText(QStringLiteral("No login attempts recorded"));
-    clearButton_ =
-        &addButton(QStringLiteral("btnClear"), QStringLiteral("Clear log"), [this] { clearLog(); });
+    emptyNote_->setText(tr("No login attempts recorded"));
+    clearButton_ = &addButton(QStringLiteral("btnClear"), tr("Clear log"), [this] { clearLog(); });
 }
 
 bool LoginLogScreen::succeeded(const RowRef& row) {
@@ -52,9 +48,9 @@ void LoginLogScreen::markAllSeen() {
 
 void LoginLogScreen::clearLog() {
     // What is cleared cannot come back: asked first, No being the default.
-    showMessage(Message{MessageIcon::Clear, QStringLiteral("Alert"),
-                        QStringLiteral("Clear the log of every login attempt?"),
-                        MessageButtons::YesNo, MessageButton::No},
+    showMessage(Message{MessageIcon::Clear, tr("Alert"),
+                        tr("Clear the log of every login attempt?"), MessageButtons::YesNo,
+                        MessageButton::No},
                 [this](MessageButton answer) {
                     if (answer == MessageButton::Yes) {
                         runGuarded("clearing the log", [this] { clearNow(); });

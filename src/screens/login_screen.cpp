@@ -12,6 +12,7 @@
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 
@@ -19,16 +20,28 @@ namespace tavrel {
 
 namespace {
 
-const QString kLogInTitle = QStringLiteral("Welcome to Corvane Vazoz");
-const QString kCodeTitle = QStringLiteral("Home");
-const QString kInvalidCode = QStringLiteral("Invalid Login Code");
-const QString kMismatch = QStringLiteral("Confirmation Code Missmatch");
-const QString kChecking = QStringLiteral("Checking your vault…");
+QString logInTitle() {
+    return QCoreApplication::translate("tavrel::LoginScreen", "Welcome to Corvane Vazoz");
+}
+QString codeTitle() {
+    return QCoreApplication::translate("tavrel::LoginScreen", "Home");
+}
+QString invalidCode() {
+    return QCoreApplication::translate("tavrel::LoginScreen", "Invalid Login Code");
+}
+QString mismatch() {
+    return QCoreApplication::translate("tavrel::LoginScreen", "Confirmation Code Missmatch");
+}
+QString checking() {
+    return QCoreApplication::translate("tavrel::LoginScreen", "Checking your vault…");
+}
 const QString kMakeCodeTable =
     QStringLiteral("CREATE TABLE IF NOT EXISTS login_master (LCODE TEXT,LDATE TEXT)");
-const QString kSealedUnderOther =
-    QStringLiteral("This vault's key is already locked under another login code, and only that "
-                   "code opens its records. Type the code you chose before.");
+QString sealedUnderOther() {
+    return QCoreApplication::translate(
+        "LoginScreen", "This vault's key is already locked under another login code, and only that "
+                       "code opens its records. Type the code you chose before.");
+}
 
 // Below this a code is guessed soon enough by whoever has a copy of the
 // vault's files: each guess costs one derivation, and no throttle holds
@@ -41,14 +54,18 @@ QString codeStrength(const QString& code) {
     if (line.isEmpty() || passwordStrength(code).bits >= kWeakBits) {
         return line;
     }
-    return line + QStringLiteral(". Anyone with a copy of your vault's files could open it by "
-                                 "guessing a code this weak.");
+    //: %1 is the strength line ("Strength: weak (20 bits)").
+    return QCoreApplication::translate("tavrel::LoginScreen",
+                                       "%1. Anyone with a copy of your vault's files could open "
+                                       "it by guessing a code this weak.")
+        .arg(line);
 }
 
 // "Too many wrong codes. Try again in 0:20", in whole seconds rounded up.
 QString waitText(qint64 millis) {
     const qint64 seconds = (millis + 999) / 1000;
-    return QStringLiteral("Too many wrong codes. Try again in %1:%2")
+    return QCoreApplication::translate("tavrel::LoginScreen",
+                                       "Too many wrong codes. Try again in %1:%2")
         .arg(seconds / 60)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
@@ -63,36 +80,30 @@ Control& addCodeInput(Screen& screen, const QString& name, const QString& captio
 
 LoginScreen::LoginScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
-      codeInput_(addCodeInput(*this, QStringLiteral("txtLoginCode"), QStringLiteral("Login code"))),
-      logInButton_(
-          addButton(QStringLiteral("btnLogin"), QStringLiteral("Log in"), [this] { logIn(); })),
-      codeMessage_(
-          add(QStringLiteral("lblMIss"), Control::Kind::Label, QStringLiteral("Log-in message"))),
-      changeCodeButton_(addButton(QStringLiteral("btnChangeCode"),
-                                  QStringLiteral("Change login code"),
+      codeInput_(addCodeInput(*this, QStringLiteral("txtLoginCode"), tr("Login code"))),
+      logInButton_(addButton(QStringLiteral("btnLogin"), tr("Log in"), [this] { logIn(); })),
+      codeMessage_(add(QStringLiteral("lblMIss"), Control::Kind::Label, tr("Log-in message"))),
+      changeCodeButton_(addButton(QStringLiteral("btnChangeCode"), tr("Change login code"),
                                   [this] { startCodeChange(); })),
-      oldCodeInput_(
-          addCodeInput(*this, QStringLiteral("txtOldCode"), QStringLiteral("Current login code"))),
-      newCodeInput_(
-          addCodeInput(*this, QStringLiteral("txtNewCode"), QStringLiteral("New login code"))),
-      confirmCodeInput_(addCodeInput(*this, QStringLiteral("txtConfCode"),
-                                     QStringLiteral("Confirm the new login code"))),
-      confirmMessage_(add(QStringLiteral("lblConf"), Control::Kind::Label,
-                          QStringLiteral("Confirmation message"))),
-      saveCodeButton_(addButton(QStringLiteral("btnSetCode"), QStringLiteral("Save login code"),
+      oldCodeInput_(addCodeInput(*this, QStringLiteral("txtOldCode"), tr("Current login code"))),
+      newCodeInput_(addCodeInput(*this, QStringLiteral("txtNewCode"), tr("New login code"))),
+      confirmCodeInput_(
+          addCodeInput(*this, QStringLiteral("txtConfCode"), tr("Confirm the new login code"))),
+      confirmMessage_(
+          add(QStringLiteral("lblConf"), Control::Kind::Label, tr("Confirmation message"))),
+      saveCodeButton_(addButton(QStringLiteral("btnSetCode"), tr("Save login code"),
                                 [this] { saveNewCode(); })),
-      failedAttempts_(add(QStringLiteral("grpAlert"), Control::Kind::Group,
-                          QStringLiteral("Failed login attempts"))),
-      failedAttemptsText_(add(QStringLiteral("lblFail"), Control::Kind::Label,
-                              QStringLiteral("Failed login attempts"))),
+      failedAttempts_(
+          add(QStringLiteral("grpAlert"), Control::Kind::Group, tr("Failed login attempts"))),
+      failedAttemptsText_(
+          add(QStringLiteral("lblFail"), Control::Kind::Label, tr("Failed login attempts"))),
       aesLink_(add(QStringLiteral("lnkAES"), Control::Kind::Link,
-                   QStringLiteral("How AES encryption protects your vault"))),
-      waitLine_(add(QStringLiteral("lblWait"), Control::Kind::Label,
-                    QStringLiteral("Wait before the next attempt"))),
+                   tr("How AES encryption protects your vault"))),
+      waitLine_(
+          add(QStringLiteral("lblWait"), Control::Kind::Label, tr("Wait before the next attempt"))),
       strengthLine_(add(QStringLiteral("lblStrength"), Control::Kind::Label,
-                        QStringLiteral("Strength of the new login code"))),
-      cancelChangeButton_(addButton(QStringLiteral("btnCancelChange"),
-                                    QStringLiteral("Back to logging in"),
+                        tr("Strength of the new login code"))),
+      cancelChangeButton_(addButton(QStringLiteral("btnCancelChange"), tr("Back to logging in"),
                                     [this] { backAtBottom(); })),
       throttle_(Settings(context.dataDir)) {
     // Made at start, after a lock or back from home: a sealed key is opened
@@ -159,9 +170,9 @@ void LoginScreen::announceFailedAttempts() {
         failedAttemptsText_.setText(QString());
     } else {
         failedAttempts_.setVisible(true);
-        failedAttemptsText_.setText(QStringLiteral("Failed Login Attempts ") +
-                                    QString::number(failed) +
-                                    QStringLiteral(",Check you Log Files."));
+        //: The system's own words, spelling included; %1 is the count.
+        failedAttemptsText_.setText(
+            tr("Failed Login Attempts %1,Check you Log Files.").arg(failed));
     }
 }
 
@@ -193,7 +204,7 @@ void LoginScreen::logIn() {
     }
     auto work = std::make_shared<CodeWork>(codeInput_.text(), QString());
     startWork(
-        QStringLiteral("Opening your vault…"),
+        tr("Opening your vault…"),
         [work, dir = context().dataDir, policy = context().sealPolicy,
          now = context().platform.nowMillis()] {
             work->result = unlockVault(dir, work->code, policy, now);
@@ -219,15 +230,15 @@ void LoginScreen::loggedIn(KeyWork& work) {
         // is cleared for the time it is shown again.
         codeMessage_.setText(QString());
         if (!work.notice.isEmpty()) {
-            context().platform.showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"),
-                                                   work.notice, MessageButtons::Ok, std::nullopt},
+            context().platform.showMessage(Message{MessageIcon::Alert, tr("Alert"), work.notice,
+                                                   MessageButtons::Ok, std::nullopt},
                                            {});
         }
         break;
     }
     case KeyWork::Outcome::WrongCode:
     case KeyWork::Outcome::SealedUnderOtherCode:
-        refuseCode(codeInput_, codeMessage_, kInvalidCode);
+        refuseCode(codeInput_, codeMessage_, invalidCode());
         break;
     case KeyWork::Outcome::Failed:
         alert(work.error, codeInput_.name());
@@ -279,7 +290,7 @@ void LoginScreen::compareNewCodes() {
     const bool same = newCodeInput_.text() == confirmCodeInput_.text();
     // An empty code protects nothing: the button waits for a code.
     codesAgree_ = same && !newCodeInput_.text().isEmpty();
-    confirmMessage_.setText(same ? QString() : kMismatch);
+    confirmMessage_.setText(same ? QString() : mismatch());
     updateShut();
 }
 
@@ -290,8 +301,7 @@ void LoginScreen::saveNewCode() {
     const bool change = state() == QLatin1String(kStateChangeCode);
     auto work = std::make_shared<CodeWork>(newCodeInput_.text(), oldCodeInput_.text());
     startWork(
-        change ? QStringLiteral("Changing your login code…")
-               : QStringLiteral("Locking your vault with your login code…"),
+        change ? tr("Changing your login code…") : tr("Locking your vault with your login code…"),
         [work, change, dir = context().dataDir, policy = context().sealPolicy,
          now = context().platform.nowMillis()] {
             work->result = change ? changeCode(dir, work->oldCode, work->code, policy, now)
@@ -310,21 +320,21 @@ void LoginScreen::codeStored(KeyWork& work, bool changed) {
         }
         enterState(QString::fromLatin1(kStateLogIn));
         // The prompt says that it worked.
-        setPrompt(changed ? QStringLiteral("Your login code has been changed. Enter the new code "
-                                           "to open your vault.")
-                          : QStringLiteral("Your login code has been set. Enter it to open your "
-                                           "vault."));
+        setPrompt(changed ? tr("Your login code has been changed. Enter the new code "
+                               "to open your vault.")
+                          : tr("Your login code has been set. Enter it to open your "
+                               "vault."));
         checkStoredCode();
         if (!work.notice.isEmpty()) {
-            showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), work.notice,
-                                MessageButtons::Ok, std::nullopt});
+            showMessage(Message{MessageIcon::Alert, tr("Alert"), work.notice, MessageButtons::Ok,
+                                std::nullopt});
         }
         break;
     case KeyWork::Outcome::WrongCode:
-        refuseCode(oldCodeInput_, codeMessage_, kInvalidCode);
+        refuseCode(oldCodeInput_, codeMessage_, invalidCode());
         break;
     case KeyWork::Outcome::SealedUnderOtherCode:
-        refuseCode(newCodeInput_, confirmMessage_, kSealedUnderOther);
+        refuseCode(newCodeInput_, confirmMessage_, sealedUnderOther());
         break;
     case KeyWork::Outcome::Failed:
         alert(work.error);
@@ -338,12 +348,12 @@ void LoginScreen::startWork(const QString& what, std::function<void()> work,
     // passed: the work waits for it, off this thread, and says so meanwhile.
     VaultCheckRun* const check = context().vaultCheck;
     const bool waiting = check && !check->over();
-    busyText_ = waiting ? kChecking : what;
+    busyText_ = waiting ? checking() : what;
     emit busyChanged();
     updateShut();
     if (waiting) {
         check->whenOver(this, [this, what](bool) {
-            if (busyText_ == kChecking) {
+            if (busyText_ == checking()) {
                 busyText_ = what;
                 emit busyChanged();
             }
@@ -494,16 +504,16 @@ void LoginScreen::enterState(const QString& next) {
 
     QString prompt;
     if (logIn) {
-        prompt = QStringLiteral("Enter your login code to open your vault.");
+        prompt = tr("Enter your login code to open your vault.");
     } else if (change) {
-        prompt = QStringLiteral("Type your current login code, then the new one twice.");
+        prompt = tr("Type your current login code, then the new one twice.");
     } else {
-        prompt = QStringLiteral("Choose a login code. You will need it every time you open "
-                                "your vault.");
+        prompt = tr("Choose a login code. You will need it every time you open "
+                    "your vault.");
     }
     setPrompt(prompt);
 
-    setTitle(logIn ? kLogInTitle : kCodeTitle);
+    setTitle(logIn ? logInTitle() : codeTitle());
     setState(next);
     setFocus(logIn ? codeInput_.name() : change ? oldCodeInput_.name() : newCodeInput_.name());
 }

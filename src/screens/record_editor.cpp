@@ -5,6 +5,7 @@
 #include "screens/nets/record_nets.h"
 #include "screens/validation.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,8 +14,12 @@ namespace tavrel {
 
 namespace {
 
-const QString kSaved = QStringLiteral("Saved");
-const QString kInvalidEmail = QStringLiteral("Enter Valid Email Id !");
+QString saved() {
+    return QCoreApplication::translate("tavrel::RecordEditor", "Saved");
+}
+QString invalidEmail() {
+    return QCoreApplication::translate("tavrel::RecordEditor", "Enter Valid Email Id !");
+}
 
 // Whether a key names a stored record: a value that is not empty.
 bool namesRecord(const QVariant& key) {
@@ -86,8 +91,8 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
           },
           this) {
     addTitleBar([this] { backToRecordList(); });
-    historyButton_ = &addButton(QStringLiteral("btnHistory"), QStringLiteral("History"),
-                                [this] { openHistory(); });
+    historyButton_ =
+        &addButton(QStringLiteral("btnHistory"), tr("History"), [this] { openHistory(); });
     historyButton_->setVisible(false);
     buildForm();
     if (const ViewData* v = viewData()) {
@@ -100,25 +105,25 @@ RecordEditor::RecordEditor(AppContext& context, const QString& screenClass, cons
 }
 
 void RecordEditor::buildForm() {
-    add(description_.idLabel, Control::Kind::Label, QStringLiteral("Record number"));
+    add(description_.idLabel, Control::Kind::Label, tr("Record number"));
     for (std::size_t f = 0; f < description_.fields.size(); ++f) {
         const Field& field = description_.fields[f];
         if (!field.group.isEmpty()) {
             add(field.group, Control::Kind::Group);
         }
-        Control& input = add(field.control, controlKind(field.kind), field.caption);
-        input.setPlaceholder(field.placeholder);
+        Control& input = add(field.control, controlKind(field.kind), shownText(field.caption));
+        input.setPlaceholder(shownText(field.placeholder));
         if (field.mask) {
             input.setMasked(true);
-            Control& box = add(field.mask->toggle, Control::Kind::Check, field.mask->caption);
+            Control& box =
+                add(field.mask->toggle, Control::Kind::Check, shownText(field.mask->caption));
             box.setChecked(false);
             box.onToggled = [this, op = field.mask->operation] { toggleMask(op); };
         }
         // By position: a later editor may adjust its description in prepareForm.
         for (std::size_t b = 0; b < field.buttons.size(); ++b) {
             if (field.buttons[b].action == FieldAction::Generate) {
-                add(strengthLabel(field.control), Control::Kind::Label,
-                    QStringLiteral("Password strength"))
+                add(strengthLabel(field.control), Control::Kind::Label, tr("Password strength"))
                     .setVisible(false);
                 const QString name = field.control;
                 connect(&input, &Control::textChanged, this, [this, name] { showStrength(name); });
@@ -132,7 +137,7 @@ void RecordEditor::buildForm() {
             // By name within its field: prepareForm may take a button away
             // (a template's plain field has no generator), and then it does
             // nothing.
-            addButton(field.buttons[b].control, field.buttons[b].caption,
+            addButton(field.buttons[b].control, shownText(field.buttons[b].caption),
                       [this, f, name = field.buttons[b].control] {
                           const Field& owner = description_.fields[f];
                           for (const SideButton& button : owner.buttons) {
@@ -254,7 +259,7 @@ std::vector<RecordEditor::Section> RecordEditor::sections() const {
     std::vector<Section> sections;
     QString title;
     for (const Field& field : description_.fields) {
-        if (!field.section.isEmpty()) title = field.section;
+        if (!field.section.isEmpty()) title = shownText(field.section);
         const auto same = std::find_if(sections.begin(), sections.end(),
                                        [&](const Section& s) { return s.title == title; });
         if (same == sections.end()) {
@@ -323,7 +328,7 @@ bool RecordEditor::holds(const Check& check) const {
 void RecordEditor::save() {
     for (const Check& check : description_.checks) {
         if (holds(check)) {
-            alert(check.message, check.focus);
+            alert(shownText(check.message), check.focus);
             return;
         }
     }
@@ -361,7 +366,7 @@ void RecordEditor::write(Mode mode) {
     // The list that follows opens on this record: a new row's key is the
     // row id the database gave it.
     savedKey_ = mode == Mode::Update ? key_ : QVariant(database().lastInsertId());
-    alert(kSaved, {}, [this] { returnAfterSave(); });
+    alert(saved(), {}, [this] { returnAfterSave(); });
 }
 
 void RecordEditor::returnAfterSave() {
@@ -414,8 +419,8 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
         copyToClipboard(typed);
         // Says what was copied, never the text itself.
         showNotice(clipboardNotice(caption.isEmpty()
-                                       ? QStringLiteral("Copied to the clipboard")
-                                       : caption + QStringLiteral(" copied to the clipboard")));
+                                       ? tr("Copied to the clipboard")
+                                       : tr("%1 copied to the clipboard").arg(caption)));
         break;
     case FieldAction::Generate:
         generator_.openFor(field.control, caption,
@@ -437,7 +442,7 @@ void RecordEditor::runAction(const Field& field, const SideButton& button) {
 void RecordEditor::writeEmailFrom(const QString& input) {
     const QString address = text(input);
     if (!isValidEmail(address)) {
-        alert(kInvalidEmail, input);
+        alert(invalidEmail(), input);
         return;
     }
     writeEmail(address);

@@ -22,30 +22,28 @@ RecordListScreen::RecordListScreen(AppContext& context, const QString& screenCla
       banner_(*this) {
     setTitle(category().title);
     addTitleBar();
-    recordList_ =
-        &add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Records"));
-    search_ = new ListSearch(
-        *this, *recordList_, list_, ListSearch::Shown::OnRequest,
-        SearchFilter::EmptyQuery::ShowsAll,
-        {QStringLiteral("Search this list"), QStringLiteral("No entries match your search.")});
+    recordList_ = &add(QStringLiteral("lstBankList"), Control::Kind::List, tr("Records"));
+    search_ = new ListSearch(*this, *recordList_, list_, ListSearch::Shown::OnRequest,
+                             SearchFilter::EmptyQuery::ShowsAll,
+                             {tr("Search this list"), tr("No entries match your search.")});
     search_->filter().setLines([this](int row) { return searchLines(row); });
     // The row shown at `row`, as the search has narrowed the list.
     recordList_->onActivated = [this](int index) {
         const std::optional<Row> row = list_.rowAt(search_->filter().sourceRow(index));
         openEditor(row ? &*row : nullptr);
     };
-    searchButton_ = &addButton(QStringLiteral("btnSearch"), QStringLiteral("Search"),
-                               [this] { search_->open(); });
+    searchButton_ =
+        &addButton(QStringLiteral("btnSearch"), tr("Search"), [this] { search_->open(); });
 
     emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
-    newRecordButton_ = &addButton(QStringLiteral("btnAdd"), QStringLiteral("Add"),
-                                  [this] { openEditor(nullptr); });
+    newRecordButton_ =
+        &addButton(QStringLiteral("btnAdd"), tr("Add"), [this] { openEditor(nullptr); });
     if (kind_.hasRecords()) {
-        emptyNote_->setText(QStringLiteral("Nothing here yet. Tap + to add your first entry."));
+        emptyNote_->setText(tr("Nothing here yet. Tap + to add your first entry."));
     } else {
         // Nothing can be added to a category without a record kind, so the
         // button says so rather than doing nothing when pressed.
-        emptyNote_->setText(QStringLiteral("This category holds no entries."));
+        emptyNote_->setText(tr("This category holds no entries."));
         newRecordButton_->setEnabled(false);
     }
 }

@@ -8,6 +8,7 @@
 #include "app/nonce_source.h"
 #include "storage/shipped_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
 
@@ -85,15 +86,14 @@ Control& Screen::addButton(const QString& name, const QString& caption,
 }
 
 void Screen::addTitleBar(std::function<void()> back) {
-    homeButton_ = &addButton(QStringLiteral("btnHome"), QStringLiteral("Home"),
+    homeButton_ = &addButton(QStringLiteral("btnHome"), tr("Home"),
                              [this] { leaveThen([this] { goHome(); }); });
     if (back) {
-        backButton_ = &addButton(QStringLiteral("btnBack"), QStringLiteral("Back"),
+        backButton_ = &addButton(QStringLiteral("btnBack"), tr("Back"),
                                  [this, back = std::move(back)] { leaveThen(back); });
     }
-    lockButton_ =
-        &addButton(QStringLiteral("btnLock"), QStringLiteral("Lock"), [this] { lockApp(); });
-    logOutButton_ = &addButton(QStringLiteral("btnLogOut"), QStringLiteral("Log out"),
+    lockButton_ = &addButton(QStringLiteral("btnLock"), tr("Lock"), [this] { lockApp(); });
+    logOutButton_ = &addButton(QStringLiteral("btnLogOut"), tr("Log out"),
                                [this] { leaveThen([this] { quitApp(); }); });
 }
 
@@ -164,13 +164,16 @@ template <class Work> auto Screen::telling(Work&& work) -> decltype(work()) {
 QString vaultFailureMessage(const StorageError& error) {
     switch (error.access()) {
     case StorageError::Access::Open:
-        return QStringLiteral("The vault could not be opened: %1.").arg(error.reason());
+        return QCoreApplication::translate("tavrel::Screen", "The vault could not be opened: %1.")
+            .arg(error.reason());
     case StorageError::Access::Read:
-        return QStringLiteral("The vault could not be read: %1.").arg(error.reason());
+        return QCoreApplication::translate("tavrel::Screen", "The vault could not be read: %1.")
+            .arg(error.reason());
     case StorageError::Access::Write:
         break;
     }
-    return QStringLiteral("The vault could not be written: %1. The change was not saved.")
+    return QCoreApplication::translate(
+               "Screen", "The vault could not be written: %1. The change was not saved.")
         .arg(error.reason());
 }
 
@@ -249,7 +252,7 @@ void Screen::writeEmail(const QString& address) {
 
 void Screen::openAddress(const QString& address) {
     if (!context_.platform.openUrl(address)) {
-        showNotice(QStringLiteral("Nothing on this computer could open %1").arg(address));
+        showNotice(tr("Nothing on this computer could open %1").arg(address));
     }
 }
 
@@ -269,9 +272,10 @@ QString Screen::clipboardNotice(const QString& copied) const {
     }
     const bool minutes = seconds % 60 == 0;
     const int n = minutes ? seconds / 60 : seconds;
-    const QString unit = minutes ? (n == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"))
-                                 : (n == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
-    return QStringLiteral("%1 for %2 %3").arg(copied).arg(n).arg(unit);
+    //: %1 says what was copied ("Password copied"), %2 how long it stays.
+    const QString text = minutes ? (n == 1 ? tr("%1 for 1 minute") : tr("%1 for %2 minutes"))
+                                 : (n == 1 ? tr("%1 for 1 second") : tr("%1 for %2 seconds"));
+    return n == 1 ? text.arg(copied) : text.arg(copied).arg(n);
 }
 
 // ---- moves ----
@@ -351,17 +355,15 @@ void Screen::alert(const QString& text, const QString& focusTo, std::function<vo
     if (!focusTo.isEmpty()) {
         setFocus(focusTo);
     }
-    showMessage(Message{MessageIcon::Alert, QStringLiteral("Alert"), text, MessageButtons::Ok,
-                        std::nullopt},
+    showMessage(Message{MessageIcon::Alert, tr("Alert"), text, MessageButtons::Ok, std::nullopt},
                 [ok = std::move(onOk)](MessageButton) {
                     if (ok) ok();
                 });
 }
 
 void Screen::askToDelete(const char* what, std::function<void()> onYes) {
-    showMessage(Message{MessageIcon::Cancel, QStringLiteral("Alert"),
-                        QStringLiteral("Do you want to Delete?"), MessageButtons::YesNo,
-                        MessageButton::No},
+    showMessage(Message{MessageIcon::Cancel, tr("Alert"), tr("Do you want to Delete?"),
+                        MessageButtons::YesNo, MessageButton::No},
                 [what, yes = std::move(onYes)](MessageButton answer) {
                     if (answer == MessageButton::Yes) {
                         runGuarded(what, yes);
@@ -373,7 +375,8 @@ void Screen::askToDelete(const char* what, std::function<void()> onYes) {
 
 FooterBanner::FooterBanner(Screen& screen)
     : screen_(screen), footer_(screen.add(QStringLiteral("footer"), Control::Kind::Image)) {
-    footer_.setCaption(QStringLiteral("Visit ") + QString::fromLatin1(addresses::kMakerSiteShown));
+    footer_.setCaption(QCoreApplication::translate("tavrel::Screen", "Visit %1")
+                           .arg(QString::fromLatin1(addresses::kMakerSiteShown)));
     footer_.onTap = [this] { openMakerSite(); };
 }
 

@@ -1,5 +1,6 @@
 #include "screens/search_filter.h"
 
+#include "screens/editor_description.h"
 #include "screens/row_list_model.h"
 
 #include <QElapsedTimer>
@@ -137,7 +138,7 @@ QString SearchFilter::matchedField(int sourceRow) const {
     const qsizetype at = query_.lineToName(folded, kListedSearchLines);
     if (at >= 0) {
         const SearchLine& line = lines[static_cast<std::size_t>(at)];
-        out = line.caption + QStringLiteral(": ") + query_.excerpt(line.text);
+        out = shownText(line.caption) + QStringLiteral(": ") + query_.excerpt(line.text);
     }
     wipeLines(lines, folded);
     return out;

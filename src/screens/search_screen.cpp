@@ -11,19 +11,17 @@ SearchScreen::SearchScreen(AppContext& context, const QString& screenClass, cons
                 [this](const RowRef& row) { return line(row, false); },
                 {}},
                this) {
-    setTitle(QStringLiteral("Search"));
+    setTitle(tr("Search"));
     addTitleBar();
-    resultList_ =
-        &add(QStringLiteral("lstResults"), Control::Kind::List, QStringLiteral("Search results"));
-    search_ = new ListSearch(
-        *this, *resultList_, records_, ListSearch::Shown::Always,
-        SearchFilter::EmptyQuery::ShowsNone,
-        {QStringLiteral("Search every category"), QStringLiteral("No entries match your search.")});
+    resultList_ = &add(QStringLiteral("lstResults"), Control::Kind::List, tr("Search results"));
+    search_ = new ListSearch(*this, *resultList_, records_, ListSearch::Shown::Always,
+                             SearchFilter::EmptyQuery::ShowsNone,
+                             {tr("Search every category"), tr("No entries match your search.")});
     search_->filter().setLines([this](int row) { return searchLines(row); });
     search_->filter().setSections([this](int row) { return categoryOf(row).data.title; });
     resultList_->onActivated = [this](int row) { openResult(row); };
     hint_ = &add(QStringLiteral("lblSearchHint"), Control::Kind::Label);
-    hint_->setText(QStringLiteral("Type to find a record in every category."));
+    hint_->setText(tr("Type to find a record in every category."));
     connect(&search_->filter(), &SearchFilter::resultsReset, this,
             [this] { hint_->setVisible(search_->filter().query().isEmpty()); });
 }

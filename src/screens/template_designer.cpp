@@ -37,18 +37,16 @@ TemplateDesigner::TemplateDesigner(AppContext& context, const QString& screenCla
                                    const DataRecord& data)
     : FormScreen(context, screenClass, data) {
     addTitleBar([this] { openTemplates(); });
-    add(kBID, Control::Kind::Label, QStringLiteral("Category number"));
-    add(kDefID, Control::Kind::Label, QStringLiteral("Definition number"));
-    add(kName, Control::Kind::Input, QStringLiteral("Template name"))
-        .setPlaceholder(QStringLiteral("Required, for example Wi-Fi networks"));
-    add(kDesc, Control::Kind::Input, QStringLiteral("Description"))
-        .setPlaceholder(QStringLiteral("Shown under the name on the home screen"));
+    add(kBID, Control::Kind::Label, tr("Category number"));
+    add(kDefID, Control::Kind::Label, tr("Definition number"));
+    add(kName, Control::Kind::Input, tr("Template name"))
+        .setPlaceholder(tr("Required, for example Wi-Fi networks"));
+    add(kDesc, Control::Kind::Input, tr("Description"))
+        .setPlaceholder(tr("Shown under the name on the home screen"));
     for (int i = 1; i <= template_fields::kCount; ++i) {
-        Control& title =
-            add(input(i), Control::Kind::Input, QStringLiteral("Field %1 title").arg(i));
-        if (i == 1) title.setPlaceholder(QStringLiteral("Required, for example Network name"));
-        add(template_fields::secretMark(i), Control::Kind::Check,
-            QStringLiteral("Field %1 is secret").arg(i))
+        Control& title = add(input(i), Control::Kind::Input, tr("Field %1 title").arg(i));
+        if (i == 1) title.setPlaceholder(tr("Required, for example Network name"));
+        add(template_fields::secretMark(i), Control::Kind::Check, tr("Field %1 is secret").arg(i))
             .setChecked(false);
     }
     addSaveAndCancel([this] { save(); }, [this] { cancelOrDelete(); });
@@ -117,7 +115,7 @@ void TemplateDesigner::onCreated() {
     }
     if (existing()) readSecretMarks();
     const bool update = existing();
-    setTitle(update ? QStringLiteral("Edit Template") : QStringLiteral("New Template"));
+    setTitle(update ? tr("Edit Template") : tr("New Template"));
     captionSaveAndCancel(update);
     noteOpened();
     setFocus(kName);
@@ -130,9 +128,9 @@ QVariantList TemplateDesigner::form() const {
             input(i), {formButton(template_fields::secretMark(i), field_action::Action::Secret)});
     }
     return {
-        QVariantMap{{QStringLiteral("title"), QStringLiteral("Template")},
+        QVariantMap{{QStringLiteral("title"), tr("Template")},
                     {QStringLiteral("fields"), QVariantList{formEntry(kName), formEntry(kDesc)}}},
-        QVariantMap{{QStringLiteral("title"), QStringLiteral("Field titles")},
+        QVariantMap{{QStringLiteral("title"), tr("Field titles")},
                     {QStringLiteral("fields"), fields}}};
 }
 
@@ -140,11 +138,11 @@ QVariantList TemplateDesigner::form() const {
 
 void TemplateDesigner::save() {
     if (text(kName).isEmpty()) {
-        alert(QStringLiteral("Templet Name Required"), kName);
+        alert(tr("Templet Name Required"), kName);
         return;
     }
     if (text(input(1)).isEmpty()) {
-        alert(QStringLiteral("Field Title Required"), input(1));
+        alert(tr("Field Title Required"), input(1));
         return;
     }
     write(existing() ? Mode::Update : Mode::Insert);
@@ -184,7 +182,7 @@ void TemplateDesigner::write(Mode mode) {
     });
     homeRowId_ = homeId;
     at(kBID).setText(QString::number(homeId));
-    alert(QStringLiteral("Saved"), {}, [this] { returnAfterSave(); });
+    alert(tr("Saved"), {}, [this] { returnAfterSave(); });
 }
 
 void TemplateDesigner::returnAfterSave() {
@@ -211,11 +209,11 @@ void TemplateDesigner::deleteTemplate() {
     const qint64 records = recordCountRows_.value(0).value(QStringLiteral("CTID")).toLongLong();
     if (records != 0) {
         // The refusal, then why and what to do about it.
-        alert(QStringLiteral("Cant Delete this Templet\n") +
-              (records == 1 ? QStringLiteral("1 record still uses this template: delete it first, "
-                                             "then the template can be deleted.")
-                            : QStringLiteral("%1 records still use this template: delete them "
-                                             "first, then the template can be deleted.")
+        alert(tr("Cant Delete this Templet\n") +
+              (records == 1 ? tr("1 record still uses this template: delete it first, "
+                                 "then the template can be deleted.")
+                            : tr("%1 records still use this template: delete them "
+                                 "first, then the template can be deleted.")
                                   .arg(records)));
         return;
     }

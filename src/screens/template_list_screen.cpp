@@ -7,17 +7,15 @@ namespace tavrel {
 TemplateListScreen::TemplateListScreen(AppContext& context, const QString& screenClass,
                                        const DataRecord& data)
     : Screen(context, screenClass, data), list_(HomeScreen::categoryRenderer(), this) {
-    setTitle(QStringLiteral("Custom Templates"));
+    setTitle(tr("Custom Templates"));
     addTitleBar();
-    templateList_ =
-        &add(QStringLiteral("lstBankList"), Control::Kind::List, QStringLiteral("Templates"));
+    templateList_ = &add(QStringLiteral("lstBankList"), Control::Kind::List, tr("Templates"));
     templateList_->setModel(&list_);
     templateList_->onActivated = [this](int row) { openTemplate(row); };
     emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
-    emptyNote_->setText(
-        QStringLiteral("No templates yet. Tap + to design your own kind of record."));
-    newTemplateButton_ = &addButton(QStringLiteral("btnAdd"), QStringLiteral("New template"),
-                                    [this] { newTemplate(); });
+    emptyNote_->setText(tr("No templates yet. Tap + to design your own kind of record."));
+    newTemplateButton_ =
+        &addButton(QStringLiteral("btnAdd"), tr("New template"), [this] { newTemplate(); });
 }
 
 void TemplateListScreen::onCreated() {

@@ -34,8 +34,8 @@ TemplateRecordEditor::TemplateRecordEditor(AppContext& context, const QString& s
     templateId.setText(v ? QString::number(v->templateId) : QString());
     templateId.setVisible(false);
     Control& note = add(kNoDefinition, Control::Kind::Label);
-    note.setText(QStringLiteral("The field titles of this template are missing, so its records "
-                                "cannot be shown or saved here."));
+    note.setText(tr("The field titles of this template are missing, so its records "
+                    "cannot be shown or saved here."));
     note.setVisible(false);
 }
 
@@ -59,7 +59,7 @@ void TemplateRecordEditor::shapeField(int i, const QString& title) {
         *std::find_if(editableDescription().fields.begin(), editableDescription().fields.end(),
                       [&](const Field& f) { return f.control == input(i); });
     if (secret) {
-        at(template_fields::showToggle(i)).setCaption(QStringLiteral("Show ") + title);
+        at(template_fields::showToggle(i)).setCaption(tr("Show %1").arg(title));
         return;
     }
     // A plain field: shown in the clear, with its copy button only.
@@ -87,8 +87,8 @@ void TemplateRecordEditor::prepareForm() {
         field.setVisible(shown);
         field.setCaption(title);
         // The buttons name the field they act on.
-        at(copyButton(i)).setCaption(QStringLiteral("Copy ") + title);
-        at(generateButton(i)).setCaption(QStringLiteral("Generate ") + title);
+        at(copyButton(i)).setCaption(tr("Copy %1").arg(title));
+        at(generateButton(i)).setCaption(tr("Generate %1").arg(title));
         shapeField(i, title);
     }
     notifyFormChanged();

@@ -1,5 +1,7 @@
 #include "screens/trash_screen.h"
 
+#include <QCoreApplication>
+
 #include "app/assets.h"
 #include "app/guard.h"
 #include "screens/record_kind.h"
@@ -10,7 +12,9 @@ namespace {
 
 constexpr const char* kEntries = "SELECT TRID,KIND,RECKEY,DELETED,ROWDATA FROM trash WHERE "
                                  "HELDBY IS NULL ORDER BY DELETED DESC, TRID DESC";
-const QString kUnreadable = QStringLiteral("This entry cannot be read");
+QString unreadable() {
+    return QCoreApplication::translate("tavrel::TrashScreen", "This entry cannot be read");
+}
 
 } // namespace
 
@@ -20,25 +24,24 @@ TrashScreen::TrashScreen(AppContext& context, const QString& screenClass, const 
              [this](const RowRef& row) { return line(row, false); },
              [this](const RowRef& row) { return icon(row); }},
             this) {
-    setTitle(QStringLiteral("Trash"));
+    setTitle(tr("Trash"));
     addTitleBar();
-    entryList_ =
-        &add(QStringLiteral("lstTrash"), Control::Kind::List, QStringLiteral("Deleted records"));
+    entryList_ = &add(QStringLiteral("lstTrash"), Control::Kind::List, tr("Deleted records"));
     entryList_->setModel(&list_);
     entryList_->onActivated = [this](int row) {
         chooseEntry(row);
         if (chosen_ >= 0) setFocus(restoreButton_->name());
     };
     emptyNote_ = &add(QStringLiteral("lblNoEntries"), Control::Kind::Label);
-    emptyNote_->setText(QStringLiteral("The trash is empty."));
-    entryNote_ = &add(QStringLiteral("lblTrashEntry"), Control::Kind::Label,
-                      QStringLiteral("The chosen entry"));
-    restoreButton_ = &addButton(QStringLiteral("btnRestore"), QStringLiteral("Restore"),
-                                [this] { restoreChosen(); });
-    deleteButton_ = &addButton(QStringLiteral("btnDeleteForever"),
-                               QStringLiteral("Delete for ever"), [this] { askDeleteForever(); });
-    emptyButton_ = &addButton(QStringLiteral("btnEmptyTrash"), QStringLiteral("Empty trash"),
-                              [this] { askEmpty(); });
+    emptyNote_->setText(tr("The trash is empty."));
+    entryNote_ =
+        &add(QStringLiteral("lblTrashEntry"), Control::Kind::Label, tr("The chosen entry"));
+    restoreButton_ =
+        &addButton(QStringLiteral("btnRestore"), tr("Restore"), [this] { restoreChosen(); });
+    deleteButton_ = &addButton(QStringLiteral("btnDeleteForever"), tr("Delete for ever"),
+                               [this] { askDeleteForever(); });
+    emptyButton_ =
+        &addButton(QStringLiteral("btnEmptyTrash"), tr("Empty trash"), [this] { askEmpty(); });
 }
 
 TrashScreen::~TrashScreen() = default;
@@ -78,7 +81,7 @@ QString TrashScreen::line(const RowRef& row, bool first) const {
     if (!nets_) return {};
     const nets::TrashEntry entry = entryAt(row);
     const auto rows = nets_->open(entry);
-    if (!rows) return first ? kUnreadable : QString();
+    if (!rows) return first ? unreadable() : QString();
     return nets::entryLine(entry, *rows, first,
                            [this](const QString& stored) { return decryptSecret(stored); });
 }
@@ -127,9 +130,9 @@ void TrashScreen::describeChosen() {
                                  row->value(QStringLiteral("RECKEY")).toLongLong(),
                                  row->value(QStringLiteral("DELETED")).toLongLong(),
                                  {}};
-    QString what = QStringLiteral("A record");
+    QString what = tr("A record");
     if (entry.kind == nets::kTemplateKind) {
-        what = QStringLiteral("A template");
+        what = tr("A template");
     } else {
         nets::TrashEntry sealed = entry;
         sealed.sealed = row->value(QStringLiteral("ROWDATA")).toByteArray();
@@ -139,7 +142,7 @@ void TrashScreen::describeChosen() {
             }
         }
     }
-    entryNote_->setText(what + QStringLiteral(", deleted ") + nets::shownTime(entry.deleted));
+    entryNote_->setText(tr("%1, deleted %2").arg(what, nets::shownTime(entry.deleted)));
 }
 
 void TrashScreen::restoreChosen() {
@@ -175,19 +178,18 @@ void TrashScreen::restoreChosen() {
     }
     // A kind whose category row is gone: the record is back all the same.
     loadEntries(chosen_);
-    showNotice(QStringLiteral("Restored"));
+    showNotice(tr("Restored"));
 }
 
 void TrashScreen::askDeleteForever() {
     if (chosen_ < 0) return;
-    showMessage(Message{MessageIcon::Delete, QStringLiteral("Alert"),
-                        QStringLiteral("Do you want to delete this for ever?"),
-                        MessageButtons::YesNo, MessageButton::No},
-                [this](MessageButton answer) {
-                    if (answer != MessageButton::Yes) return;
-                    runGuarded("deleting an entry of the trash for ever",
-                               [this] { deleteChosen(); });
-                });
+    showMessage(
+        Message{MessageIcon::Delete, tr("Alert"), tr("Do you want to delete this for ever?"),
+                MessageButtons::YesNo, MessageButton::No},
+        [this](MessageButton answer) {
+            if (answer != MessageButton::Yes) return;
+            runGuarded("deleting an entry of the trash for ever", [this] { deleteChosen(); });
+        });
 }
 
 void TrashScreen::deleteChosen() {
@@ -200,9 +202,9 @@ void TrashScreen::deleteChosen() {
 
 void TrashScreen::askEmpty() {
     if (list_.count() == 0) return;
-    showMessage(Message{MessageIcon::Delete, QStringLiteral("Alert"),
-                        QStringLiteral("Do you want to empty the trash? Nothing in it can be "
-                                       "restored afterwards."),
+    showMessage(Message{MessageIcon::Delete, tr("Alert"),
+                        tr("Do you want to empty the trash? Nothing in it can be "
+                           "restored afterwards."),
                         MessageButtons::YesNo, MessageButton::No},
                 [this](MessageButton answer) {
                     if (answer != MessageButton::Yes) return;

@@ -61,8 +61,9 @@ bool isValidDate(const QString& text);
 // second. An unreadable or empty side never makes it hold.
 bool dateAfter(const QString& later, const QString& earlier);
 
-// The placeholders that show the accepted forms on date inputs.
-inline constexpr const char* kDatePlaceholder = "DD/MM/YYYY";
-inline constexpr const char* kExpiryPlaceholder = "MM/YY";
+// The placeholders that show the accepted forms on date inputs (shown in
+// the app's language: the letters change, the form typed does not).
+inline constexpr const char* kDatePlaceholder = QT_TRANSLATE_NOOP("Kinds", "DD/MM/YYYY");
+inline constexpr const char* kExpiryPlaceholder = QT_TRANSLATE_NOOP("Kinds", "MM/YY");
 
 } // namespace tavrel

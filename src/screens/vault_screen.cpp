@@ -7,6 +7,7 @@
 #include "cli/vault_records.h"
 #include "screens/record_kind.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,11 @@ void ImportPlanModel::setRows(std::vector<Row> rows) {
 namespace {
 
 QString countText(qint64 n) {
-    return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
+    // English has its two forms; "%n records" carries the other languages'
+    // plural forms for every count above one.
+    return n == 1 ? QCoreApplication::translate("tavrel::VaultScreen", "1 record")
+                  : QCoreApplication::translate("tavrel::VaultScreen", "%n records", "",
+                                                static_cast<int>(n));
 }
 
 QString perCategory(const cli::ForeignCounts& counts) {
@@ -75,39 +80,38 @@ QString perCategory(const cli::ForeignCounts& counts) {
 
 VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data), plan_(this) {
-    setTitle(QStringLiteral("Vault"));
+    setTitle(tr("Vault"));
     addTitleBar();
     backupNote_ = &add(QStringLiteral("lblBackupNote"), Control::Kind::Label);
-    backupNote_->setText(QStringLiteral(
-        "Copy the vault and its key file into a folder, checked before it replaces an earlier "
-        "backup there. Keep the folder where only you can reach it."));
-    backupButton_ = &addButton(QStringLiteral("btnBackUp"), QStringLiteral("Back up now"),
-                               [this] { emit folderWanted(); });
+    backupNote_->setText(
+        tr("Copy the vault and its key file into a folder, checked before it replaces an earlier "
+           "backup there. Keep the folder where only you can reach it."));
+    backupButton_ =
+        &addButton(QStringLiteral("btnBackUp"), tr("Back up now"), [this] { emit folderWanted(); });
     exportNote_ = &add(QStringLiteral("lblExportNote"), Control::Kind::Label);
-    exportNote_->setText(QStringLiteral(
-        "Write every record and template, decrypted, to one file, to read elsewhere or to "
-        "move to another app. The file holds every secret in the clear."));
-    exportCsvButton_ = &addButton(QStringLiteral("btnExportCsv"), QStringLiteral("Export as CSV"),
+    exportNote_->setText(
+        tr("Write every record and template, decrypted, to one file, to read elsewhere or to "
+           "move to another app. The file holds every secret in the clear."));
+    exportCsvButton_ = &addButton(QStringLiteral("btnExportCsv"), tr("Export as CSV"),
                                   [this] { askExport(false); });
-    exportJsonButton_ = &addButton(QStringLiteral("btnExportJson"),
-                                   QStringLiteral("Export as JSON"), [this] { askExport(true); });
+    exportJsonButton_ = &addButton(QStringLiteral("btnExportJson"), tr("Export as JSON"),
+                                   [this] { askExport(true); });
     importNote_ = &add(QStringLiteral("lblImportNote"), Control::Kind::Label);
-    importNote_->setText(QStringLiteral(
-        "Bring in the records of another password manager: an export of KeePassXC (CSV or "
-        "XML), Bitwarden (unencrypted JSON or CSV), 1Password (CSV), Chrome, Edge or Firefox "
-        "(CSV). You see what each item becomes before anything is written."));
-    importButton_ = &addButton(QStringLiteral("btnImport"), QStringLiteral("Import a file"),
-                               [this] { emit fileWanted(); });
+    importNote_->setText(
+        tr("Bring in the records of another password manager: an export of KeePassXC (CSV or "
+           "XML), Bitwarden (unencrypted JSON or CSV), 1Password (CSV), Chrome, Edge or Firefox "
+           "(CSV). You see what each item becomes before anything is written."));
+    importButton_ =
+        &addButton(QStringLiteral("btnImport"), tr("Import a file"), [this] { emit fileWanted(); });
     planSummary_ = &add(QStringLiteral("lblPlan"), Control::Kind::Label);
-    planList_ =
-        &add(QStringLiteral("lstPlan"), Control::Kind::List, QStringLiteral("What comes in"));
+    planList_ = &add(QStringLiteral("lstPlan"), Control::Kind::List, tr("What comes in"));
     planList_->setModel(&plan_);
-    importNowButton_ = &addButton(QStringLiteral("btnImportNow"), QStringLiteral("Import"),
-                                  [this] { importNow(); });
-    cancelButton_ = &addButton(QStringLiteral("btnCancelImport"), QStringLiteral("Cancel"),
-                               [this] { cancelImport(); });
-    progressLine_ = &add(QStringLiteral("lblBackupProgress"), Control::Kind::Label,
-                         QStringLiteral("Backup progress"));
+    importNowButton_ =
+        &addButton(QStringLiteral("btnImportNow"), tr("Import"), [this] { importNow(); });
+    cancelButton_ =
+        &addButton(QStringLiteral("btnCancelImport"), tr("Cancel"), [this] { cancelImport(); });
+    progressLine_ =
+        &add(QStringLiteral("lblBackupProgress"), Control::Kind::Label, tr("Backup progress"));
     progressLine_->setVisible(false);
     showPlan(false);
     // A backup stops the moment the screen leaves the top (a push, back or
@@ -166,7 +170,7 @@ void VaultScreen::backUp(const QString& folder) {
     auto run = std::make_shared<BackupRun>();
     backup_ = run;
     progress_ = 0;
-    progressLine_->setText(QStringLiteral("Copying the vault…"));
+    progressLine_->setText(tr("Copying the vault…"));
     progressLine_->setVisible(true);
     updateActions();
     emit backupProgressChanged();
@@ -194,10 +198,9 @@ void VaultScreen::followBackup() {
     const double progress = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0;
     if (progress == progress_) return;
     progress_ = progress;
-    progressLine_->setText(
-        done < total
-            ? QStringLiteral("Copying the vault… %1%").arg(static_cast<int>(progress * 100))
-            : QStringLiteral("Checking the copy…"));
+    progressLine_->setText(done < total
+                               ? tr("Copying the vault… %1%").arg(static_cast<int>(progress * 100))
+                               : tr("Checking the copy…"));
     emit backupProgressChanged();
 }
 
@@ -222,15 +225,14 @@ void VaultScreen::finishBackup(const QString& folder) {
     // it once the outcome's box is answered.
     setFocus(backupButton_->name());
     if (outcome.status != 0) {
-        alert(QStringLiteral("The backup was not made: %1").arg(outcome.error),
-              backupButton_->name());
+        alert(tr("The backup was not made: %1").arg(outcome.error), backupButton_->name());
         return;
     }
     showMessage(Message{MessageIcon::Info,
-                        QStringLiteral("Backed up"),
-                        QStringLiteral("The vault and its key file were copied to %1 and "
-                                       "checked. Keep the key file with the vault: without it "
-                                       "the encrypted fields cannot be read.")
+                        tr("Backed up"),
+                        tr("The vault and its key file were copied to %1 and "
+                           "checked. Keep the key file with the vault: without it "
+                           "the encrypted fields cannot be read.")
                             .arg(QDir::toNativeSeparators(folder)),
                         MessageButtons::Ok,
                         {}});
@@ -239,10 +241,10 @@ void VaultScreen::finishBackup(const QString& folder) {
 void VaultScreen::askExport(bool json) {
     if (backingUp()) return;
     const QString from = (json ? exportJsonButton_ : exportCsvButton_)->name();
-    showMessage(Message{MessageIcon::Alert, QStringLiteral("Export"),
-                        QStringLiteral("The file will hold every secret of the vault in the "
-                                       "clear: anyone who can read it can read them all. Export "
-                                       "anyway?"),
+    showMessage(Message{MessageIcon::Alert, tr("Export"),
+                        tr("The file will hold every secret of the vault in the "
+                           "clear: anyone who can read it can read them all. Export "
+                           "anyway?"),
                         MessageButtons::YesNo, MessageButton::No},
                 [this, json, from](MessageButton answer) {
                     setFocus(from);
@@ -250,8 +252,7 @@ void VaultScreen::askExport(bool json) {
                     json_ = json;
                     emit exportFileWanted(QUrl::fromLocalFile(QDir::currentPath()),
                                           (json ? exportJsonButton_ : exportCsvButton_)->caption(),
-                                          json ? QStringLiteral("JSON (*.json)")
-                                               : QStringLiteral("CSV (*.csv)"),
+                                          json ? tr("JSON (*.json)") : tr("CSV (*.csv)"),
                                           json ? QStringLiteral("json") : QStringLiteral("csv"));
                 });
 }
@@ -279,19 +280,18 @@ void VaultScreen::exportFile(const QString& chosen) {
         outcome.error = QString::fromUtf8(e.what());
     }
     if (outcome.status != 0) {
-        alert(QStringLiteral("The export was not written: %1").arg(outcome.error), from);
+        alert(tr("The export was not written: %1").arg(outcome.error), from);
         return;
     }
-    QString text = QStringLiteral("%1 fields were written to %2, readable by you alone. The "
-                                  "file holds every secret in the clear: keep it where no one "
-                                  "else can reach it, and delete it when you are done.")
+    QString text = tr("%1 fields were written to %2, readable by you alone. The "
+                      "file holds every secret in the clear: keep it where no one "
+                      "else can reach it, and delete it when you are done.")
                        .arg(outcome.fields)
                        .arg(QDir::toNativeSeparators(outcome.written));
     for (const QString& note : outcome.notes)
         text += QStringLiteral(" ") + note.left(1).toUpper() + note.mid(1) + QLatin1Char('.');
-    showMessage(
-        Message{MessageIcon::Info, QStringLiteral("Exported"), text, MessageButtons::Ok, {}},
-        [this, from](MessageButton) { setFocus(from); });
+    showMessage(Message{MessageIcon::Info, tr("Exported"), text, MessageButtons::Ok, {}},
+                [this, from](MessageButton) { setFocus(from); });
 }
 
 void VaultScreen::planImportOf(const QUrl& file) {
@@ -303,13 +303,13 @@ void VaultScreen::planImport(const QString& path) {
     showPlan(false);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        alert(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        alert(tr("Cannot read %1: %2").arg(path, file.errorString()));
         return;
     }
     const Importer* importer = cli::chooseImporter(file, nullptr);
     if (!importer) {
-        alert(QStringLiteral("%1 is not an export Tavrel can read. Export again from "
-                             "KeePassXC, Bitwarden, 1Password, Chrome, Edge or Firefox.")
+        alert(tr("%1 is not an export Tavrel can read. Export again from "
+                 "KeePassXC, Bitwarden, 1Password, Chrome, Edge or Firefox.")
                   .arg(QFileInfo(path).fileName()));
         return;
     }
@@ -323,17 +323,17 @@ void VaultScreen::planImport(const QString& path) {
         counts = import.plan(file, notes, [&rows](const cli::ForeignPlanRow& row) {
             QString second = row.place;
             if (!row.intoNotes.isEmpty()) {
-                second += QStringLiteral(" · into the notes: ") +
-                          row.intoNotes.join(QStringLiteral(", "));
+                second = tr("%1 · into the notes: %2")
+                             .arg(second, row.intoNotes.join(QStringLiteral(", ")));
             }
             rows.push_back({row.category + QStringLiteral(": ") + row.record, second});
         });
     } catch (const std::exception& e) {
-        alert(QStringLiteral("%1 cannot be imported: %2. Nothing was written.")
+        alert(tr("%1 cannot be imported: %2. Nothing was written.")
                   .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
         return;
     }
-    QString summary = QStringLiteral("%1 from the %2 export %3: %4.")
+    QString summary = tr("%1 from the %2 export %3: %4.")
                           .arg(countText(counts.records), importer->label(),
                                QFileInfo(path).fileName(), perCategory(counts));
     for (const QString& note : notes)
@@ -364,7 +364,7 @@ void VaultScreen::importNow() {
         QStringList notes;
         counts = import.write(file, notes);
     } catch (const std::exception& e) {
-        alert(QStringLiteral("%1 cannot be imported: %2. Nothing was written.")
+        alert(tr("%1 cannot be imported: %2. Nothing was written.")
                   .arg(shown, QString::fromStdString(e.what())));
         return;
     }
@@ -373,8 +373,8 @@ void VaultScreen::importNow() {
     // records.
     QString firstTitle = counts.perCategory.empty() ? QString() : counts.perCategory.front().first;
     showMessage(Message{MessageIcon::Info,
-                        QStringLiteral("Imported"),
-                        QStringLiteral("Imported %1 from %2: %3.")
+                        tr("Imported"),
+                        tr("Imported %1 from %2: %3.")
                             .arg(countText(counts.records), shown, perCategory(counts)),
                         MessageButtons::Ok,
                         {}},

@@ -7,6 +7,7 @@
 #include "storage/database.h"
 #include "storage/shipped_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -61,7 +62,9 @@ QString writeKeyFile(const QString& dataDir, const SealedKey& sealed, bool overw
     const QString path = vaultKeyPath(dataDir);
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs)) {
-        return QStringLiteral("Could not lock %1.lock to write the vault key.").arg(path);
+        return QCoreApplication::translate("VaultUnlock",
+                                           "Could not lock %1.lock to write the vault key.")
+            .arg(path);
     }
     const int plain = overwritePlain ? ::open(QFile::encodeName(path).constData(),
                                               O_WRONLY | O_NOFOLLOW | O_CLOEXEC)
@@ -85,7 +88,8 @@ QString writeKeyFile(const QString& dataDir, const SealedKey& sealed, bool overw
 }
 
 QString notSealed(const QString& why) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "VaultUnlock",
                "Your vault is open, but its key could not be locked under your login code (%1). "
                "Until it is, vault.key holds the key readable by anyone who has a copy of the "
                "file. Tavrel will try again at your next log-in.")
@@ -93,9 +97,10 @@ QString notSealed(const QString& why) {
 }
 
 QString emptyCodeNotice() {
-    return QStringLiteral("Your login code is empty, so it cannot lock your vault's key: "
-                          "vault.key holds the key readable by anyone who has a copy of the "
-                          "file. Choose a login code with \"Change login code\" to protect it.");
+    return QCoreApplication::translate(
+        "VaultUnlock", "Your login code is empty, so it cannot lock your vault's key: "
+                       "vault.key holds the key readable by anyone who has a copy of the "
+                       "file. Choose a login code with \"Change login code\" to protect it.");
 }
 
 // A message ends with a full stop; a reason taken into another does not.
@@ -114,11 +119,13 @@ template <class Work> KeyWork guarded(Work&& work) {
     } catch (const StorageError& e) {
         out.error = vaultFailureMessage(e);
     } catch (const std::bad_alloc&) {
-        out.error = QStringLiteral("The vault key could not be opened: there is not enough "
-                                   "memory that can be kept out of swap.");
+        out.error = QCoreApplication::translate(
+            "VaultUnlock", "The vault key could not be opened: there is not enough "
+                           "memory that can be kept out of swap.");
     } catch (const std::exception& e) {
-        out.error = QStringLiteral("The vault key could not be opened: %1.")
-                        .arg(reasonOf(QString::fromUtf8(e.what())));
+        out.error =
+            QCoreApplication::translate("VaultUnlock", "The vault key could not be opened: %1.")
+                .arg(reasonOf(QString::fromUtf8(e.what())));
     }
     out.outcome = KeyWork::Outcome::Failed;
     return out;
@@ -185,7 +192,8 @@ KeyWork unlockVault(const QString& dataDir, QStringView code, const SealPolicy& 
             } catch (const StorageError& e) {
                 out.notice = notSealed(e.reason());
             } catch (const std::bad_alloc&) {
-                out.notice = notSealed(QStringLiteral("there is not enough memory"));
+                out.notice = notSealed(
+                    QCoreApplication::translate("VaultUnlock", "there is not enough memory"));
             } catch (const SealError& e) {
                 out.notice = notSealed(reasonOf(QString::fromUtf8(e.what())));
             }

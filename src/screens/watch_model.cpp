@@ -4,6 +4,7 @@
 #include "app/field_cipher.h"
 #include "app/guard.h"
 #include "app/platform.h"
+#include "app/translation.h"
 #include "screens/screen.h"
 #include "storage/shipped_database.h"
 
@@ -157,7 +158,7 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
     case When: {
         if (dated) return watchWhen(*entry, watch.today());
         const QString stored = watch.storedDateText(*entry);
-        return QStringLiteral("%1 \u201c%2\u201d is not a date")
+        return tr("%1 \u201c%2\u201d is not a date")
             .arg(watchDateCaption(entry->what),
                  Watch::dateTextEncrypted(entry->what) ? decrypt_(stored) : stored);
     }
@@ -169,9 +170,10 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
     case StateName:
         return dated ? watchStateName(entry->state) : QString();
     case Date:
-        return dated ? QLocale::c().toString(entry->date, QStringLiteral("d MMM yyyy")) : QString();
+        return dated ? shownLocale().toString(entry->date, QStringLiteral("d MMM yyyy"))
+                     : QString();
     case Section:
-        return dated ? QString() : QString::fromLatin1(kUnreadableSection);
+        return dated ? QString() : tr(kUnreadableSection);
     default:
         return {};
     }

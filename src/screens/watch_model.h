@@ -50,7 +50,8 @@ public:
         Section                       // "" for a date, kUnreadableSection for the others
     };
 
-    static constexpr const char* kUnreadableSection = "Dates Tavrel could not read";
+    static constexpr const char* kUnreadableSection =
+        QT_TRANSLATE_NOOP("tavrel::WatchListModel", "Dates Tavrel could not read");
 
     // `decrypt` is the screen's: a stored text under the vault key.
     explicit WatchListModel(std::function<QString(const QString&)> decrypt,

@@ -9,19 +9,17 @@ namespace tavrel {
 WatchScreen::WatchScreen(AppContext& context, const QString& screenClass, const DataRecord& data)
     : Screen(context, screenClass, data),
       entries_([this](const QString& stored) { return decryptSecret(stored); }, this) {
-    setTitle(QStringLiteral("Expiry watch"));
+    setTitle(tr("Expiry watch"));
     addTitleBar();
-    watchList_ =
-        &add(QStringLiteral("lstWatch"), Control::Kind::List, QStringLiteral("Dates to watch"));
+    watchList_ = &add(QStringLiteral("lstWatch"), Control::Kind::List, tr("Dates to watch"));
     watchList_->setModel(&entries_);
     watchList_->onActivated = [this](int row) { openEntry(row); };
     emptyNote_ = &add(QStringLiteral("lblWatchEmpty"), Control::Kind::Label);
-    emptyNote_->setText(QStringLiteral(
-        "No passport, driving licence, insurance policy or credit card holds a date yet."));
+    emptyNote_->setText(
+        tr("No passport, driving licence, insurance policy or credit card holds a date yet."));
     emptyNote_->setVisible(false);
-    exportButton_ =
-        &addButton(QStringLiteral("btnExportCalendar"), QStringLiteral("Export to calendar"),
-                   [this] { emit calendarFileWanted(); });
+    exportButton_ = &addButton(QStringLiteral("btnExportCalendar"), tr("Export to calendar"),
+                               [this] { emit calendarFileWanted(); });
     exportButton_->setEnabled(false);
 }
 
@@ -54,7 +52,7 @@ void WatchScreen::openEntry(int row) {
 }
 
 QString WatchScreen::calendarDialogTitle() const {
-    return QStringLiteral("Export to calendar");
+    return tr("Export to calendar");
 }
 
 QUrl WatchScreen::calendarFolder() const {
@@ -66,7 +64,7 @@ QString WatchScreen::calendarFileName() const {
 }
 
 QStringList WatchScreen::calendarFilters() const {
-    return {QStringLiteral("Calendar files (*.ics)")};
+    return {tr("Calendar files (*.ics)")};
 }
 
 void WatchScreen::exportCalendar(const QUrl& file) {
@@ -77,14 +75,13 @@ void WatchScreen::exportCalendar(const QUrl& file) {
         watchCalendar(*watch, WatchKeys(context().vaultKey),
                       QDateTime::fromMSecsSinceEpoch(context().platform.nowMillis(), Qt::UTC));
     if (const QString why = writeCalendarFile(path, calendar); !why.isEmpty()) {
-        alert(QStringLiteral("The calendar could not be written: %1.").arg(why));
+        alert(tr("The calendar could not be written: %1.").arg(why));
         return;
     }
     const auto events = watch->dated().size();
-    showNotice(QStringLiteral("%1 %2 written to %3")
-                   .arg(events)
-                   .arg(events == 1 ? QStringLiteral("date") : QStringLiteral("dates"))
-                   .arg(QFileInfo(path).fileName()));
+    const QString written = QFileInfo(path).fileName();
+    showNotice(events == 1 ? tr("1 date written to %1").arg(written)
+                           : tr("%1 dates written to %2").arg(events).arg(written));
 }
 
 } // namespace tavrel

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -88,29 +89,33 @@ StorageError::StorageError(const QString& message, int code, Access access)
 QString StorageError::reason() const {
     switch (code_) {
     case 13: // SQLITE_FULL
-        return QStringLiteral("the disk is full");
+        return QCoreApplication::translate("StorageError", "the disk is full");
     case 14: // SQLITE_CANTOPEN: on a write, the journal beside the vault
         if (access_ != Access::Write) {
-            return QStringLiteral("the vault file cannot be opened");
+            return QCoreApplication::translate("StorageError", "the vault file cannot be opened");
         }
         [[fallthrough]];
     case 8: // SQLITE_READONLY
-        return QStringLiteral("the vault file or its folder is read-only");
+        return QCoreApplication::translate("StorageError",
+                                           "the vault file or its folder is read-only");
     case 3:  // SQLITE_PERM
     case 23: // SQLITE_AUTH
-        return QStringLiteral("permission to use the vault file was denied");
+        return QCoreApplication::translate("StorageError",
+                                           "permission to use the vault file was denied");
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
-        return QStringLiteral("the vault file is damaged");
+        return QCoreApplication::translate("StorageError", "the vault file is damaged");
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
-        return QStringLiteral("the vault is busy: another program is using it");
+        return QCoreApplication::translate("StorageError",
+                                           "the vault is busy: another program is using it");
     case 10: // SQLITE_IOERR
-        return QStringLiteral("the disk reported an error");
+        return QCoreApplication::translate("StorageError", "the disk reported an error");
     case 7: // SQLITE_NOMEM
-        return QStringLiteral("there is not enough memory");
+        return QCoreApplication::translate("StorageError", "there is not enough memory");
     default:
-        return QStringLiteral("the database reported an unexpected error");
+        return QCoreApplication::translate("StorageError",
+                                           "the database reported an unexpected error");
     }
 }
 

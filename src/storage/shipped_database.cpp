@@ -2,6 +2,7 @@
 
 #include "database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ QStringList splitStatements(const QString& script) {
 QStringList shippedSchemaStatements() {
     QFile file(QStringLiteral(":/tavrel/schema/tavrel.sql"));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw StorageError(QStringLiteral("the shipped schema is missing from the program"));
+        throw StorageError(QCoreApplication::translate(
+            "ShippedDatabase", "the shipped schema is missing from the program"));
     }
     return splitStatements(QString::fromUtf8(file.readAll()));
 }
@@ -80,7 +82,8 @@ bool installShippedDatabase(const QString& dir) {
     QTemporaryFile temp(QDir(dir).filePath(QStringLiteral(".tavrel.db.XXXXXX")));
     temp.setAutoRemove(true);
     if (!temp.open()) {
-        throw StorageError(QStringLiteral("cannot create the vault database in %1: %2")
+        throw StorageError(QCoreApplication::translate("ShippedDatabase",
+                                                       "cannot create the vault database in %1: %2")
                                .arg(dir, temp.errorString()));
     }
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -110,7 +113,8 @@ bool installShippedDatabase(const QString& dir) {
         }
         if (::rename(from.constData(), to.constData()) != 0) {
             const int error = errno;
-            throw StorageError(QStringLiteral("cannot install the vault database as %1: %2")
+            throw StorageError(QCoreApplication::translate(
+                                   "ShippedDatabase", "cannot install the vault database as %1: %2")
                                    .arg(target, QString::fromLocal8Bit(std::strerror(error))));
         }
         temp.setAutoRemove(false);
@@ -121,7 +125,8 @@ bool installShippedDatabase(const QString& dir) {
         if (error == EEXIST) {
             return false;
         }
-        throw StorageError(QStringLiteral("cannot install the vault database as %1: %2")
+        throw StorageError(QCoreApplication::translate(
+                               "ShippedDatabase", "cannot install the vault database as %1: %2")
                                .arg(target, QString::fromLocal8Bit(std::strerror(error))));
     }
     return true;

@@ -3,6 +3,7 @@
 #include "storage/own_tables.h"
 #include "storage/shipped_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -66,7 +67,9 @@ QSet<QString> tavrelTables() {
 }
 
 QString unusable(const QString& path, const QString& why) {
-    return QStringLiteral("The vault %1 cannot be used: %2. Nothing was changed.").arg(path, why);
+    return QCoreApplication::translate("VaultCheck",
+                                       "The vault %1 cannot be used: %2. Nothing was changed.")
+        .arg(path, why);
 }
 
 VaultCheck checked(const QString& path, Database& db) {
@@ -74,17 +77,21 @@ VaultCheck checked(const QString& path, Database& db) {
     const Rows check = db.run(QStringLiteral("PRAGMA quick_check"));
     const QString verdict = firstValue(check);
     if (verdict != QLatin1String("ok")) {
-        result.error = unusable(
-            path, QStringLiteral("the file is damaged (quick_check: %1); restore it from a backup")
-                      .arg(verdict.simplified().left(200)));
+        result.error =
+            unusable(path, QCoreApplication::translate(
+                               "VaultCheck",
+                               "the file is damaged (quick_check: %1); restore it from a backup")
+                               .arg(verdict.simplified().left(200)));
         return result;
     }
     for (const auto& [table, columns] : shippedTables()) {
         const Rows present = db.run(QStringLiteral("SELECT name FROM pragma_table_info(:T)"),
                                     {{QStringLiteral(":T"), table}});
         if (present.isEmpty()) {
-            result.error = unusable(
-                path, QStringLiteral("it is not a Tavrel vault (it has no table %1)").arg(table));
+            result.error =
+                unusable(path, QCoreApplication::translate(
+                                   "VaultCheck", "it is not a Tavrel vault (it has no table %1)")
+                                   .arg(table));
             return result;
         }
         QStringList have;
@@ -93,9 +100,11 @@ VaultCheck checked(const QString& path, Database& db) {
         }
         for (const QString& column : columns) {
             if (!have.contains(column, Qt::CaseInsensitive)) {
-                result.error = unusable(
-                    path, QStringLiteral("it is not a Tavrel vault (its table %1 has no column %2)")
-                              .arg(table, column));
+                result.error =
+                    unusable(path, QCoreApplication::translate(
+                                       "VaultCheck",
+                                       "it is not a Tavrel vault (its table %1 has no column %2)")
+                                       .arg(table, column));
                 return result;
             }
         }
@@ -103,12 +112,14 @@ VaultCheck checked(const QString& path, Database& db) {
     if (const QStringList foreign = foreignObjects(db); !foreign.isEmpty()) {
         QStringList named = foreign.mid(0, kNamedObjects);
         if (foreign.size() > kNamedObjects) {
-            named << QStringLiteral("%1 more").arg(foreign.size() - kNamedObjects);
+            named << QCoreApplication::translate("VaultCheck", "%1 more")
+                         .arg(foreign.size() - kNamedObjects);
         }
         result.error =
-            unusable(path, QStringLiteral("it holds what Tavrel did not make (%1), which could "
-                                          "change or hide what Tavrel saves; remove it with "
-                                          "sqlite3 if you trust it, or restore a backup")
+            unusable(path, QCoreApplication::translate(
+                               "VaultCheck", "it holds what Tavrel did not make (%1), which could "
+                                             "change or hide what Tavrel saves; remove it with "
+                                             "sqlite3 if you trust it, or restore a backup")
                                .arg(named.join(QStringLiteral(", "))));
         return result;
     }
@@ -155,15 +166,18 @@ VaultCheck checkVault(const QString& path, Database::Mode mode) {
         if (!result.error.isEmpty()) return result;
     }
     if (info.isDir()) {
-        result.error = unusable(path, QStringLiteral("it is a directory, not a vault file"));
+        result.error = unusable(
+            path, QCoreApplication::translate("VaultCheck", "it is a directory, not a vault file"));
         return result;
     }
     if (!info.exists()) {
-        result.error = unusable(path, QStringLiteral("it does not exist"));
+        result.error =
+            unusable(path, QCoreApplication::translate("VaultCheck", "it does not exist"));
         return result;
     }
     if (!info.isFile()) {
-        result.error = unusable(path, QStringLiteral("it is not a regular file"));
+        result.error =
+            unusable(path, QCoreApplication::translate("VaultCheck", "it is not a regular file"));
         return result;
     }
     try {
@@ -172,9 +186,10 @@ VaultCheck checkVault(const QString& path, Database::Mode mode) {
     } catch (const StorageError& e) {
         // The database's own words come last in the error's text.
         const QString detail = QString::fromUtf8(e.what()).section(QStringLiteral(": "), -1);
-        const QString why = e.code() == 26 // SQLITE_NOTADB
-                                ? QStringLiteral("it is not a database file")
-                                : e.reason() + QStringLiteral(" (") + detail + QLatin1Char(')');
+        const QString why =
+            e.code() == 26 // SQLITE_NOTADB
+                ? QCoreApplication::translate("VaultCheck", "it is not a database file")
+                : e.reason() + QStringLiteral(" (") + detail + QLatin1Char(')');
         result.error = unusable(path, why);
         return result;
     }
@@ -184,10 +199,11 @@ QString linkedVaultFile(const QString& dir) {
     for (const char* name : {kDatabaseFileName, "vault.key"}) {
         const QFileInfo info(QDir(dir).filePath(QLatin1String(name)));
         if (!info.isSymLink()) continue;
-        return QStringLiteral("%1 is a symbolic link (to %2). Tavrel uses only the file itself "
-                              "there, never one a link leads to: put the file in its place, or "
-                              "name the folder that holds it with --data-dir. Nothing was "
-                              "changed.")
+        return QCoreApplication::translate(
+                   "VaultCheck", "%1 is a symbolic link (to %2). Tavrel uses only the file itself "
+                                 "there, never one a link leads to: put the file in its place, or "
+                                 "name the folder that holds it with --data-dir. Nothing was "
+                                 "changed.")
             .arg(info.filePath(), info.symLinkTarget());
     }
     return {};

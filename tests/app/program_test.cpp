@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,74 @@ TEST(Program, AnswersHelpAndVersionWithoutADisplay) {
     const Outcome unknown = tavrel({QStringLiteral("--no-such-option")});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.out.isEmpty());
+}
+
+// The language: the system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as Qt
+// reads them; the locale need not be installed), --language over it, and
+// English, exactly as the sources say, without a catalogue to match.
+TEST(Program, SpeaksTheSystemsLanguageOrTheOneAskedFor) {
+    const QString german = QStringLiteral("(siehe --help)");
+    const QString english = QStringLiteral("(see --help)");
+    struct Case {
+        const char* lang;
+        QStringList arguments;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {"de_DE.UTF-8", {}, german},
+        {"de_AT.UTF-8", {}, german},
+        {"C.UTF-8", {}, english},
+        {"en_GB.UTF-8", {}, english},
+        {"fr_FR.UTF-8", {}, english},
+        {"C.UTF-8", {QStringLiteral("--language"), QStringLiteral("de")}, german},
+        {"C.UTF-8", {QStringLiteral("--language=de_DE")}, german},
+        {"de_DE.UTF-8", {QStringLiteral("--language"), QStringLiteral("en")}, english},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments << QStringLiteral("--no-such-option");
+        const Outcome run =
+            tavrel(arguments, {{QStringLiteral("LANG"), QString::fromLatin1(c.lang)},
+                               {QStringLiteral("LANGUAGE"), QString()},
+                               {QStringLiteral("LC_ALL"), QString()},
+                               {QStringLiteral("LC_MESSAGES"), QString()}});
+        EXPECT_EQ(run.status, 2) << c.lang;
+        EXPECT_TRUE(run.err.endsWith(c.says + u'\n'))
+            << c.lang << " " << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
+    }
+
+    // The help in German names the option itself; a language without a
+    // catalogue is said once, in English, and the run goes on.
+    const Outcome help =
+        tavrel({QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--language <code>")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Den Tresor (tavrel.db und vault.key)")))
+        << help.out.toStdString();
+    const Outcome french =
+        tavrel({QStringLiteral("--language"), QStringLiteral("fr"), QStringLiteral("--version")});
+    EXPECT_EQ(french.status, 0);
+    EXPECT_EQ(french.err, "tavrel: there is no translation for fr; the app speaks English\n");
+
+    // What stops a start says so in the language too.
+    QTemporaryDir dir;
+    {
+        QFile key(QDir(dir.path()).filePath(QStringLiteral("vault.key")));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("not a key\n");
+    }
+    const Outcome refused = tavrel({QStringLiteral("--language"), QStringLiteral("de"),
+                                    QStringLiteral("--data-dir"), dir.path()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("enthält keinen Tresorschlüssel")))
+        << refused.err.toStdString();
+    // Also before any application object exists (the data directory).
+    const Outcome notADirectory =
+        tavrel({QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("--data-dir"),
+                QDir(dir.path()).filePath(QStringLiteral("vault.key"))});
+    EXPECT_EQ(notADirectory.status, 2);
+    EXPECT_TRUE(notADirectory.err.contains(QStringLiteral("ist aber kein Verzeichnis")))
+        << notADirectory.err.toStdString();
 }
 
 TEST(Program, AMalformedVaultKeyStopsTheStartAndNothingIsWritten) {

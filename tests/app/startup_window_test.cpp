@@ -27,6 +27,9 @@ TEST(StartupWindow, ShowsTheMessageAndClosesFromTheKeyboard) {
         auto* close = window->findChild<QQuickItem*>(QStringLiteral("startupClose"));
         ASSERT_NE(close, nullptr);
         EXPECT_TRUE(close->hasActiveFocus());
+        // Its own texts come from the C++ side (translated there).
+        EXPECT_EQ(window->title(), QStringLiteral("Tavrel cannot start"));
+        EXPECT_EQ(close->property("text").toString(), QStringLiteral("Close"));
         QTest::keyClick(window, key);
         EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 2000))
             << "key " << key;

@@ -315,6 +315,44 @@ expect_text() {
     fail "the text \"$want\" is $([ "$mode" = shown ] && echo "not on show" || echo "still on show")"
 }
 
+# From now on the app starts in German (LANG=de_DE.UTF-8, for the app
+# alone: the locale need not be generated, Qt reads the language from LANG
+# itself).
+in_german() {
+    printf '#!/bin/sh\nLANG=de_DE.UTF-8 exec "%s" "$@"\n' "$tavrel" >"$work/tavrel-de"
+    chmod +x "$work/tavrel-de"
+    tavrel="$work/tavrel-de"
+}
+
+# Waits until the screen titled `$1` is up, then fails the step when a text
+# on show is not German, or when none reads (or holds) `$2`, as a screen
+# reader hears them (tools/untranslated.py, against i18n/tavrel_de.ts; the
+# road starts a session bus first). Allowed beside the catalogue's German:
+# the categories of the vault and the texts in the array german_texts
+# (what the road typed or put in the vault).
+expect_german() {
+    note "every text of \"$1\" is German${2:+, among them \"$2\"}"
+    wait_title "$1"
+    local allowed="$work/allowed" got="" status i
+    local root
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+    {
+        vault 'SELECT DNAME FROM home; SELECT "DESC" FROM home;' 2>/dev/null || true
+        printf '%s\n' "${german_texts[@]}"
+    } >"$allowed"
+    for ((i = 0; i < 20; i++)); do
+        status=0
+        got=$(EXPECT_TEXT="${2:-}" /usr/bin/python3 "$root/tests/road/tools/untranslated.py" \
+            tavrel "$root/i18n/tavrel_de.ts" "$allowed") || status=$?
+        [ "$status" -eq 0 ] && return 0
+        # Nothing read yet, or not all of it (the tree is still being
+        # built): read again.
+        [ "$status" -eq 1 ] && break
+        sleep 0.2
+    done
+    fail "untranslated on \"$1\": $(printf '%s' "$got" | tr '\n' '|')"
+}
+
 # ---- common stretches of road ----
 
 # The first start: set the login code (typed twice), then log in with it.

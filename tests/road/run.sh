@@ -54,6 +54,10 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 unset XAUTHORITY
 export XDG_RUNTIME_DIR="$work/runtime"
+# The app speaks English, whatever the language of the shell that runs the
+# roads (roads/german.sh chooses German itself).
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 source "$road_file"

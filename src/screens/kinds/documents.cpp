@@ -16,21 +16,29 @@ EditorDescription documentForm(const char* document, const char* number, const c
         .fields =
             {
                 Field::line("txtDlNo", "DLNO", number).secret().startsSection(document),
-                Field::line("txtOwner", "OWNER", "Holder"),
-                Field::date("txtIssueDt", "ISSUEDT", "Issue date").startsSection("Validity"),
-                Field::date("txtExpireDt", "EXPDT", "Expiry date"),
-                Field::area("txtNotes", "NOTES", "Notes").startsSection("Notes"),
+                Field::line("txtOwner", "OWNER", QT_TRANSLATE_NOOP("Kinds", "Holder")),
+                Field::date("txtIssueDt", "ISSUEDT", QT_TRANSLATE_NOOP("Kinds", "Issue date"))
+                    .startsSection(QT_TRANSLATE_NOOP("Kinds", "Validity")),
+                Field::date("txtExpireDt", "EXPDT", QT_TRANSLATE_NOOP("Kinds", "Expiry date")),
+                Field::area("txtNotes", "NOTES", QT_TRANSLATE_NOOP("Kinds", "Notes"))
+                    .startsSection(QT_TRANSLATE_NOOP("Kinds", "Notes")),
             },
         .checks =
             {
                 Check::empty("txtDlNo", noNumber),
-                Check::dateInvalid("txtIssueDt", "Enter Valid Issue Date !"),
-                Check::dateInvalid("txtExpireDt", "Enter Valid Expiry Date !"),
+                Check::dateInvalid("txtIssueDt",
+                                   QT_TRANSLATE_NOOP("Kinds", "Enter Valid Issue Date !")),
+                Check::dateInvalid("txtExpireDt",
+                                   QT_TRANSLATE_NOOP("Kinds", "Enter Valid Expiry Date !")),
                 // Two empty dates are the same text here too.
-                Check::sameText("txtIssueDt", "txtExpireDt", Check::Empty::IsSame,
-                                "Issue Date and Expiry Date cant be same !", "txtIssueDt"),
-                Check::dateAfter("txtIssueDt", "txtExpireDt",
-                                 "Issue Date cant be  greater than Expiry Date !", "txtIssueDt"),
+                Check::sameText(
+                    "txtIssueDt", "txtExpireDt", Check::Empty::IsSame,
+                    QT_TRANSLATE_NOOP("Kinds", "Issue Date and Expiry Date cant be same !"),
+                    "txtIssueDt"),
+                Check::dateAfter(
+                    "txtIssueDt", "txtExpireDt",
+                    QT_TRANSLATE_NOOP("Kinds", "Issue Date cant be  greater than Expiry Date !"),
+                    "txtIssueDt"),
             },
     };
 }
@@ -45,7 +53,9 @@ RecordKind drivingLicences() {
         .listStatement = QStringLiteral(
             "select 8 as SCREEN, * from dppass_master WHERE PASSPORT=0 ORDER BY DPID"),
         .first = {QStringLiteral("DLNO"), true},
-        .editor = documentForm("Licence", "Licence number", "Enter Driving License No.!"),
+        .editor = documentForm(QT_TRANSLATE_NOOP("Kinds", "Licence"),
+                               QT_TRANSLATE_NOOP("Kinds", "Licence number"),
+                               QT_TRANSLATE_NOOP("Kinds", "Enter Driving License No.!")),
         .flag = KindFlag{QStringLiteral("PASSPORT"), 0},
     };
 }
@@ -59,7 +69,9 @@ RecordKind passports() {
             "select 9 as SCREEN,* from dppass_master WHERE PASSPORT=1 ORDER BY DPID"),
         .first = {QStringLiteral("DLNO"), true},
         .second = {QStringLiteral("OWNER")},
-        .editor = documentForm("Passport", "Passport number", "Enter Passport No.!"),
+        .editor = documentForm(QT_TRANSLATE_NOOP("Kinds", "Passport"),
+                               QT_TRANSLATE_NOOP("Kinds", "Passport number"),
+                               QT_TRANSLATE_NOOP("Kinds", "Enter Passport No.!")),
         .flag = KindFlag{QStringLiteral("PASSPORT"), 1},
     };
 }

@@ -21,44 +21,70 @@ RecordKind insurancePolicies() {
                 .idLabel = QStringLiteral("lblINSID"),
                 .fields =
                     {
-                        Field::line("txtOwner", "OWNER", "Policy holder").startsSection("Policy"),
-                        Field::line("txtCompany", "COMPANY", "Insurance company"),
-                        Field::line("txtPolicy", "POLICY", "Policy name"),
-                        Field::date("txtPDate", "POLICYDT", "Policy date").startsSection("Dates"),
-                        Field::date("txtExpDate", "EXPDT", "Expiry date"),
-                        Field::line("txtPolicyNum", "PNUM", "Policy number")
+                        Field::line("txtOwner", "OWNER",
+                                    QT_TRANSLATE_NOOP("Kinds", "Policy holder"))
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Policy")),
+                        Field::line("txtCompany", "COMPANY",
+                                    QT_TRANSLATE_NOOP("Kinds", "Insurance company")),
+                        Field::line("txtPolicy", "POLICY",
+                                    QT_TRANSLATE_NOOP("Kinds", "Policy name")),
+                        Field::date("txtPDate", "POLICYDT",
+                                    QT_TRANSLATE_NOOP("Kinds", "Policy date"))
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Dates")),
+                        Field::date("txtExpDate", "EXPDT",
+                                    QT_TRANSLATE_NOOP("Kinds", "Expiry date")),
+                        Field::line("txtPolicyNum", "PNUM",
+                                    QT_TRANSLATE_NOOP("Kinds", "Policy number"))
                             .secret()
-                            .startsSection("Policy"),
-                        Field::area("txtNotes", "NOTES", "Notes").startsSection("Notes"),
-                        Field::date("txtRDate", "RDATE", "Renewal date").startsSection("Dates"),
-                        Field::line("txtPPrice", "PPRICE", "Premium")
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Policy")),
+                        Field::area("txtNotes", "NOTES", QT_TRANSLATE_NOOP("Kinds", "Notes"))
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Notes")),
+                        Field::date("txtRDate", "RDATE", QT_TRANSLATE_NOOP("Kinds", "Renewal date"))
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Dates")),
+                        Field::line("txtPPrice", "PPRICE", QT_TRANSLATE_NOOP("Kinds", "Premium"))
                             .typing(InputHint::Number)
-                            .startsSection("Policy"),
+                            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Policy")),
                     },
                 .checks =
                     {
-                        Check::empty("txtOwner", "Enter Owner !"),
-                        Check::empty("txtCompany", "Enter Company !"),
-                        Check::empty("txtPolicyNum", "Enter Policy No.!"),
-                        Check::dateInvalid("txtPDate", "Enter Valid Policy Date !"),
-                        Check::dateInvalid("txtExpDate", "Enter Valid Expiry Date !"),
-                        Check::dateInvalid("txtRDate", "Enter Valid Renewal Date !"),
+                        Check::empty("txtOwner", QT_TRANSLATE_NOOP("Kinds", "Enter Owner !")),
+                        Check::empty("txtCompany", QT_TRANSLATE_NOOP("Kinds", "Enter Company !")),
+                        Check::empty("txtPolicyNum",
+                                     QT_TRANSLATE_NOOP("Kinds", "Enter Policy No.!")),
+                        Check::dateInvalid("txtPDate",
+                                           QT_TRANSLATE_NOOP("Kinds", "Enter Valid Policy Date !")),
+                        Check::dateInvalid("txtExpDate",
+                                           QT_TRANSLATE_NOOP("Kinds", "Enter Valid Expiry Date !")),
+                        Check::dateInvalid(
+                            "txtRDate", QT_TRANSLATE_NOOP("Kinds", "Enter Valid Renewal Date !")),
                         Check::sameText("txtPDate", "txtExpDate", Check::Empty::IsNotSame,
-                                        "Policy Date and Expiry Date cant be same !", "txtPDate"),
-                        Check::dateAfter("txtPDate", "txtExpDate",
-                                         "Policy Date cant be Greater than Expiry Date !",
-                                         "txtPDate"),
+                                        QT_TRANSLATE_NOOP(
+                                            "Kinds", "Policy Date and Expiry Date cant be same !"),
+                                        "txtPDate"),
+                        Check::dateAfter(
+                            "txtPDate", "txtExpDate",
+                            QT_TRANSLATE_NOOP("Kinds",
+                                              "Policy Date cant be Greater than Expiry Date !"),
+                            "txtPDate"),
                         Check::sameText("txtPDate", "txtRDate", Check::Empty::IsNotSame,
-                                        "Renewal Date and Policy Date cant be same !", "txtPDate"),
+                                        QT_TRANSLATE_NOOP(
+                                            "Kinds", "Renewal Date and Policy Date cant be same !"),
+                                        "txtPDate"),
                         Check::sameText("txtExpDate", "txtRDate", Check::Empty::IsNotSame,
-                                        "Renewal Date and Expiry Date cant be same !", "txtRDate"),
+                                        QT_TRANSLATE_NOOP(
+                                            "Kinds", "Renewal Date and Expiry Date cant be same !"),
+                                        "txtRDate"),
                         // The renewal date lies before the policy date.
-                        Check::dateAfter("txtPDate", "txtRDate",
-                                         "Renewal Date cant be Lesser than Policy Date !",
-                                         "txtRDate"),
-                        Check::dateAfter("txtRDate", "txtExpDate",
-                                         "Renewal Date cant be Grater than Expiry Date !",
-                                         "txtRDate"),
+                        Check::dateAfter(
+                            "txtPDate", "txtRDate",
+                            QT_TRANSLATE_NOOP("Kinds",
+                                              "Renewal Date cant be Lesser than Policy Date !"),
+                            "txtRDate"),
+                        Check::dateAfter(
+                            "txtRDate", "txtExpDate",
+                            QT_TRANSLATE_NOOP("Kinds",
+                                              "Renewal Date cant be Grater than Expiry Date !"),
+                            "txtRDate"),
                     },
             },
     };

@@ -1,5 +1,7 @@
 // The description of each record kind, one unit per table (the kinds that
-// share a table by a flag share a unit and their form).
+// share a table by a flag share a unit and their form). Their texts are
+// marked QT_TRANSLATE_NOOP("Kinds", ...) for the catalogue and stay English
+// here; the screens show them translated (shownText).
 #pragma once
 
 #include "screens/record_kind.h"

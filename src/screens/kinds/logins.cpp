@@ -14,11 +14,13 @@ EditorDescription loginForm(const char* section, Field server, const char* empty
         .idLabel = QStringLiteral("lblWEBID"),
         .fields =
             {
-                Field::line("txtCname", "RNAME", "Name").startsSection(section),
+                Field::line("txtCname", "RNAME", QT_TRANSLATE_NOOP("Kinds", "Name"))
+                    .startsSection(section),
                 std::move(server),
-                loginField(QStringLiteral("Login")),
+                loginField(QT_TRANSLATE_NOOP("Kinds", "Login")),
                 passwordField(),
-                Field::area("txtNotes", "NOTES", "Notes").startsSection("Notes"),
+                Field::area("txtNotes", "NOTES", QT_TRANSLATE_NOOP("Kinds", "Notes"))
+                    .startsSection(QT_TRANSLATE_NOOP("Kinds", "Notes")),
             },
         .checks = {Check::empty("txtServer", emptyServer)},
     };
@@ -35,12 +37,13 @@ RecordKind websiteLogins() {
             QStringLiteral("select 3 as SCREEN,* from web_master WHERE COMP=0 ORDER BY WEBID"),
         .first = {QStringLiteral("RNAME")},
         .second = {QStringLiteral("SERVER")},
-        .editor = loginForm("Website",
-                            Field::line("txtServer", "SERVER", "Web address")
-                                .showing("Without http://")
-                                .typing(InputHint::Url)
-                                .with("btnWeb", FieldAction::Web, "Open the web site"),
-                            "Enter URL!"),
+        .editor = loginForm(
+            QT_TRANSLATE_NOOP("Kinds", "Website"),
+            Field::line("txtServer", "SERVER", QT_TRANSLATE_NOOP("Kinds", "Web address"))
+                .showing(QT_TRANSLATE_NOOP("Kinds", "Without http://"))
+                .typing(InputHint::Url)
+                .with("btnWeb", FieldAction::Web, QT_TRANSLATE_NOOP("Kinds", "Open the web site")),
+            QT_TRANSLATE_NOOP("Kinds", "Enter URL!")),
         .flag = KindFlag{QStringLiteral("COMP"), 0},
     };
 }
@@ -54,9 +57,10 @@ RecordKind computerLogins() {
             QStringLiteral("select 4 as SCREEN,* from web_master WHERE COMP=1 ORDER BY WEBID"),
         .first = {QStringLiteral("RNAME")},
         .second = {QStringLiteral("SERVER")},
-        .editor =
-            loginForm("Computer", Field::line("txtServer", "SERVER", "Computer name or IP address"),
-                      "Enter Computer Name or IP!"),
+        .editor = loginForm(QT_TRANSLATE_NOOP("Kinds", "Computer"),
+                            Field::line("txtServer", "SERVER",
+                                        QT_TRANSLATE_NOOP("Kinds", "Computer name or IP address")),
+                            QT_TRANSLATE_NOOP("Kinds", "Enter Computer Name or IP!")),
         .flag = KindFlag{QStringLiteral("COMP"), 1},
     };
 }

@@ -20,12 +20,12 @@ EditorDescription notesTable() {
 RecordKind notes() {
     EditorDescription editor = notesTable();
     editor.fields = {
-        Field::line("txtTitle", "TITLE", "Title"),
-        Field::area("txtNotes", "NOTES", "Note").secret(),
+        Field::line("txtTitle", "TITLE", QT_TRANSLATE_NOOP("Kinds", "Title")),
+        Field::area("txtNotes", "NOTES", QT_TRANSLATE_NOOP("Kinds", "Note")).secret(),
     };
     editor.checks = {
-        Check::empty("txtTitle", "Enter Title!"),
-        Check::empty("txtNotes", "Enter Notes!"),
+        Check::empty("txtTitle", QT_TRANSLATE_NOOP("Kinds", "Enter Title!")),
+        Check::empty("txtNotes", QT_TRANSLATE_NOOP("Kinds", "Enter Notes!")),
     };
     return {
         .code = 7,
@@ -42,17 +42,21 @@ RecordKind notes() {
 RecordKind safes() {
     EditorDescription editor = notesTable();
     editor.fields = {
-        Field::line("txtTitle", "TITLE", "Title").startsSection("Safe"),
+        Field::line("txtTitle", "TITLE", QT_TRANSLATE_NOOP("Kinds", "Title"))
+            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Safe")),
         // Masked like a PIN: it opens the safe.
-        Field::line("txtSafeCode", "SAFECODE", "Safe code")
+        Field::line("txtSafeCode", "SAFECODE", QT_TRANSLATE_NOOP("Kinds", "Safe code"))
             .secret()
-            .masked("chkShowCode", "showCode", "Show safe code")
-            .with("btnGenCode", FieldAction::Generate, "Generate a safe code", Generates::Digits),
-        Field::area("txtNotes", "NOTES", "Notes").secret().startsSection("Notes"),
+            .masked("chkShowCode", "showCode", QT_TRANSLATE_NOOP("Kinds", "Show safe code"))
+            .with("btnGenCode", FieldAction::Generate,
+                  QT_TRANSLATE_NOOP("Kinds", "Generate a safe code"), Generates::Digits),
+        Field::area("txtNotes", "NOTES", QT_TRANSLATE_NOOP("Kinds", "Notes"))
+            .secret()
+            .startsSection(QT_TRANSLATE_NOOP("Kinds", "Notes")),
     };
     editor.checks = {
-        Check::empty("txtTitle", "Enter Title!"),
-        Check::empty("txtSafeCode", "Enter Safe Code!"),
+        Check::empty("txtTitle", QT_TRANSLATE_NOOP("Kinds", "Enter Title!")),
+        Check::empty("txtSafeCode", QT_TRANSLATE_NOOP("Kinds", "Enter Safe Code!")),
     };
     return {
         .code = 11,

@@ -3,6 +3,8 @@
 // the template's id.
 #include "kinds.h"
 
+#include <QCoreApplication>
+
 #include "screens/template_fields.h"
 
 namespace tavrel::kinds {
@@ -13,24 +15,25 @@ EditorDescription templateRecordForm(const QString& firstTitle) {
     d.keyColumn = QStringLiteral("TDID");
     d.idLabel = QStringLiteral("lblROWID");
     d.fields.push_back(Field::label(QStringLiteral("lblTmplID"), QStringLiteral("TMPLID"),
-                                    QStringLiteral("Template number")));
+                                    QT_TRANSLATE_NOOP("Kinds", "Template number")));
     for (int i = 1; i <= template_fields::kCount; ++i) {
         // Every value of a template record is stored encrypted and can be
         // copied; the fields the designer marked secret are masked too, with
         // a show toggle, a generator and a strength line. Until the editor
         // knows which those are, every field is described as one.
-        d.fields.push_back(
-            Field::line(template_fields::input(i), template_fields::column(i), {})
-                .secret()
-                .masked(template_fields::showToggle(i), template_fields::showOperation(i),
-                        QStringLiteral("Show"))
-                .inGroup(template_fields::group(i))
-                .with(template_fields::copyButton(i), FieldAction::Copy, QStringLiteral("Copy"))
-                .with(template_fields::generateButton(i), FieldAction::Generate,
-                      QStringLiteral("Generate")));
+        d.fields.push_back(Field::line(template_fields::input(i), template_fields::column(i), {})
+                               .secret()
+                               .masked(template_fields::showToggle(i),
+                                       template_fields::showOperation(i),
+                                       QT_TRANSLATE_NOOP("Kinds", "Show"))
+                               .inGroup(template_fields::group(i))
+                               .with(template_fields::copyButton(i), FieldAction::Copy,
+                                     QT_TRANSLATE_NOOP("Kinds", "Copy"))
+                               .with(template_fields::generateButton(i), FieldAction::Generate,
+                                     QT_TRANSLATE_NOOP("Kinds", "Generate")));
     }
     d.checks = {Check::empty(template_fields::input(1),
-                             QStringLiteral("Enter ") + firstTitle + QStringLiteral(" !"))};
+                             QCoreApplication::translate("Kinds", "Enter %1 !").arg(firstTitle))};
     return d;
 }
 

@@ -1,7 +1,9 @@
 #include "screens/nets/record_nets.h"
 
+#include "app/translation.h"
 #include "screens/template_fields.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
@@ -112,8 +114,10 @@ const StoredRow* rowOf(const std::vector<StoredRow>& rows, const QString& table)
     return nullptr;
 }
 
-const QString kUnreadable =
-    QStringLiteral("This entry cannot be read with this vault's key, so it cannot be restored.");
+QString unreadable() {
+    return QCoreApplication::translate(
+        "RecordNets", "This entry cannot be read with this vault's key, so it cannot be restored.");
+}
 
 } // namespace
 
@@ -151,7 +155,8 @@ QString entryLine(const TrashEntry& entry, const std::vector<StoredRow>& rows, b
 }
 
 QString shownTime(qint64 millis) {
-    return QDateTime::fromMSecsSinceEpoch(millis).toString(QStringLiteral("d MMM yyyy, HH:mm"));
+    return shownLocale().toString(QDateTime::fromMSecsSinceEpoch(millis),
+                                  QStringLiteral("d MMM yyyy, HH:mm"));
 }
 
 namespace {
@@ -308,10 +313,12 @@ Restored RecordNets::restore(qint64 entryId) {
     db_.transaction([&] {
         const std::vector<TrashEntry> found = entries(QStringLiteral("TRID=:T AND HELDBY IS NULL"),
                                                       {{QStringLiteral(":T"), entryId}});
-        if (found.empty()) throw Refusal(QStringLiteral("This entry is no longer in the trash."));
+        if (found.empty())
+            throw Refusal(
+                QCoreApplication::translate("RecordNets", "This entry is no longer in the trash."));
         const TrashEntry& entry = found.front();
         const std::optional<std::vector<StoredRow>> rows = open(entry);
-        if (!rows || rows->empty()) throw Refusal(kUnreadable);
+        if (!rows || rows->empty()) throw Refusal(unreadable());
         out.kind = entry.kind;
         if (entry.kind == kTemplateKind) {
             restoreTemplate(entry, *rows, out);
@@ -326,7 +333,7 @@ Restored RecordNets::restore(qint64 entryId) {
 
 void RecordNets::restoreRecord(const TrashEntry& entry, const StoredRow& row, Restored& out) {
     const RecordKind* kind = kindNamed(entry.kind);
-    if (!kind || row.table != kind->editor.table) throw Refusal(kUnreadable);
+    if (!kind || row.table != kind->editor.table) throw Refusal(unreadable());
     const EditorDescription& d = kind->editor;
     if (kind->isTemplate()) {
         out.templateId = row.columns.value(kTemplateId).toLongLong();
@@ -334,8 +341,9 @@ void RecordNets::restoreRecord(const TrashEntry& entry, const StoredRow& row, Re
                     QStringLiteral("SELECT count(*) AS N FROM home,tmpl_def WHERE home.rowid=:T "
                                    "AND tmpl_def.TMPLID=home.rowid"),
                     {{QStringLiteral(":T"), out.templateId}}) == 0) {
-            throw Refusal(QStringLiteral("The template of this record is gone, so the record "
-                                         "cannot be restored."));
+            throw Refusal(QCoreApplication::translate(
+                "RecordNets", "The template of this record is gone, so the record "
+                              "cannot be restored."));
         }
     }
     out.sameKey = countOf(db_,
@@ -349,7 +357,7 @@ void RecordNets::restoreRecord(const TrashEntry& entry, const StoredRow& row, Re
 void RecordNets::restoreTemplate(const TrashEntry& entry, const std::vector<StoredRow>& rows,
                                  Restored& out) {
     const StoredRow* home = rowOf(rows, QStringLiteral("home"));
-    if (!home) throw Refusal(kUnreadable);
+    if (!home) throw Refusal(unreadable());
     const qint64 oldId = home->columns.value(kRowId).toLongLong();
     const auto taken = [this](const QString& table, const QVariant& id) {
         return countOf(db_,
