@@ -218,6 +218,11 @@ void Vault::eachListed(const Category& category,
     });
 }
 
+void Vault::eachSearched(const Category& category, const std::function<void(const RowRef&)>& use) {
+    const QString statement = searchStatementFor(*category.kind, category.id);
+    if (!statement.isEmpty()) RowStore::each(*db_, statement, use);
+}
+
 std::optional<TemplateShape> Vault::templateShape(const Category& category) {
     if (!category.kind->isTemplate()) return std::nullopt;
     return readTemplateShape(
@@ -230,7 +235,12 @@ QString countStatementFor(const RecordKind& kind, qint64 templateId) {
     return parts ? QStringLiteral("select count(*) as N") + parts->fromWhere : QString();
 }
 
-QString linesStatementFor(const RecordKind& kind, qint64 templateId) {
+namespace {
+
+// The list statement reading `columns` (with the key and the list's lines
+// before them) instead of every column; the list statement itself where it
+// does not read them all with "*".
+QString narrowedStatement(const RecordKind& kind, qint64 templateId, const QStringList& more) {
     const std::optional<ListParts> parts = listParts(kind, templateId);
     if (!parts || !parts->select.trimmed().endsWith(u'*'))
         return listStatementFor(kind, templateId);
@@ -238,9 +248,34 @@ QString linesStatementFor(const RecordKind& kind, qint64 templateId) {
     for (const ListLine* line : {&kind.first, &kind.second}) {
         if (!line->column.isEmpty()) columns << line->column;
     }
+    for (const QString& column : more) {
+        if (!columns.contains(column)) columns << column;
+    }
     QString select = parts->select.trimmed();
     select.chop(1);
     return select + columns.join(u',') + parts->fromWhere + parts->order;
+}
+
+} // namespace
+
+QString linesStatementFor(const RecordKind& kind, qint64 templateId) {
+    return narrowedStatement(kind, templateId, {});
+}
+
+QString searchStatementFor(const RecordKind& kind, qint64 templateId) {
+    QStringList columns;
+    if (kind.isTemplate()) {
+        // A template record's template, then its nineteen fields: its shape
+        // says which of them a search reads.
+        columns << QStringLiteral("TMPLID");
+        for (int i = 1; i <= template_fields::kCount; ++i)
+            columns << template_fields::column(i);
+    } else {
+        for (const Field& field : kind.editor.fields) {
+            if (searchable(field)) columns << field.column;
+        }
+    }
+    return narrowedStatement(kind, templateId, columns);
 }
 
 QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key) {

@@ -104,6 +104,11 @@ public:
     enum class ListedForm { Texts, Output };
     void eachListed(const Category& category, const std::function<void(const ListedRecord&)>& use,
                     ListedForm form = ListedForm::Texts);
+    // The records of a category as search reads them, one at a time, in
+    // its list's order: the key and only the columns searchLinesOf() may
+    // read (the kind, the list's lines, the template and every field a
+    // search may read), not the masked ones nor those no editor shows.
+    void eachSearched(const Category& category, const std::function<void(const RowRef&)>& use);
     // A template category's titles and secret fields; none for a built-in
     // kind or a template without its definition.
     std::optional<TemplateShape> templateShape(const Category& category);
@@ -166,6 +171,9 @@ QString countStatementFor(const RecordKind& kind, qint64 templateId);
 // The list statement reading only the key and the columns of the two
 // lines (and the kind the list selects by).
 QString linesStatementFor(const RecordKind& kind, qint64 templateId);
+// The list statement reading only the key and the columns a search of the
+// kind reads (see Vault::eachSearched).
+QString searchStatementFor(const RecordKind& kind, qint64 templateId);
 // The statement that reads the one row of that list with the key `key`.
 QString recordStatementFor(const RecordKind& kind, qint64 templateId, qint64 key);
 

@@ -195,6 +195,23 @@ protected:
     // A template of `titles` (F1, F2, ...) with one record per entry of
     // `records`, each its values for those titles, as the designer and
     // the template record editor write them.
+    // What a search's JSON lists, a record a line: "category|first
+    // line|field named", with the record's key after the category if asked.
+    static QStringList searchResults(const std::string& json, bool withKey = false) {
+        QStringList found;
+        for (const QJsonValue& category :
+             QJsonDocument::fromJson(QByteArray::fromStdString(json)).array()) {
+            for (const QJsonValue& record : category[QStringLiteral("records")].toArray()) {
+                found << category[QStringLiteral("title")].toString() + u'|' +
+                             (withKey ? record[QStringLiteral("key")].toString() + u'|'
+                                      : QString()) +
+                             record[QStringLiteral("first")].toString() + u'|' +
+                             record[QStringLiteral("matched")].toString();
+            }
+        }
+        return found;
+    }
+
     static void addTemplate(Database& db, const QString& name, const QStringList& titles,
                             const QList<QStringList>& records) {
         db.run(QStringLiteral("INSERT INTO home (DNAME,DESC,DEF,ICO) VALUES(:N,'',0,'std.png')"),
@@ -703,15 +720,7 @@ TEST_F(RecordsTest, SearchReadsEveryFieldShownInTheClearAndNamesIt) {
         const Outcome r = cli(
             {QStringLiteral("search"), QString::fromUtf8(c.text), QStringLiteral("--json")}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        QStringList found;
-        for (const QJsonValue& category :
-             QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array()) {
-            for (const QJsonValue& record : category[QStringLiteral("records")].toArray()) {
-                found << category[QStringLiteral("title")].toString() + u'|' +
-                             record[QStringLiteral("first")].toString() + u'|' +
-                             record[QStringLiteral("matched")].toString();
-            }
-        }
+        const QStringList found = searchResults(r.out);
         QStringList expected;
         for (const char* e : c.found) {
             expected << QString::fromUtf8(e);
@@ -729,6 +738,73 @@ TEST_F(RecordsTest, SearchReadsEveryFieldShownInTheClearAndNamesIt) {
         }
         if (expected.isEmpty()) EXPECT_EQ(text.out, "No record matches.\n");
     }
+}
+
+// search reads only the columns the lines may come from and rules a record
+// out on its stored bytes before making its lines: it must find what the
+// lines of the whole rows find, named the same, for every kind and query.
+TEST_F(RecordsTest, SearchFindsWhatTheWholeRowsLinesFind) {
+    const QString dir = fullVault();
+    {
+        Database db = open(dir);
+        // Texts whose folding is not their lower case (a ligature, a Kelvin
+        // sign, a full-width letter, a decomposed accent), numbers stored
+        // as numbers, and capitals in the clear and encrypted.
+        db.run(QStringLiteral("INSERT INTO web_master (RNAME,SERVER,LOGIN,PWD,NOTES,COMP) "
+                              "VALUES(:R,:S,:L,:P,:N,0)"),
+               {{":R", QStringLiteral("\uFB01le \u212Aelvin")},
+                {":S", QStringLiteral("\uFF21CME.example")},
+                {":L", enc(QStringLiteral("ZOE\u0301 Upper"))},
+                {":P", enc(QStringLiteral("secret42"))},
+                {":N", QStringLiteral("Grosse STRASSE")}});
+        db.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES(42,:N,0)"),
+               {{":N", enc(QStringLiteral("MiXeD Case 4.5"))}});
+        db.run(QStringLiteral("INSERT INTO notes_master (TITLE,NOTES,SAFE) VALUES(4.5,:N,0)"),
+               {{":N", enc(QStringLiteral("real"))}});
+    }
+    cli::Vault vault(dir, cli::CodeSource{codeFile_.toStdString(), QString()});
+    // What search found before it read narrowed rows or looked at bytes:
+    // every record's lines from its whole row, folded and matched.
+    const auto expected = [&](const QString& text) {
+        const SearchQuery query(text);
+        QStringList found;
+        for (const cli::Category& c : vault.categories()) {
+            const std::optional<TemplateShape> shape = vault.templateShape(c);
+            const TemplateShapes shapes = [&](qint64) { return shape ? &*shape : nullptr; };
+            vault.eachRecord(c, [&](const RowRef& row) {
+                const std::vector<SearchLine> lines = searchLinesOf(
+                    row, [&](const QString& stored) { return vault.decrypt(stored); }, shapes);
+                std::vector<QString> folded;
+                for (const SearchLine& line : lines)
+                    folded.push_back(foldForSearch(line.text));
+                if (!query.matchesFoldedLines(folded)) return;
+                const qsizetype at = query.lineToName(folded, kListedSearchLines);
+                const QString named =
+                    at < 0 ? QString()
+                           : lines[static_cast<std::size_t>(at)].caption + QStringLiteral(": ") +
+                                 query.excerpt(lines[static_cast<std::size_t>(at)].text);
+                found << c.title + u'|' + QString::number(vault.key(c, row)) + u'|' +
+                             lines[0].text + u'|' + named;
+            });
+        }
+        return found;
+    };
+    const char* const queries[] = {
+        "ann",     "ANN",        "e",          "an example", "123",    "1",        "42",
+        "4.5",     "fi",         "kelvin",     "acme",       "zoe",    "zo\u00eb", "upper",
+        "strasse", "gro\u00dfe", "mixed case", "root toor",  "sesame", "secret42", "k1",
+        "k2",      "hidden",     "line 3",     "@",          "-",      "no such",  "   ",
+    };
+    for (const char* q : queries) {
+        const QString text = QString::fromUtf8(q);
+        SCOPED_TRACE(q);
+        const Outcome r = cli({QStringLiteral("search"), text, QStringLiteral("--json")}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QStringList found = searchResults(r.out, true);
+        EXPECT_EQ(found.join(u'\n').toStdString(), expected(text).join(u'\n').toStdString());
+    }
+    EXPECT_GE(expected(QStringLiteral("fi")).size(), 1) << "the ligature folds to fi";
+    EXPECT_GE(expected(QStringLiteral("42")).size(), 1) << "a number stored as one";
 }
 
 // ls writes a line kept in the clear straight from its stored bytes when
