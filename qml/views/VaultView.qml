@@ -37,6 +37,7 @@ Page {
     FocusRing {
         target: dialogKeys.focusItem
         shown: dialogKeys.focusItem !== null
+        gap: dialogKeys.focusOnRow ? -4 : 2
     }
 
     // Made when the screen asks for a file, so that the view costs no dialog

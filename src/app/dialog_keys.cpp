@@ -163,6 +163,12 @@ void DialogKeys::watch(QQuickWindow* window) {
     connect(window_, &QQuickWindow::activeFocusItemChanged, this, &DialogKeys::focusMoved);
 }
 
+bool DialogKeys::focusOnRow() const {
+    if (!focusItem_) return false;
+    QQuickItem* dialog = dialogOf(focusItem_);
+    return dialog && holds(listOf(dialog), focusItem_);
+}
+
 void DialogKeys::setDialog(QObject* dialog) {
     if (dialog == openDialog_) return;
     openDialog_ = dialog;

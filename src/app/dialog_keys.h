@@ -28,6 +28,9 @@ class DialogKeys : public QQuickItem {
     // The control with the focus inside such a dialog, null outside one:
     // the view draws its focus ring around it.
     Q_PROPERTY(QQuickItem* focusItem READ focusItem NOTIFY focusItemChanged)
+    // Whether that control is a row of the dialog's list, which clips what
+    // lies outside its rows: the ring goes inside the row.
+    Q_PROPERTY(bool focusOnRow READ focusOnRow NOTIFY focusItemChanged)
     // The dialog the view has open (a FileDialog or FolderDialog), null
     // when none is: while it is on show, a focus that falls back onto the
     // view behind it (a message box that closes as the dialog opens gives
@@ -38,6 +41,7 @@ public:
     explicit DialogKeys(QQuickItem* parent = nullptr);
 
     QQuickItem* focusItem() const { return focusItem_; }
+    bool focusOnRow() const;
     QObject* dialog() const { return openDialog_; }
     void setDialog(QObject* dialog);
 
