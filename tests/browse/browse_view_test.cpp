@@ -523,9 +523,10 @@ TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
 // round every control in the order they are seen, Enter on Open accepts
 // and Esc cancels.
 TEST_F(BrowseViewTest, VaultViewsDialogsGoRoundByTheKeyboard) {
-    // The dialogs open in the working directory: a folder and an export.
+    // The dialogs open in the working directory: a folder and an export,
+    // the folder first whether or not the platform lists folders first.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("backups")));
-    QFile(dir.filePath("a.csv")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("z.csv")).open(QIODevice::WriteOnly);
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     struct Restore {
@@ -592,12 +593,20 @@ TEST_F(BrowseViewTest, VaultViewsDialogsGoRoundByTheKeyboard) {
         QStringList reversed(d.controls.rbegin(), d.controls.rend());
         EXPECT_EQ(backward, QStringList{d.controls.first()} + reversed);
         EXPECT_EQ(ring->parentItem(), harness.window().activeFocusItem());
+        if (QString::fromLatin1(d.dialog) == "importFileDialog") {
+            // Enter on a folder's row enters the folder, as Qt's list does.
+            key(Qt::Key_Return);
+            QObject* dialog = harness.find(QString::fromLatin1(d.dialog));
+            ASSERT_NE(dialog, nullptr) << "Enter on a folder took it as the file";
+            QTRY_COMPARE(dialog->property("currentFolder").toUrl(),
+                         QUrl::fromLocalFile(dir.filePath("backups")));
+        }
         key(Qt::Key_Escape);
         QTRY_COMPARE(harness.find(QString::fromLatin1(d.dialog)), nullptr);
         EXPECT_FALSE(ring->isVisible()) << "no ring once the dialog has gone";
     }
     EXPECT_FALSE(vault.backingUp()) << "Esc backed nothing up";
-    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv"}, QDir::Files), QStringList{"a.csv"})
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv"}, QDir::Files), QStringList{"z.csv"})
         << "Esc exported nothing";
 
     // A name typed into the save dialog opens its Save button to Tab, and
