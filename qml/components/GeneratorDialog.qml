@@ -56,6 +56,11 @@ Dialog {
             open();
     }
     closePolicy: Popup.NoAutoClose
+    // Gone at once on closing: while the style's fade-out ran, the dialog
+    // was still a modal popup on show, which blocks the window's shortcuts,
+    // yet no longer held the focus, so a key pressed then (an Esc meant for
+    // the editor) reached no one.
+    exit: null
     title: generator.title
     onOpened: focusMode()
 

@@ -5,6 +5,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Tavrel
+import Tavrel.App
 import Tavrel.Screens
 
 // The vault screen: Back up now into a folder chosen in the platform's
@@ -24,6 +25,19 @@ Page {
 
     header: TitleBar {
         screen: root.screen
+    }
+
+    // Qt's own dialogs, drawn in the window where the platform has none,
+    // answer Tab, Enter and the first focus as the rest of the app does;
+    // the ring marks their focused control.
+    DialogKeys {
+        id: dialogKeys
+    }
+
+    FocusRing {
+        target: dialogKeys.focusItem
+        shown: dialogKeys.focusItem !== null
+        gap: dialogKeys.focusOnRow ? -4 : 2
     }
 
     // Made when the screen asks for a file, so that the view costs no dialog
@@ -76,7 +90,9 @@ Page {
         target: root.screen
 
         function onFolderWanted() {
-            (folderDialogComponent.createObject(root) as FolderDialog).open();
+            const dialog = folderDialogComponent.createObject(root) as FolderDialog;
+            dialog.open();
+            dialogKeys.dialog = dialog;
         }
 
         function onExportFileWanted(folder: url, title: string, filter: string, suffix: string) {
@@ -87,10 +103,13 @@ Page {
                     "defaultSuffix": suffix
                 }) as FileDialog;
             dialog.open();
+            dialogKeys.dialog = dialog;
         }
 
         function onFileWanted() {
-            (fileDialogComponent.createObject(root) as FileDialog).open();
+            const dialog = fileDialogComponent.createObject(root) as FileDialog;
+            dialog.open();
+            dialogKeys.dialog = dialog;
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QKeyEvent>
@@ -514,6 +515,130 @@ TEST_F(BrowseViewTest, VaultViewShowsThePlanAndImportsFromTheKeyboard) {
     EXPECT_EQ(count("web_master"), 2);
     EXPECT_TRUE(openMessageText().startsWith("Imported 2 records"))
         << openMessageText().toStdString();
+}
+
+// Qt Quick's own file and folder dialogs, drawn in the window as on a
+// desktop without a platform dialog, answer the keyboard alone: each opens
+// on its first useful control with the ring around it, Tab and Shift+Tab go
+// round every control in the order they are seen, Enter on Open accepts
+// and Esc cancels.
+TEST_F(BrowseViewTest, VaultViewsDialogsGoRoundByTheKeyboard) {
+    // The dialogs open in the working directory: a folder and an export,
+    // the folder first whether or not the platform lists folders first.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("backups")));
+    QFile(dir.filePath("z.csv")).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Restore {
+        QString path;
+        ~Restore() { QDir::setCurrent(path); }
+    } restore{before};
+
+    openHome();
+    tap("btnAbout");
+    tap("btnVault");
+    auto& vault = top<VaultScreen>();
+    ASSERT_NE(load(QStringLiteral("VaultView.qml")), nullptr);
+    activateWindow();
+    // The dialog's control that holds the focus, by what the user sees of
+    // it: the list, the file name field, the filter, a button's text, or
+    // the folder bar's up button.
+    const auto inDialog = [&]() -> QString {
+        QQuickItem* at = harness.window().activeFocusItem();
+        for (QQuickItem* i = at; i; i = i->parentItem()) {
+            if (i->objectName().endsWith("DialogListView")) return QStringLiteral("list");
+        }
+        if (!at) return QStringLiteral("(none)");
+        if (at->objectName() == "fileNameTextField") return QStringLiteral("name");
+        if (at->inherits("QQuickComboBox")) return QStringLiteral("filter");
+        if (at->inherits("QQuickToolButton")) return QStringLiteral("up");
+        if (at->inherits("QQuickAbstractButton")) return at->property("text").toString();
+        return QString::fromLatin1(at->metaObject()->className());
+    };
+    const struct {
+        const char* dialog;
+        const char* button;
+        bool asks;            // a question comes before the dialog
+        QStringList controls; // from the first focus, Tab after Tab
+    } dialogs[] = {
+        {"backupFolderDialog", "btnBackUp", false, {"list", "Cancel", "Open", "up"}},
+        // Save is shut while the name is empty, and Open until a row is
+        // chosen: Tab passes over them.
+        {"exportFileDialog", "btnExportCsv", true, {"name", "filter", "Cancel", "up", "list"}},
+        {"importFileDialog", "btnImport", false, {"list", "filter", "Cancel", "up"}},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        tap(QString::fromLatin1(d.button));
+        if (d.asks) answer(MessageButton::Yes);
+        QTRY_COMPARE(inDialog(), d.controls.first());
+        // Qt moves the focus again once it has read the folder.
+        QTest::qWait(300);
+        ASSERT_EQ(inDialog(), d.controls.first()) << "the dialog opens on its first control";
+        QQuickItem* ring = item("focusRing");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(ring->parentItem(), harness.window().activeFocusItem());
+        QStringList forward{inDialog()};
+        for (qsizetype i = 0; i < d.controls.size(); ++i) {
+            key(Qt::Key_Tab);
+            forward << inDialog();
+        }
+        EXPECT_EQ(forward, d.controls + QStringList{d.controls.first()});
+        QStringList backward{inDialog()};
+        for (qsizetype i = 0; i < d.controls.size(); ++i) {
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            backward << inDialog();
+        }
+        QStringList reversed(d.controls.rbegin(), d.controls.rend());
+        EXPECT_EQ(backward, QStringList{d.controls.first()} + reversed);
+        EXPECT_EQ(ring->parentItem(), harness.window().activeFocusItem());
+        if (QString::fromLatin1(d.dialog) == "importFileDialog") {
+            // Enter on a folder's row enters the folder, as Qt's list does.
+            key(Qt::Key_Return);
+            QObject* dialog = harness.find(QString::fromLatin1(d.dialog));
+            ASSERT_NE(dialog, nullptr) << "Enter on a folder took it as the file";
+            QTRY_COMPARE(dialog->property("currentFolder").toUrl(),
+                         QUrl::fromLocalFile(dir.filePath("backups")));
+        }
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(harness.find(QString::fromLatin1(d.dialog)), nullptr);
+        EXPECT_FALSE(ring->isVisible()) << "no ring once the dialog has gone";
+    }
+    EXPECT_FALSE(vault.backingUp()) << "Esc backed nothing up";
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv"}, QDir::Files), QStringList{"z.csv"})
+        << "Esc exported nothing";
+
+    // A name typed into the save dialog opens its Save button to Tab, and
+    // Enter there writes the file.
+    tap("btnExportJson");
+    answer(MessageButton::Yes);
+    QTRY_COMPARE(inDialog(), QStringLiteral("name"));
+    QTest::qWait(300);
+    for (const char c : {'k', 'e', 'p', 't'})
+        QTest::keyClick(&harness.window(), c);
+    key(Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(inDialog(), QStringLiteral("Open"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(QFile::exists(dir.filePath("kept.json")));
+    QTRY_VERIFY(!openMessageText().isEmpty());
+    answer(MessageButton::Ok);
+
+    // Enter on the folder dialog's Open button backs up into its current row.
+    platform.holdBackground = true;
+    tap("btnBackUp");
+    QTRY_COMPARE(inDialog(), QStringLiteral("list"));
+    QTest::qWait(300);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(inDialog(), QStringLiteral("Open"));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(vault.backingUp());
+    platform.releaseBackground();
+    harness.settle();
+    EXPECT_TRUE(QFile::exists(dir.filePath("backups/tavrel.db")));
 }
 
 TEST_F(BrowseViewTest, LogViewBindsItsControlsAndEmptiesFromTheClearButton) {

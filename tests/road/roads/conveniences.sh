@@ -3,7 +3,8 @@
 # in its place, copied with its button and read back from the display's
 # clipboard, the app locked with Ctrl+L while the clipboard keeps the secret
 # until its delay has passed, a new log-in that opens the login the lock kept,
-# and the record found again by the search of every category.
+# and the record found again by the search of every category; Esc twice at
+# once closes the generator and then asks to discard the editor's change.
 
 # What the display's clipboard holds now; nothing when no one owns it.
 clipboard() {
@@ -144,5 +145,19 @@ road() {
     [ "$(vault "SELECT * FROM web_master WHERE WEBID=$alpha")" = "$alpha_row" ] ||
         fail "the other login changed"
     answer Return Websites
+
+    note "a change, the generator, then Esc twice at once: it closes, and the second asks to discard"
+    typed " again"
+    repeat Tab 3
+    press ctrl+g
+    # The dialog has opened (its grow and fade take about 0.2 s).
+    sleep 0.6
+    # The second Esc comes while the dialog would still be fading out.
+    press Escape Escape
+    expect_box
+    answer y Websites
+    expect_vault "SELECT RNAME FROM web_master WHERE WEBID=$zurich" "Zürich Post main"
+    [ "$(decrypted "$(vault "SELECT PWD FROM web_master WHERE WEBID=$zurich")")" = "$password" ] ||
+        fail "the cancelled generator changed the password"
     log_out
 }

@@ -2,12 +2,12 @@
 # room for its button, and its shortcut does nothing there), Back up now of
 # a vault of some 90 MB into a folder chosen in the platform's folder
 # dialog, copied away from the window while its bar fills, then another
-# app's export chosen in its
-# file dialog (Qt's own, in the window, driven by keyboard), its plan,
+# app's export chosen in its file dialog, its plan,
 # Cancel, then Import; the records land in their categories, the secrets
 # encrypted, and the list of what came in opens. Back on the vault screen,
 # Export as CSV: No to its question writes nothing, Yes and a name typed in
 # the save dialog write every record in the clear, for the user alone.
+# Every dialog is Qt's own, drawn in the window, and driven by keys alone.
 fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../vault_io/fixtures" && pwd)"
 
 # The file dialog lies inside the window and shows no title of its own:
@@ -47,9 +47,9 @@ road() {
     # Back up now stands before the two export buttons and Import a file.
     press shift+Tab shift+Tab shift+Tab Return
     dialog_ready
-    # The folder dialog's Open button, which no key reaches, takes its
-    # current row.
-    tap -52 -255
+    # The folder dialog opens on its list; Tab leads on to Cancel, then to
+    # Open, which takes the current row.
+    press Tab Tab Return
     wait_title "Backed up"
     [ -s "$work/exports/backups/tavrel.db" ] || fail "the backup holds no vault"
     cmp -s "$work/exports/backups/vault.key" "$data/vault.key" ||
@@ -78,10 +78,12 @@ road() {
     press shift+Tab Return
     expect_vault "SELECT count(*) FROM web_master" 0
 
-    note "choose the file again and import it"
+    note "choose the file again, with the dialog's Open button, and import it"
     press Return
     dialog_ready
-    press Down Return
+    # Shift+Tab goes from the list to the folder bar's up button, then
+    # round to Open, the last control.
+    press Down shift+Tab shift+Tab Return
     dialog_ready
     press Return
     wait_title Imported
@@ -111,12 +113,10 @@ road() {
     wait_title Export
     answer y Vault
     dialog_ready
-    # The file name field, which no key reaches, takes the name; Return
-    # hands it to the dialog, whose Open button then takes it.
-    tap 170 -290
+    # The save dialog opens on its file name field; Return hands the name
+    # to the dialog, and Tab leads on past the filter and Cancel to Save.
     typed "vault export"
-    press Return
-    tap -52 -237
+    press Return Tab Tab Tab Return
     wait_title Exported
     answer Return Vault
     # The name typed without a suffix gets the format's.
