@@ -2030,5 +2030,9 @@
         <source>%1 dates written to %2</source>
         <translation>%1 Daten in %2 geschrieben</translation>
     </message>
+    <message>
+        <source>it is not a file on this device</source>
+        <translation>das ist keine Datei auf diesem Gerät</translation>
+    </message>
 </context>
 </TS>

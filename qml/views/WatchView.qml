@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Window
 import Tavrel
+import Tavrel.App
 import Tavrel.Screens
 
 // The expiry watch: every dated record by date, then the dates that could
@@ -75,6 +76,19 @@ Page {
         control: root.screen.emptyNote
     }
 
+    // Qt's own dialog, where the platform has none, answers Tab, Enter and
+    // the first focus as the rest of the app does; the ring marks its
+    // focused control.
+    DialogKeys {
+        id: dialogKeys
+    }
+
+    FocusRing {
+        target: dialogKeys.focusItem
+        shown: dialogKeys.focusItem !== null
+        gap: dialogKeys.focusOnRow ? -4 : 2
+    }
+
     FileDialog {
         id: calendarDialog
 
@@ -93,6 +107,7 @@ Page {
     Connections {
         function onCalendarFileWanted() {
             calendarDialog.open();
+            dialogKeys.dialog = calendarDialog;
         }
 
         target: root.screen

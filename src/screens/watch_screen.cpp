@@ -69,8 +69,17 @@ QStringList WatchScreen::calendarFilters() const {
 
 void WatchScreen::exportCalendar(const QUrl& file) {
     const Watch* watch = entries_.watch();
-    if (!watch || !file.isLocalFile() || !context().vaultKey.isSet()) return;
-    const QString path = file.toLocalFile();
+    if (!watch || !context().vaultKey.isSet()) return;
+    // Qt's own save dialog answers a name typed into it as a bare path, with
+    // neither the file scheme nor the default suffix.
+    QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    if (path.isEmpty() || QDir::isRelativePath(path)) {
+        alert(tr("The calendar could not be written: %1.")
+                  .arg(tr("it is not a file on this device")));
+        return;
+    }
+    if (const QFileInfo chosen(path); chosen.suffix().isEmpty() && !chosen.isDir())
+        path += QStringLiteral(".ics");
     const QByteArray calendar =
         watchCalendar(*watch, WatchKeys(context().vaultKey),
                       QDateTime::fromMSecsSinceEpoch(context().platform.nowMillis(), Qt::UTC));

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -271,6 +272,17 @@ TEST_F(WatchScreens, TheWatchScreenWritesItsCalendarWhereTheUserSays) {
     watch.exportCalendar(QUrl::fromLocalFile(dir.path()));
     EXPECT_TRUE(openMessageText().startsWith("The calendar could not be written: "))
         << openMessageText().toStdString();
+    answer(MessageButton::Ok);
+
+    // A name typed into Qt's own save dialog comes back as a bare path,
+    // without the scheme or the suffix: it is written all the same.
+    watch.exportCalendar(QUrl(QDir(dir.path()).filePath(QStringLiteral("my dates"))));
+    EXPECT_EQ(watch.notice(), "3 dates written to my dates.ics");
+    EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("my dates.ics"))).size() > 0);
+    // Anything else is said, not dropped.
+    watch.exportCalendar(QUrl(QStringLiteral("https://example.org/dates.ics")));
+    EXPECT_EQ(openMessageText(),
+              "The calendar could not be written: it is not a file on this device.");
     answer(MessageButton::Ok);
 }
 

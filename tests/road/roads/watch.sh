@@ -8,8 +8,11 @@
 # writes a calendar that python3-icalendar reads: three events, each with
 # its alarm, and none of the numbers.
 road() {
-    local code_file="$work/code" notices="$work/notices" calendar="$work/dates.ics"
+    local code_file="$work/code" notices="$work/notices" calendar="$work/dates.ics" i
     printf '2468\n' >"$code_file"
+    # The calendar's save dialog opens in the home folder: one of the road's own.
+    export HOME="$work/home"
+    mkdir -m 700 "$HOME"
 
     note "make the vault: a passport and a card, dated from today"
     plant_key
@@ -57,7 +60,6 @@ road() {
         fail "the third row is not the passport expiring in 4 months"
 
     note "the desktop was told of the policy alone, by kind and holder"
-    local i
     for ((i = 0; i < patience; i++)); do
         [ -s "$notices" ] && break
         sleep 0.1
@@ -77,6 +79,26 @@ EOF
     note "See all: the watch, the card first; Enter opens its editor"
     press shift+Tab Return
     wait_title "Expiry watch"
+    expect_rows "Dates to watch" 3
+
+    note "Export to calendar: the save dialog by keys alone, into the home folder"
+    # The export button follows the list.
+    press Tab Return
+    sleep 1
+    # The dialog opens on its file name field, which holds the suggested
+    # name; Return hands the name over, and Tab leads past the filter and
+    # Cancel to Save.
+    press ctrl+a
+    typed "my dates"
+    press Return Tab Tab Tab Return
+    for ((i = 0; i < patience; i++)); do
+        [ -s "$HOME/my dates.ics" ] && break
+        sleep 0.1
+    done
+    [ -s "$HOME/my dates.ics" ] || fail "the calendar was not written to the home folder"
+    grep -c '^BEGIN:VEVENT' "$HOME/my dates.ics" | grep -qx 3 ||
+        fail "the calendar written from the window does not hold the three dates"
+    press shift+Tab
     expect_rows "Dates to watch" 3
     press Return
     wait_title "Credit Cards"
