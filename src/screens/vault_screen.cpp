@@ -114,6 +114,7 @@ VaultScreen::VaultScreen(AppContext& context, const QString& screenClass, const 
         &add(QStringLiteral("lblBackupProgress"), Control::Kind::Label, tr("Backup progress"));
     progressLine_->setVisible(false);
     showPlan(false);
+    setFocus(backupButton_->name()); // the first of the screen's actions
     // A backup stops the moment the screen leaves the top (a push, back or
     // the lock), not only when the event loop drops the screen later.
     if (context.navigator) {

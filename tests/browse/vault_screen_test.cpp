@@ -58,7 +58,7 @@ TEST_F(VaultScreenTest, APlanShowsWhatEachItemBecomesAndCancelWritesNothing) {
     EXPECT_EQ(vault.title(), "Vault");
     EXPECT_FALSE(control("lstPlan").isVisible());
     EXPECT_FALSE(control("btnImportNow").isVisible());
-    EXPECT_EQ(vault.focusControl(), "btnImport");
+    EXPECT_EQ(vault.focusControl(), "btnBackUp") << "it opens on its first action";
     int wanted = 0;
     QObject::connect(&vault, &VaultScreen::fileWanted, [&wanted] { ++wanted; });
     tap("btnImport");
@@ -314,7 +314,7 @@ TEST_F(VaultScreenTest, HomeOpensTheVaultFromItsTitleBarOnAWideWindowOnly) {
     EXPECT_EQ(control("btnVault").caption(), "Back up, export, import");
     tap("btnVault");
     EXPECT_EQ(topClass(), "vault");
-    EXPECT_EQ(top<VaultScreen>().focusControl(), "btnImport");
+    EXPECT_EQ(top<VaultScreen>().focusControl(), "btnBackUp");
 }
 
 QStringList entriesOf(const QString& folder) {

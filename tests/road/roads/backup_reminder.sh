@@ -23,11 +23,12 @@ road() {
     note "back up on the vault screen"
     press Tab Return
     wait_title Vault
-    press shift+Tab shift+Tab shift+Tab Return
+    # The screen opens on Back up now.
+    press Return
     sleep 1
-    # The folder dialog's Open button, which no key reaches, takes the
-    # folder on its first row.
-    tap -52 -255
+    # The folder dialog opens on its list; Tab leads on to Cancel, then to
+    # Open, which takes the folder on its first row.
+    press Tab Tab Return
     wait_title "Backed up"
     answer Return Vault
     grep -qE '^last=[0-9]{13}$' "$data/settings.ini" || fail "the backup's time was not kept"

@@ -44,8 +44,8 @@ road() {
     wait_title Vault
 
     note "back up into the folder the folder dialog opens on"
-    # Back up now stands before the two export buttons and Import a file.
-    press shift+Tab shift+Tab shift+Tab Return
+    # The screen opens on Back up now, its first action.
+    press Return
     dialog_ready
     # The folder dialog opens on its list; Tab leads on to Cancel, then to
     # Open, which takes the current row.
@@ -101,8 +101,8 @@ road() {
     note "back on the vault screen, export as CSV: No, the question's default, writes nothing"
     press Escape
     wait_title Vault
-    # Import a file keeps the focus; Export as CSV stands two buttons before.
-    press shift+Tab shift+Tab Return
+    # The screen, made again, opens on Back up now; Export as CSV is next.
+    press Tab Return
     wait_title Export
     answer Return Vault
     [ -z "$(ls "$work/exports" | grep -v '^backups$' | grep -v '^bitwarden.json$')" ] ||
