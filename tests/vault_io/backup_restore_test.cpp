@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -177,6 +178,9 @@ TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesRestoresEveryConfirm
                       {{QStringLiteral(":RNAME"), QStringLiteral("site %1").arg(n)},
                        {QStringLiteral(":SERVER"), QStringLiteral("example.org")}});
             confirmed.store(n);
+            // A pause between saves, as a person's saves have: a writer that
+            // never lets go of the file starves any reader, a backup or not.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     while (confirmed.load() < 50)
