@@ -39,7 +39,7 @@ ApplicationWindow {
     // The theme is the system's choice unless QT_QUICK_CONTROLS_MATERIAL_THEME
     // names one (qtquickcontrols2.conf says System).
     Material.primary: Theme.primary
-    Material.accent: Theme.accent
+    Material.accent: Theme.controlAccent
     Component.onCompleted: {
         Theme.dark = Qt.binding(() => window.Material.theme === Material.Dark);
         showScreen();

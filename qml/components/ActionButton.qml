@@ -15,6 +15,9 @@ Button {
     visible: control.visible
     enabled: control.enabled
     focusPolicy: Qt.StrongFocus
+    // Highlighted, it is filled with the accent under white text, whatever
+    // the lighter accent Material's own controls take in the dark theme.
+    Material.accent: Theme.accent
     Accessible.role: Accessible.Button
     Accessible.name: control.caption
     Accessible.description: control.spokenState

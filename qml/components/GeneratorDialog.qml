@@ -313,6 +313,7 @@ Dialog {
             text: dialog.texts.use
             enabled: dialog.generator.canUse
             highlighted: true
+            Material.accent: Theme.accent
             // Qt 6.4's type files miss the roles, which the running app has.
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: {

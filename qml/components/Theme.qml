@@ -15,8 +15,13 @@ QtObject {
     // The keyboard focus ring: at least 3:1 against the background and the
     // cards (light: 10.4:1 on white; dark: 9.9:1 on the dark card).
     readonly property color focus: dark ? "#c5cae9" : "#283593"
-    // Filled with white on it, in both themes.
-    readonly property color accent: "#00897b"
+    // Filled with white on it, in both themes (5.3:1).
+    readonly property color accent: "#00796b"
+    // What Material's own controls draw in the accent: a focused input's
+    // caption, check boxes, progress bars, and the text buttons of Qt's own
+    // file dialogs on Material's dialog colour (light: 5.3:1 on white;
+    // dark: 5.4:1 on Material's dark dialog, 8.6:1 on the dark card).
+    readonly property color controlAccent: dark ? "#80cbc4" : accent
     readonly property color background: dark ? "#121317" : "#f5f6fa"
     readonly property color card: dark ? "#1f2128" : "#ffffff"
     readonly property color text: dark ? "#e8e9ee" : "#1f2333"

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace tavrel::testing {
 namespace {
@@ -718,11 +720,31 @@ TEST_F(BrowseViewTest, TextAndIconsStandOutInBothThemesAndSearchKeepsTheColumn) 
             {"noticeText", "notice", 4.5},
             {"focus", "background", 3},
             {"focus", "card", 3},
+            {"controlAccent", "background", 4.5},
+            {"controlAccent", "card", 4.5},
         };
         for (const auto& p : pairs) {
             const double ratio = contrast(colour(p.fg), colour(p.bg));
             EXPECT_GE(ratio, p.least) << p.fg << " on " << p.bg << ": " << ratio;
         }
+        // A filled button's white text on the accent, and the accent of
+        // Material's own controls on Material's own dialog colour in that
+        // theme (the text buttons of Qt's file dialogs).
+        EXPECT_GE(contrast(QColor(Qt::white), colour("accent")), 4.5)
+            << "white on the accent " << contrast(QColor(Qt::white), colour("accent"));
+        QQmlComponent materialDialog(qmlEngine(harness.root()));
+        materialDialog.setData(QByteArrayLiteral("import QtQuick\n"
+                                                 "import QtQuick.Controls.Material\n"
+                                                 "Item { Material.theme: ") +
+                                   (dark ? "Material.Dark" : "Material.Light") +
+                                   "; readonly property color shade: Material.dialogColor }",
+                               QUrl());
+        std::unique_ptr<QObject> shade(materialDialog.create());
+        ASSERT_NE(shade, nullptr) << materialDialog.errorString().toStdString();
+        const QColor dialogColour = shade->property("shade").value<QColor>();
+        EXPECT_GE(contrast(colour("controlAccent"), dialogColour), 4.5)
+            << "the controls' accent on Material's dialog "
+            << contrast(colour("controlAccent"), dialogColour);
         // What the search screen draws: its category headers and the
         // magnifier, on the background.
         const QColor headerColour = header->property("color").value<QColor>();
