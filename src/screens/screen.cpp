@@ -16,6 +16,10 @@
 
 namespace tavrel {
 
+QString chosenPath(const QUrl& chosen) {
+    return chosen.isLocalFile() ? chosen.toLocalFile() : chosen.toString();
+}
+
 namespace {
 
 constexpr int kNoticeMillis = 3000;

@@ -14,6 +14,7 @@
 
 #include <QQmlPropertyMap>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -22,6 +23,11 @@
 #include <vector>
 
 namespace tavrel {
+
+// The path a file or folder dialog's answer names. A native dialog answers
+// with a file URL; Qt's own save dialog answers a name typed into it as a
+// bare path, without the file scheme.
+QString chosenPath(const QUrl& chosen);
 
 // What a screen tells the user when the vault could not be opened, read or
 // written: plain words, the reason, never a value.

@@ -151,7 +151,7 @@ void VaultScreen::showPlan(bool shown) {
 }
 
 void VaultScreen::backUpTo(const QUrl& folder) {
-    backUp(folder.isLocalFile() ? folder.toLocalFile() : folder.toString());
+    backUp(chosenPath(folder));
 }
 
 bool VaultScreen::onShow() const {
@@ -259,7 +259,7 @@ void VaultScreen::askExport(bool json) {
 }
 
 void VaultScreen::exportTo(const QUrl& file) {
-    exportFile(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    exportFile(chosenPath(file));
 }
 
 void VaultScreen::exportFile(const QString& chosen) {
@@ -296,7 +296,7 @@ void VaultScreen::exportFile(const QString& chosen) {
 }
 
 void VaultScreen::planImportOf(const QUrl& file) {
-    planImport(file.isLocalFile() ? file.toLocalFile() : file.toString());
+    planImport(chosenPath(file));
 }
 
 void VaultScreen::planImport(const QString& path) {

@@ -70,9 +70,8 @@ QStringList WatchScreen::calendarFilters() const {
 void WatchScreen::exportCalendar(const QUrl& file) {
     const Watch* watch = entries_.watch();
     if (!watch || !context().vaultKey.isSet()) return;
-    // Qt's own save dialog answers a name typed into it as a bare path, with
-    // neither the file scheme nor the default suffix.
-    QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    // Qt's own save dialog leaves the default suffix off a typed name.
+    QString path = chosenPath(file);
     if (path.isEmpty() || QDir::isRelativePath(path)) {
         alert(tr("The calendar could not be written: %1.")
                   .arg(tr("it is not a file on this device")));
