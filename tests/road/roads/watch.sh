@@ -151,7 +151,8 @@ assert all(e["all_day"] for e in events), events
 assert [[a["trigger_days"] for a in e["alarms"]] for e in events] == [[-62], [-31], [-275]], events
 assert len({e["uid"] for e in events}) == 3, events
 EOF
-    if grep -Eq 'P1234567|4111|737|9051|POL-778899' "$calendar"; then
+    # Whole numbers only: the calendar's time stamps are digits too.
+    if grep -Eq 'P1234567|POL-778899|(^|[^0-9])(4111[0-9]*|737|9051)([^0-9]|$)' "$calendar"; then
         fail "the calendar holds a number"
     fi
 }
